@@ -1,0 +1,28 @@
+// Mirewick: creates the window and the engine, runs the main loop and shuts
+// everything down in order.
+
+#include "GameEngine.h"
+#include "GameWindow.h"
+#include "SingletonMem.h"
+
+int main()
+{
+    using namespace Vantric;
+
+    GameEngine* engine = GameEngine::GetInstance();
+    if (!GameWindow::Create()) {
+        return 0;
+    }
+
+    engine->Init();
+
+    Platform::WPARAM lastWParam = 0;
+    while (engine->running) {
+        GameWindow::PumpMessages(lastWParam);
+        engine->Update();
+    }
+
+    engine->Shutdown();
+    DestroySingletons();
+    return static_cast<int>(lastWParam);
+}

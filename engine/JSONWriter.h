@@ -1,0 +1,35 @@
+#pragma once
+// Writing of JSON documents: a compact writer into a string buffer, and one
+// call that puts the buffer into a file.
+
+#include <memory>
+#include <string>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace Vantric {
+
+class JSONWriter {
+public:
+    using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+    JSONWriter();
+
+    rapidjson::StringBuffer buffer;
+    std::shared_ptr<Writer> writer;
+
+    Writer& operator*() { return *writer; }
+    Writer* operator->() { return writer.get(); }
+    std::string Text() const { return std::string(buffer.GetString(), buffer.GetSize()); }
+};
+
+std::shared_ptr<JSONWriter> CreateJSONWriter();
+
+// Writes the buffer to `path`. With `createDirectory`, every missing
+// directory level of the path is created first. The text goes to a temporary
+// file in the same directory that then replaces the target, so an interrupted
+// write never leaves a half-written file. Returns whether the file was written.
+bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& writer, bool createDirectory);
+
+}  // namespace Vantric

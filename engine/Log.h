@@ -1,0 +1,29 @@
+#pragma once
+// The engine's two loggers. Both write into one in-memory stream and are
+// switched off, as in the shipped game; the VANTRIC_LOG environment variable
+// (any value) switches them on and echoes them to the standard error.
+
+#include <memory>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+namespace Vantric::Log {
+
+// Installs the pattern, the shared sink and the "ENGINE" and "APP" loggers,
+// and sets their level. Safe to call more than once.
+void SetUp();
+
+// The loggers; they set logging up on first use, so code that runs before
+// the engine root's Init can report too.
+spdlog::logger& Engine();
+spdlog::logger& App();
+
+// Everything written to the in-memory stream so far.
+std::string Text();
+// Empties the in-memory stream.
+void ClearText();
+// Turns both loggers on or off (tests read the messages).
+void Enable(bool on);
+
+}  // namespace Vantric::Log
