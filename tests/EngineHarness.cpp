@@ -1,0 +1,57 @@
+#include "EngineHarness.h"
+
+#include "GameEngine.h"
+#include "GameWindow.h"
+#include "SingletonMem.h"
+
+namespace Vantric::Testing {
+
+EngineHarness::EngineHarness(bool init)
+{
+    Platform::SetClock([this] { return now; });
+    GameEngine::GetInstance();
+    GameWindow::Create();
+    if (init) {
+        Init();
+    }
+}
+
+EngineHarness::~EngineHarness()
+{
+    if (GameEngine* engine = GameEngine::Peek()) {
+        engine->Shutdown();
+    }
+    DestroySingletons();
+    if (GameEngine::gameWindow != nullptr && Platform::IsWindow(GameEngine::gameWindow)) {
+        Platform::DestroyWindow(GameEngine::gameWindow);
+    }
+    GameEngine::gameWindow = nullptr;
+    Platform::SetClock({});
+}
+
+bool EngineHarness::Init()
+{
+    initResult = GameEngine::GetInstance()->Init();
+    return initResult;
+}
+
+void EngineHarness::Pass()
+{
+    GameWindow::PumpMessages(lastWParam);
+    GameEngine::GetInstance()->Update();
+}
+
+void EngineHarness::Pass(std::uint32_t milliseconds)
+{
+    AdvanceClock(milliseconds);
+    Pass();
+}
+
+void EngineHarness::Post(unsigned message, Platform::WPARAM wParam, Platform::LPARAM lParam)
+{
+    Platform::PostMessage(GameEngine::gameWindow, message, wParam, lParam);
+}
+
+Platform::WindowHandle EngineHarness::Window() const { return GameEngine::gameWindow; }
+
+}  // namespace Vantric::Testing
