@@ -1,0 +1,39 @@
+#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+layout(location = 5) in ivec4 aBoneIds;
+layout(location = 6) in vec4 aBoneWeights;
+layout(location = 7) in int aHighestInfluence;
+
+out vec2 TexCoord;
+
+const int MAX_BONES = 50;
+
+uniform mat4 model;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 gBones[MAX_BONES];
+uniform int partOfAnimatedModel;
+
+mat4 Skin()
+{
+    mat4 skin = mat4(0.0);
+    float total = 0.0;
+    int last = clamp(aHighestInfluence, 0, 3);
+    for (int i = 0; i <= last; ++i) {
+        int bone = aBoneIds[i];
+        if (bone >= 0 && bone < MAX_BONES) {
+            skin += gBones[bone] * aBoneWeights[i];
+            total += aBoneWeights[i];
+        }
+    }
+    return total > 0.0 ? skin : mat4(1.0);
+}
+
+void main()
+{
+    mat4 skin = partOfAnimatedModel == 1 ? Skin() : mat4(1.0);
+    TexCoord = aTexCoord;
+    gl_Position = projection * view * model * skin * vec4(aPos, 1.0);
+}

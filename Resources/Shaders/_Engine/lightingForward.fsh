@@ -1,0 +1,109 @@
+#version 330 core
+in vec3 FragPos;
+in vec3 Normal;
+in vec2 TexCoord;
+in vec4 FragPosLightSpace;
+
+layout(location = 0) out vec4 FragColor;
+layout(location = 1) out vec4 BrightColor;
+
+struct LightModel {
+    vec3 ambient;
+    vec3 diffuse;
+    vec3 specular;
+    float overallLightIntensity;
+};
+
+struct Attenuation {
+    float constant;
+    float linear;
+    float quadratic;
+};
+
+struct PointLight {
+    vec3 position;
+    LightModel model;
+    Attenuation att;
+};
+
+const int MAX_POINT_LIGHTS = 32;
+
+uniform PointLight pointLights[MAX_POINT_LIGHTS];
+uniform int numPointLights;
+uniform int numDirLights;
+uniform int numSpotLights;
+uniform int blinnPhong;
+uniform vec3 viewPos;
+uniform vec4 color;
+uniform float emissiveIntensity;
+uniform int sentEmissiveSampler;
+uniform int useShadow;
+
+uniform sampler2D texDiffuse_0;
+uniform sampler2D texSpecular_0;
+uniform sampler2D texNormal_0;
+uniform sampler2D texHeight_0;
+uniform sampler2D texEmissive_0;
+uniform sampler2D shadowMap;
+
+float ShadowFactor(vec3 normal, vec3 lightDir)
+{
+    vec3 coords = FragPosLightSpace.xyz / FragPosLightSpace.w * 0.5 + 0.5;
+    if (coords.z > 1.0 || coords.x < 0.0 || coords.x > 1.0 || coords.y < 0.0 || coords.y > 1.0) {
+        return 0.0;
+    }
+    float bias = max(0.004 * (1.0 - dot(normal, lightDir)), 0.0008);
+    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    float shadow = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            float closest = texture(shadowMap, coords.xy + vec2(x, y) * texel).r;
+            shadow += coords.z - bias > closest ? 1.0 : 0.0;
+        }
+    }
+    return shadow / 9.0;
+}
+
+void main()
+{
+    vec4 base = texture(texDiffuse_0, TexCoord) * color;
+    if (base.a <= 0.001) {
+        discard;
+    }
+    vec3 normal = normalize(Normal);
+    vec3 viewDir = normalize(viewPos - FragPos);
+    float specularMask = texture(texSpecular_0, TexCoord).r;
+
+    vec3 lit = vec3(0.0);
+    int count = min(numPointLights, MAX_POINT_LIGHTS);
+    for (int i = 0; i < count; ++i) {
+        PointLight light = pointLights[i];
+        vec3 toLight = light.position - FragPos;
+        float dist = length(toLight);
+        vec3 lightDir = toLight / max(dist, 1e-5);
+        float diffuse = max(dot(normal, lightDir), 0.0);
+        float specular;
+        if (blinnPhong == 1) {
+            vec3 halfway = normalize(lightDir + viewDir);
+            specular = pow(max(dot(normal, halfway), 0.0), 32.0);
+        } else {
+            specular = pow(max(dot(viewDir, reflect(-lightDir, normal)), 0.0), 8.0);
+        }
+        float att = 1.0 / max(light.att.constant + light.att.linear * dist + light.att.quadratic * dist * dist, 1e-4);
+        float shadow = (useShadow == 1 && i == 0) ? ShadowFactor(normal, lightDir) : 0.0;
+        vec3 ambient = light.model.ambient * base.rgb;
+        vec3 direct = (light.model.diffuse * diffuse * base.rgb + light.model.specular * specular * specularMask);
+        lit += light.model.overallLightIntensity * att * (ambient + (1.0 - shadow) * direct);
+    }
+    if (count == 0) {
+        // No lights: show the material flat rather than black.
+        lit = base.rgb;
+    }
+
+    vec3 emissive = vec3(0.0);
+    if (sentEmissiveSampler == 1) {
+        emissive = texture(texEmissive_0, TexCoord).rgb * emissiveIntensity;
+    }
+    FragColor = vec4(lit + emissive, base.a);
+    BrightColor = vec4(emissive, 1.0);
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Regenerates every game asset under Resources/ from the generators in tools/.
+# Deterministic: fixed seeds, fixed OGG stream serials.  Install the tools
+# first with tools/setup_tools.sh.
+set -eu
+TOOLS=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(dirname "$TOOLS")
+PY=/usr/bin/python3   # Debian's Python, which sees the python3-* packages
+
+cd "$TOOLS"
+sh "$TOOLS/gen_font.sh" "$ROOT"                 # pictures use the font: copy it first
+$PY "$TOOLS/gen_textures.py" "$ROOT"            # interface pictures and the app icon
+$PY "$TOOLS/gen_model_textures.py" "$ROOT"      # textures beside the models
+$PY "$TOOLS/gen_sounds.py" "$ROOT"              # music, effects, engine test sounds
+
+# Models: the Blender generator goes here, run in background mode, e.g.
+#   blender -b -noaudio --python "$TOOLS/gen_models.py" -- "$ROOT"
+
+echo "assets: done"
