@@ -270,7 +270,7 @@ def _():
         r = 30 + k * 22
         arc = [(125 + r * math.cos(a), 128 + r * math.sin(a)) for a in np.linspace(-0.8, 0.8, 20)]
         line(p, arc, CREAM, 5)
-    text(p, "Audio: FMOD", 340, 128, 58, CREAM, "mm", stroke_color=INK, stroke_w=3)
+    text(p, "Audio: OpenAL", 340, 128, 58, CREAM, "mm", stroke_color=INK, stroke_w=3)
     return p.finish()
 
 
@@ -1013,8 +1013,8 @@ CREDITS = [
      "Every picture, model and sound was made by our own generator tools."),
     ("Credits",
      "Font: Breip by Adam Breipohl and Alan Hussey, SIL Open Font License 1.0\n\n"
-     "Built with: FMOD, PhysX, Assimp, FreeType, Dear ImGui, GLEW, RapidJSON, spdlog, glm, SOIL, "
-     "Boost and Tracy.\n\n"
+     "Built with: SDL2, OpenAL Soft, libsndfile, Bullet, Assimp, FreeType, Dear ImGui, GLEW, RapidJSON, "
+     "spdlog, glm, SOIL and Boost.\n\n"
      "Thank you for playing - and for looking after the Frulets!"),
 ]
 
