@@ -12,4 +12,4 @@ cmake --build "$build_dir" -j"$(nproc)"
 
 cd "$build_dir"
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --output-on-failure --timeout 300 -j"${TEST_JOBS:-2}"
+  ctest --output-on-failure --timeout 300 -j"${TEST_JOBS:-1}"
