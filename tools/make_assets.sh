@@ -13,7 +13,13 @@ $PY "$TOOLS/gen_textures.py" "$ROOT"            # interface pictures and the app
 $PY "$TOOLS/gen_model_textures.py" "$ROOT"      # textures beside the models
 $PY "$TOOLS/gen_sounds.py" "$ROOT"              # music, effects, engine test sounds
 
-# Models: the Blender generator goes here, run in background mode, e.g.
-#   blender -b -noaudio --python "$TOOLS/gen_models.py" -- "$ROOT"
+# Models after their textures (materials point at them). One thread: Blender
+# sums normals in parallel, which changes the last bit between runs.
+LOG=$(mktemp)
+blender -b -t 1 -noaudio --factory-startup --python-exit-code 1 --python "$TOOLS/gen_models.py" -- "$ROOT" \
+    >"$LOG" 2>&1 || { cat "$LOG"; rm -f "$LOG"; exit 1; }
+grep '^models:' "$LOG"
+rm -f "$LOG"
+$PY "$TOOLS/check_models.py" "$ROOT"           # models as the game imports them
 
 echo "assets: done"

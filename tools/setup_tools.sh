@@ -3,7 +3,8 @@
 # apt-get runs only when a package is missing.
 set -eu
 
-PACKAGES="python3 python3-pil python3-numpy vorbis-tools lame sox fonts-breip imagemagick"
+# blender: the model generator (3.4); g++ and libassimp-dev: the model check.
+PACKAGES="python3 python3-pil python3-numpy vorbis-tools lame sox fonts-breip imagemagick blender g++ libassimp-dev"
 
 missing=""
 for p in $PACKAGES; do
