@@ -2,7 +2,9 @@
 // everything down in order.
 
 #include "GameEngine.h"
+#include "GameStateManager.h"
 #include "GameWindow.h"
+#include "SampleState.h"
 #include "SingletonMem.h"
 
 int main()
@@ -14,6 +16,7 @@ int main()
         return 0;
     }
 
+    GameStateManager::initialState = SampleState::GetInstance();
     engine->Init();
 
     Platform::WPARAM lastWParam = 0;

@@ -5,9 +5,18 @@
 #include <ctime>
 #include <iostream>
 
+#include "AudioEngine.h"
 #include "FSImpl.h"
+#include "GameStateManager.h"
+#include "GeometryArithmetic.h"
+#include "GraphicsEngine.h"
+#include "InputSystem.h"
 #include "JSONFile.h"
 #include "Log.h"
+#include "ResourceManager.h"
+#include "SceneManager.h"
+#include "ScreenFader.h"
+#include "ScriptsHandler.h"
 #include "SystemsHandler.h"
 
 namespace Vantric {
@@ -106,6 +115,14 @@ void GameEngine::InstallSignalHandlers()
 void GameEngine::CreateSystems()
 {
     SystemsHandler::GetInstance();
+    ResourceManager::GetInstance();
+    SceneManager::GetInstance();
+    InputSystem::GetInstance();
+    ScriptsHandler::GetInstance();
+    GeometryArithmetic::GetInstance();
+    GraphicsEngine::GetInstance();
+    GameStateManager::GetInstance();
+    AudioEngine::GetInstance();
     Log::Engine().info("All systems successfully loaded.");
 }
 
@@ -141,6 +158,7 @@ bool GameEngine::Init()
     if (!SystemsHandler::GetInstance()->RunInit()) {
         running = false;
     }
+    fader = std::make_unique<ScreenFader>();
 
     lastElapsed = Platform::TimeGetTime() - startTime;
     return running;
@@ -180,6 +198,9 @@ void GameEngine::Update()
     fixedSteps = 0;
 
     systems->RunUpdate();
+    if (fader) {
+        fader->Update();
+    }
 
     postUpdateCallbacks.Invoke();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The engine root: configuration, frame timing, the fixed-step main-loop
-// pass and the engine-level callback lists.
+// pass, the engine-level callback lists and the screen fader.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "CallbackMap.h"
@@ -10,6 +11,8 @@
 #include "platform/PlatformWindow.h"
 
 namespace Vantric {
+
+class ScreenFader;
 
 // Values read from config.json. Missing keys take these defaults.
 struct EngineConfig {
@@ -76,6 +79,7 @@ public:
     bool fullscreen = false;
     bool windowActive = true;
     Platform::WindowHandle* windowHandle = nullptr;
+    std::unique_ptr<ScreenFader> fader;
 
     CallbackMap<void()> preUpdateCallbacks;
     CallbackMap<void()> postUpdateCallbacks;

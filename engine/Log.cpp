@@ -54,11 +54,7 @@ Loggers& Instance()
 
 }  // namespace
 
-void SetUp()
-{
-    Instance();
-    Enable(std::getenv("VANTRIC_LOG") != nullptr);
-}
+void SetUp() { Instance(); }
 
 spdlog::logger& Engine() { return *Instance().engine; }
 

@@ -10,8 +10,8 @@
 
 namespace Vantric::Log {
 
-// Installs the pattern, the shared sink and the "ENGINE" and "APP" loggers,
-// and sets their level. Safe to call more than once.
+// Installs the pattern, the shared sink and the "ENGINE" and "APP" loggers
+// (off unless VANTRIC_LOG is set). Safe to call more than once.
 void SetUp();
 
 // The loggers; they set logging up on first use, so code that runs before

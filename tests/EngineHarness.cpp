@@ -1,16 +1,36 @@
 #include "EngineHarness.h"
 
 #include "GameEngine.h"
+#include "GameState.h"
+#include "GameStateManager.h"
 #include "GameWindow.h"
 #include "SingletonMem.h"
 
 namespace Vantric::Testing {
+
+namespace {
+
+// A game state with no scene, so engine tests start from an empty world.
+class EmptyState : public GameState {
+public:
+    void Load() override {}
+    void Unload() override {}
+    void Init() override {}
+    void Exit() override {}
+};
+
+EmptyState emptyState;
+
+}  // namespace
 
 EngineHarness::EngineHarness(bool init)
 {
     Platform::SetClock([this] { return now; });
     GameEngine::GetInstance();
     GameWindow::Create();
+    if (GameStateManager::initialState == nullptr) {
+        GameStateManager::initialState = &emptyState;
+    }
     if (init) {
         Init();
     }

@@ -15,6 +15,7 @@ void main()
     vec3 right = vec3(view[0][0], view[1][0], view[2][0]);
     vec3 up = vec3(view[0][1], view[1][1], view[2][1]);
     vec3 world = particleCenter + right * aPos.x * particleScale.x + up * aPos.y * particleScale.y;
-    TexCoord = aTexCoord;
+    // Images are stored top row first.
+    TexCoord = vec2(aTexCoord.x, 1.0 - aTexCoord.y);
     gl_Position = projection * view * vec4(world, 1.0);
 }

@@ -10,6 +10,7 @@ uniform mat4 projection;
 
 void main()
 {
-    TexCoord = aTexCoord;
+    // Images are stored top row first.
+    TexCoord = vec2(aTexCoord.x, 1.0 - aTexCoord.y);
     gl_Position = projection * view * model * vec4(aPos, 1.0);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// Reading back what the window shows, for rendering tests.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Vantric::Testing {
+
+using Rgb = std::array<int, 3>;
+
+// From now on every frame's picture is read back just before it is presented.
+void CaptureFrames();
+
+// The colour of client pixel (x, y), y from the top, in the last captured
+// frame; (-1, -1, -1) outside it.
+Rgb ReadPixel(int x, int y);
+
+// True when every channel is within `tolerance` of the expected value.
+bool Near(const Rgb& actual, const Rgb& expected, int tolerance = 3);
+
+std::string ToString(const Rgb& colour);
+
+// Writes a 24-bit BMP of `width` x `height` whose rows come from `rowColour`
+// (row 0 is the top of the picture).
+void WriteBmp(const std::string& path, int width, int height, Rgb (*rowColour)(int row, int height));
+
+}  // namespace Vantric::Testing

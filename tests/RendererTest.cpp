@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Camera.h"
+#include "EngineHarness.h"
+#include "Entity.h"
+#include "GameEngine.h"
+#include "GeometryArithmetic.h"
+#include "GraphicsEngine.h"
+#include "Log.h"
+#include "Mesh2D.h"
+#include "RenderHelpers.h"
+#include "ResourceManager.h"
+#include "ScreenFader.h"
+#include "ScriptsHandler.h"
+#include "Transform.h"
+
+using namespace Vantric;
+using namespace Vantric::Testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Rgb background{51, 77, 77};  // the scene clear colour (0.2, 0.3, 0.3)
+
+std::shared_ptr<Entity> MakeQuad(glm::vec3 position, glm::vec3 scale, bool screenSpace, const Rgb& colour)
+{
+    auto entity = std::make_shared<Entity>("quad", false);
+    Transform* transform = entity->AddComponent<Transform>(false);
+    transform->position = position;
+    transform->scale = scale;
+    transform->RecomputeMatrices();
+    Mesh2D* mesh = entity->AddComponent<Mesh2D>(screenSpace, true, true);
+    mesh->SetTexture(ResourceManager::GetFolder(1) + "white.dds");
+    mesh->SetColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1.0f);
+    return entity;
+}
+
+// A camera at (0, 0, 1.5) looking down -z, made active.
+std::shared_ptr<Entity> MakeCamera()
+{
+    auto entity = std::make_shared<Entity>("camera", false);
+    GeometryArithmetic::GetInstance()->activeCamera = entity->AddComponent<Camera>(false);
+    return entity;
+}
+
+}  // namespace
+
+TEST(Renderer, ClearColourShowsThroughTheComposite)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    ASSERT_TRUE(harness.initResult);
+    ReadPixel(0, 0);
+    harness.Pass(16);
+    for (const auto& [x, y] : {std::pair{800, 450}, {0, 0}, {1599, 899}}) {
+        EXPECT_TRUE(Near(ReadPixel(x, y), background, 2)) << x << "," << y << " " << ToString(ReadPixel(x, y));
+    }
+}
+
+TEST(Renderer, ScreenSpaceQuadCoversExactlyItsTransform)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    // Centre (0.25, 0.25), size (0.1, 0.2) in window units: pixels x 1120..1279,
+    // y 135..314 (from the top) in a 1600 x 900 client area.
+    auto quad = MakeQuad({0.25f, 0.25f, 0.0f}, {0.1f, 0.2f, 1.0f}, true, {255, 0, 0});
+    harness.Pass(16);
+    const Rgb red{255, 0, 0};
+    EXPECT_TRUE(Near(ReadPixel(1200, 225), red)) << ToString(ReadPixel(1200, 225));
+    EXPECT_TRUE(Near(ReadPixel(1121, 136), red)) << ToString(ReadPixel(1121, 136));
+    EXPECT_TRUE(Near(ReadPixel(1278, 313), red)) << ToString(ReadPixel(1278, 313));
+    for (const auto& [x, y] : {std::pair{1118, 225}, {1281, 225}, {1200, 133}, {1200, 316}}) {
+        EXPECT_TRUE(Near(ReadPixel(x, y), background)) << x << "," << y << " " << ToString(ReadPixel(x, y));
+    }
+}
+
+TEST(Renderer, LaterUiQuadsDrawOnTopAndHiddenOnesNot)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    auto first = MakeQuad({0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 1.0f}, true, {255, 0, 0});
+    auto second = MakeQuad({0.05f, 0.0f, 0.0f}, {0.2f, 0.2f, 1.0f}, true, {0, 0, 255});
+    harness.Pass(16);
+    EXPECT_TRUE(Near(ReadPixel(800, 450), {0, 0, 255})) << "painter's order at equal depth";
+    EXPECT_TRUE(Near(ReadPixel(660, 450), {255, 0, 0}));
+    second->hidden = true;
+    harness.Pass(16);
+    EXPECT_TRUE(Near(ReadPixel(800, 450), {255, 0, 0}));
+}
+
+TEST(Renderer, PicturesStandUpright)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    const std::string path = (fs::temp_directory_path() / ("upright_" + std::to_string(::getpid()) + ".bmp")).string();
+    WriteBmp(path, 8, 8, [](int row, int height) { return row < height / 2 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; });
+    auto quad = MakeQuad({0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 1.0f}, true, {255, 255, 255});
+    quad->GetComponent<Mesh2D>()->SetTexture(path);
+    harness.Pass(16);
+    fs::remove(path);
+    EXPECT_TRUE(Near(ReadPixel(800, 300), {255, 0, 0}, 8)) << "top of the picture at the top: "
+                                                           << ToString(ReadPixel(800, 300));
+    EXPECT_TRUE(Near(ReadPixel(800, 600), {0, 0, 255}, 8)) << ToString(ReadPixel(800, 600));
+}
+
+TEST(Renderer, GlowingWorldQuadBleedsThroughTheBloom)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    auto camera = MakeCamera();
+    // A small world quad at the origin; its screen footprint is centred.
+    auto quad = MakeQuad({0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 1.0f}, false, {255, 255, 255});
+    harness.Pass(16);
+    harness.Pass(16);
+    const Rgb centre = ReadPixel(800, 450);
+    EXPECT_TRUE(Near(centre, {255, 255, 255})) << ToString(centre);
+    // Find the right edge of the quad along the middle row.
+    int edge = 800;
+    while (edge < 1599 && Near(ReadPixel(edge + 1, 450), {255, 255, 255}, 10)) {
+        ++edge;
+    }
+    const int probe = edge + 12;
+    EXPECT_TRUE(Near(ReadPixel(probe, 450), background, 2)) << "no glow: " << ToString(ReadPixel(probe, 450));
+
+    quad->GetComponent<Mesh2D>()->glow = true;
+    harness.Pass(16);
+    const Rgb glowing = ReadPixel(probe, 450);
+    EXPECT_GT(glowing[0], background[0] + 10) << "glow bleeds past the edge: " << ToString(glowing);
+    EXPECT_TRUE(Near(ReadPixel(5, 5), background, 2)) << "far pixels stay untouched";
+}
+
+TEST(Renderer, PostEffectsChangeThePicture)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    auto quad = MakeQuad({0.0f, 0.0f, 0.0f}, {0.25f, 0.25f, 1.0f}, false, {255, 0, 0});
+    auto camera = MakeCamera();
+
+    graphics->TogglePostEffect(0);
+    harness.Pass(16);
+    EXPECT_TRUE(Near(ReadPixel(5, 5), {255 - 51, 255 - 77, 255 - 77}, 2)) << "inverse " << ToString(ReadPixel(5, 5));
+    graphics->TogglePostEffect(0);
+
+    graphics->TogglePostEffect(1);
+    harness.Pass(16);
+    const Rgb grey = ReadPixel(800, 450);
+    EXPECT_TRUE(grey[0] == grey[1] && grey[1] == grey[2]) << "greyscale " << ToString(grey);
+    EXPECT_NEAR(grey[0], 54, 3) << "red's luminance";
+    graphics->TogglePostEffect(1);
+
+    harness.Pass(16);
+    int edge = 800;
+    while (edge < 1599 && ReadPixel(edge + 1, 450)[0] > 200) {
+        ++edge;
+    }
+    const Rgb outside = ReadPixel(edge + 1, 450);
+    EXPECT_TRUE(Near(outside, background, 2)) << ToString(outside);
+    graphics->TogglePostEffect(2);
+    harness.Pass(16);
+    const Rgb blurred = ReadPixel(edge + 1, 450);
+    EXPECT_GT(blurred[0], background[0] + 20) << "blur smears the edge: " << ToString(blurred);
+}
+
+TEST(Renderer, NoActiveCameraStillDrawsUiAndClears)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    auto world = MakeQuad({0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 1.0f}, false, {255, 0, 0});
+    auto ui = MakeQuad({0.3f, 0.3f, 0.0f}, {0.1f, 0.1f, 1.0f}, true, {0, 255, 0});
+    {
+        auto camera = MakeCamera();
+        harness.Pass(16);
+        EXPECT_TRUE(Near(ReadPixel(800, 450), {255, 0, 0}));
+    }
+    EXPECT_EQ(GeometryArithmetic::GetInstance()->activeCamera, nullptr) << "a destroyed camera is forgotten";
+    harness.Pass(16);
+    EXPECT_TRUE(Near(ReadPixel(800, 450), background));
+    EXPECT_TRUE(Near(ReadPixel(1280, 180), {0, 255, 0}));
+}
+
+TEST(ScreenFader, FadeToBlackSwitchesSceneOnceAndFadesOutAtHalfSpeed)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    ScreenFader& fader = *GameEngine::GetInstance()->fader;
+    bool done = true;
+    fader.StartFade("MainMenu.json", 0, 2.0f, &done);
+    EXPECT_FALSE(done);
+    ScriptsHandler* scripts = ScriptsHandler::GetInstance();
+    int switches = 0;
+    int frames = 0;
+    while (fader.state == 0 && frames < 100) {
+        harness.Pass(50);
+        ++frames;
+        if (!scripts->pendingScene.empty()) {
+            ++switches;
+            EXPECT_EQ(scripts->pendingScene, "../Resources/Levels/Mirewick/MainMenu.json");
+            scripts->pendingScene.clear();
+        }
+    }
+    EXPECT_EQ(frames, 11) << "ten steps of 0.1 reach 1, the eleventh sees it opaque";
+    EXPECT_TRUE(done);
+    EXPECT_EQ(switches, 1);
+    EXPECT_FLOAT_EQ(fader.speed, 1.0f) << "fade-out at half speed";
+    EXPECT_TRUE(Near(ReadPixel(800, 450), {0, 0, 0}, 1)) << ToString(ReadPixel(800, 450));
+
+    int outFrames = 0;
+    while (fader.state == 1 && outFrames < 100) {
+        harness.Pass(50);
+        ++outFrames;
+    }
+    EXPECT_EQ(fader.state, 2);
+    EXPECT_GE(outFrames, 20);
+    EXPECT_TRUE(scripts->pendingScene.empty()) << "the scene is requested only once";
+}
+
+TEST(ScreenFader, ExitGameQuitsWhenOpaqueAndNewFadesResetThePreviousQuad)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    ScreenFader& fader = *GameEngine::GetInstance()->fader;
+    fader.StartFade("", 0, 10.0f);
+    harness.Pass(50);
+    EXPECT_FLOAT_EQ(fader.Alpha(0), 0.5f);
+    fader.StartFade(ScreenFader::exitTarget, 2, 10.0f);
+    EXPECT_FLOAT_EQ(fader.Alpha(0), 0.0f) << "the interrupted quad is cleared at once";
+    for (int i = 0; i < 3; ++i) {
+        harness.Pass(50);
+    }
+    EXPECT_FALSE(GameEngine::GetInstance()->running);
+    EXPECT_EQ(fader.state, 2) << "no fade-out after ExitGame";
+}
+
+namespace {
+
+// Runs the engine start-up with a copy of the resource tree whose engine
+// shader folder was changed by `edit`, and returns Init's result.
+bool InitWithShaders(const std::function<void(const fs::path&)>& edit)
+{
+    const fs::path root = fs::temp_directory_path() / ("vantric_shaders_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "build");
+    fs::create_directories(root / "Resources/Shaders");
+    fs::copy("../Resources/Data", root / "Resources/Data", fs::copy_options::recursive);
+    fs::copy("../Resources/Shaders/_Engine", root / "Resources/Shaders/_Engine", fs::copy_options::recursive);
+    fs::create_directories(root / "Resources/Textures");
+    fs::copy("../Resources/Textures/_Engine", root / "Resources/Textures/_Engine", fs::copy_options::recursive);
+    edit(root / "Resources/Shaders/_Engine");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root / "build");
+    Log::Enable(true);
+    Log::ClearText();
+    bool result = false;
+    {
+        EngineHarness harness(false);
+        result = harness.Init();
+    }
+    fs::current_path(previous);
+    fs::remove_all(root);
+    return result;
+}
+
+}  // namespace
+
+TEST(Renderer, MissingShaderFileFailsInitWithItsMessages)
+{
+    EXPECT_FALSE(InitWithShaders([](const fs::path& dir) { fs::remove(dir / "2DFragmentShader.fsh"); }));
+    const std::string log = Log::Text();
+    EXPECT_NE(log.find("Shaders \"2DVertexShader.vsh & 2DFragmentShader.fsh\" opening failed."), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Mesh2D shader load failed."), std::string::npos);
+    EXPECT_NE(log.find("Shader loading failed."), std::string::npos);
+    EXPECT_EQ(log.find("GraphicsEngine successfully initialised."), std::string::npos);
+}
+
+TEST(Renderer, BrokenShaderReportsTheCompilerLog)
+{
+    EXPECT_FALSE(InitWithShaders([](const fs::path& dir) {
+        std::ofstream(dir / "screen.vsh") << "#version 330 core\nvoid main() { this is not glsl }\n";
+    }));
+    const std::string log = Log::Text();
+    EXPECT_NE(log.find("Vertex shader compilation failed: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Screen shader load failed."), std::string::npos);
+    EXPECT_NE(log.find("Shader loading failed."), std::string::npos);
+}

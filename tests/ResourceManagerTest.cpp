@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Log.h"
+#include "ResourceManager.h"
+#include "ResourceSandbox.h"
+#include "platform/FileDialog.h"
+#include "platform/PlatformWindow.h"
+
+using namespace Vantric;
+using Vantric::Testing::ResourceSandbox;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t alphaPixels = 0x1, fourCCFlag = 0x4, rgbFlag = 0x40;
+
+std::uint32_t FourCC(const char* code)
+{
+    return static_cast<std::uint32_t>(code[0]) | code[1] << 8 | code[2] << 16 | static_cast<std::uint32_t>(code[3]) << 24;
+}
+
+struct DdsHeader {
+    std::uint32_t headerSize = 124;
+    std::uint32_t width = 2;
+    std::uint32_t height = 2;
+    std::uint32_t formatFlags = rgbFlag | alphaPixels;
+    std::uint32_t fourCC = 0;
+    std::uint32_t bitCount = 32;
+    std::uint32_t caps2 = 0;
+};
+
+// A DDS file: the header, then `data` as the image bytes.
+std::string Dds(const DdsHeader& h, const std::string& data)
+{
+    std::string bytes(128, '\0');
+    auto put = [&](std::size_t offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    bytes.replace(0, 4, "DDS ");
+    put(4, h.headerSize);
+    put(8, 0x1 | 0x2 | 0x4 | 0x1000);
+    put(12, h.height);
+    put(16, h.width);
+    put(76, 32);
+    put(80, h.formatFlags);
+    put(84, h.fourCC);
+    put(88, h.bitCount);
+    put(92, 0x00FF0000);
+    put(96, 0x0000FF00);
+    put(100, 0x000000FF);
+    put(104, 0xFF000000);
+    put(108, 0x1000);
+    put(112, h.caps2);
+    return bytes + data;
+}
+
+// w x h pixels of one colour, stored as BGRA.
+std::string Solid(int w, int h, unsigned char r, unsigned char g, unsigned char b)
+{
+    std::string data;
+    for (int i = 0; i < w * h; ++i) {
+        data += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r), static_cast<char>(0xFF)};
+    }
+    return data;
+}
+
+class Resources : public ::testing::Test {
+protected:
+    void SetUp() override { manager = ResourceManager::GetInstance(); }
+
+    std::string Put(const std::string& relative, const std::string& bytes)
+    {
+        ResourceSandbox::Write(sandbox.Resources(relative), bytes);
+        return "../Resources/" + relative;
+    }
+
+    ResourceSandbox sandbox;
+    ResourceManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST(ResourceFolders, TitleNamesTheGameFolders)
+{
+    struct Case {
+        std::string title;
+        int type;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"Mirewick", 11, "../Resources/Levels/Mirewick/"},
+        {"", 11, "../Resources/Levels/DefaultGameTitle/"},
+        {"Mirewick", 0, "../Resources/Data/"},
+        {"Mirewick", 1, "../Resources/Textures/_Engine/"},
+        {"Mirewick", 2, "../Resources/Textures/Mirewick/"},
+        {"Mirewick", 6, "../Resources/Sounds/"},
+        {"Mirewick", 13, "../Resources/Objects/Mirewick/"},
+        {"Mirewick", 15, "../Resources/Info/"},
+        {"Mirewick", 16, ""},
+        {"Mirewick", -1, ""},
+    };
+    for (const Case& c : cases) {
+        ResourceSandbox sandbox(c.title);
+        ResourceManager::GetInstance();
+        EXPECT_EQ(ResourceManager::GetFolder(c.type), c.folder) << c.title << " " << c.type;
+    }
+}
+
+TEST_F(Resources, TexturesAreCachedByFileName)
+{
+    Put("Textures/_Engine/white.dds", Dds({}, Solid(2, 2, 255, 255, 255)));
+    Put("Textures/Mirewick/white.dds", Dds({}, Solid(2, 2, 255, 0, 0)));
+    auto first = std::make_shared<Texture>();
+    bool cached = true;
+    ASSERT_TRUE(manager->LoadTexture(first, ResourceManager::GetFolder(1) + "white.dds", &cached));
+    EXPECT_FALSE(cached);
+    EXPECT_EQ(first->width, 2);
+    EXPECT_EQ(first->aspect, 1.0f);
+    EXPECT_EQ(first->pixels[0], 255);
+    EXPECT_EQ(first->pixels[1], 255) << "white";
+    EXPECT_NE(Log::Text().find("Texture \"white.dds\" loaded successfully."), std::string::npos);
+    first->glId = 42;
+
+    auto second = std::make_shared<Texture>();
+    ASSERT_TRUE(manager->LoadTexture(second, ResourceManager::GetFolder(2) + "white.dds", &cached));
+    EXPECT_TRUE(cached);
+    EXPECT_TRUE(second->fromCache);
+    EXPECT_EQ(second->glId, 42u);
+    EXPECT_EQ(second->pixels, first->pixels) << "the same file name gives the first image";
+    EXPECT_EQ(manager->pixelBuffers.size(), 1u);
+}
+
+TEST_F(Resources, DecodesToRGBA)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int width;
+        unsigned char rgba[4];
+    };
+    // One DXT1 block: colour 0 pure red (RGB565 0xF800), every index 0.
+    const std::string redBlock("\x00\xF8\x00\x00\x00\x00\x00\x00", 8);
+    const Case cases[] = {
+        {"rgba.dds", Dds({.width = 3, .height = 1}, Solid(3, 1, 10, 20, 30)), 3, {10, 20, 30, 255}},
+        {"rgb.dds", Dds({.width = 1, .height = 1, .formatFlags = rgbFlag, .bitCount = 24}, "\x30\x20\x10"), 1,
+         {0x10, 0x20, 0x30, 255}},
+        {"dxt1.dds", Dds({.width = 4, .height = 4, .formatFlags = fourCCFlag, .fourCC = FourCC("DXT1")}, redBlock),
+         4, {255, 0, 0, 255}},
+        {"tile.png", ResourceSandbox::Read(fs::path(VANTRIC_SOURCE_DIR) / "tests/fixtures/tile.png"), 4,
+         {200, 100, 50, 255}},
+    };
+    for (const Case& c : cases) {
+        auto texture = std::make_shared<Texture>();
+        ASSERT_TRUE(manager->LoadTexture(texture, Put(c.name, c.bytes), nullptr)) << c.name;
+        EXPECT_EQ(texture->width, c.width) << c.name;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(texture->pixels[i], c.rgba[i]) << c.name << " channel " << i;
+        }
+    }
+}
+
+TEST_F(Resources, DamagedImagesAreReportedAndRefused)
+{
+    const DdsHeader rgba;
+    const std::string pixels = Solid(2, 2, 1, 2, 3);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"short.dds", Dds(rgba, pixels).substr(0, 60), "truncated DDS header"},
+        {"size.dds", Dds({.headerSize = 100}, pixels), "header size"},
+        {"zero.dds", Dds({.width = 0}, pixels), "out of range"},
+        {"huge.dds", Dds({.width = 9000, .height = 9000}, pixels), "out of range"},
+        {"dxt2.dds", Dds({.formatFlags = fourCCFlag, .fourCC = FourCC("DXT2")}, std::string(64, '\0')),
+         "compression"},
+        {"cutdxt.dds", Dds({.width = 8, .height = 8, .formatFlags = fourCCFlag, .fourCC = FourCC("DXT5")},
+                           std::string(63, '\0')),
+         "truncated DDS image data"},
+        {"cutrgba.dds", Dds(rgba, pixels.substr(0, 15)), "truncated DDS image data"},
+        {"bits.dds", Dds({.formatFlags = rgbFlag, .bitCount = 32}, pixels), "pixel format"},
+        {"noformat.dds", Dds({.formatFlags = 0}, pixels), "pixel format"},
+        {"cube.dds", Dds({.caps2 = 0x200}, pixels), "cube"},
+        {"noise.png", std::string("\x89PNG\r\n\x1a\nnot really", 18), ""},
+        {"empty.png", "", ""},
+    };
+    for (const Case& c : cases) {
+        Log::ClearText();
+        auto texture = std::make_shared<Texture>();
+        const std::string path = Put(c.name, c.bytes);
+        testing::internal::CaptureStdout();
+        const bool loaded = manager->LoadTexture(texture, path, nullptr);
+        const std::string reason = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+        EXPECT_FALSE(reason.empty()) << c.name;
+        EXPECT_EQ(texture->pixels, nullptr);
+        EXPECT_NE(Log::Text().find(std::string("Texture \"") + c.name + "\" was not loaded successfully."),
+                  std::string::npos);
+
+        // It stays cached, and a second load still reports the failure.
+        bool cached = false;
+        auto again = std::make_shared<Texture>();
+        EXPECT_FALSE(manager->LoadTexture(again, "../Resources/" + std::string(c.name), &cached)) << c.name;
+        EXPECT_TRUE(cached);
+    }
+    // A missing file, and truncated PNG files.
+    const std::string png = ResourceSandbox::Read(fs::path(VANTRIC_SOURCE_DIR) / "tests/fixtures/tile.png");
+    Put("cutdata.png", png.substr(0, png.size() - 20));
+    Put("cuthead.png", png.substr(0, 20));
+    for (const char* path : {"../Resources/absent.png", "../Resources/cutdata.png", "../Resources/cuthead.png"}) {
+        testing::internal::CaptureStdout();
+        const bool loaded = manager->LoadTexture(std::make_shared<Texture>(), path, nullptr);
+        const std::string reason = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(loaded) << path;
+        EXPECT_FALSE(reason.empty()) << path;
+    }
+}
+
+TEST_F(Resources, GameTexturesAreUploadedOnce)
+{
+    Put("Textures/Mirewick/logo.dds", Dds({.width = 4, .height = 2}, Solid(4, 2, 0, 255, 0)));
+    ASSERT_TRUE(Platform::RegisterWindowClass({0, Platform::DefWindowProc, "ResourceTest", 0}));
+    Platform::WindowHandle window = Platform::CreateWindowEx(0, "ResourceTest", "gl", 0, 0, 0, 64, 64);
+    ASSERT_NE(window, nullptr);
+    Platform::GLContext context = Platform::CreateGLContext(window, 3, 3);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(Platform::MakeCurrent(window, context));
+    glewExperimental = GL_TRUE;
+    ASSERT_EQ(glewInit(), GLEW_OK);
+
+    auto texture = std::make_shared<Texture>();
+    manager->LoadGameTexture(texture, "logo.dds");
+    ASSERT_NE(texture->glId, 0u);
+    GLint width = 0;
+    GLint height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture->glId);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 2);
+    GLint wrap = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(wrap, GL_REPEAT);
+    unsigned char read[4 * 2 * 4] = {};
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read);
+    EXPECT_EQ(read[1], 255);
+    EXPECT_EQ(read[0], 0);
+
+    auto again = std::make_shared<Texture>();
+    manager->LoadGameTexture(again, "logo.dds");
+    EXPECT_EQ(again->glId, texture->glId) << "a cached image is not uploaded again";
+
+    auto missing = std::make_shared<Texture>();
+    testing::internal::CaptureStdout();
+    manager->LoadGameTexture(missing, "absent.dds");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(missing->glId, 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    Platform::MakeCurrent(nullptr, nullptr);
+    Platform::DeleteGLContext(context);
+    Platform::DestroyWindow(window);
+}
+
+TEST_F(Resources, PackagedPaths)
+{
+    bool replaced = false;
+    EXPECT_EQ(manager->GetPackagedPath("../Resources/Models/Mirewick/Frulet.FBX", true, &replaced),
+              "../Resources/Models/Mirewick/Frulet.sdata");
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(manager->GetPackagedPath("../Resources/Models/Mirewick/Frulet.FBX", false, &replaced),
+              "../Resources/Models/Mirewick/Frulet.FBX");
+    EXPECT_EQ(manager->GetPackagedPath("../Resources/Models/Mirewick/Pot.obj", true, &replaced),
+              "../Resources/Models/Mirewick/Pot.obj");
+    EXPECT_FALSE(replaced);
+
+    const std::string model("binary\r\n\0data\x1a", 14);
+    const std::string source = Put("Models/Mirewick/Pot.Fbx", model);
+    manager->ConvertToPackaged(source);
+    EXPECT_EQ(ResourceSandbox::Read(sandbox.Resources("Models/Mirewick/Pot.sdata")), model);
+    EXPECT_EQ(manager->GetPackagedPath(source, true, nullptr), "../Resources/Models/Mirewick/Pot.sdata");
+
+    manager->ConvertToPackaged("../Resources/Models/Mirewick/Gone.fbx");
+    EXPECT_FALSE(fs::exists(sandbox.Resources("Models/Mirewick/Gone.sdata"))) << "no empty copy";
+    EXPECT_NE(Log::Text().find("Unable to process binary file. Path: ../Resources/Models/Mirewick/Gone.fbx"),
+              std::string::npos);
+}
+
+TEST(ResourceExtensions, WithoutTheExtensionsFilePathsStayUnchanged)
+{
+    ResourceSandbox sandbox;
+    std::filesystem::remove(sandbox.Resources("Data/extensions.json"));
+    ResourceManager* manager = ResourceManager::GetInstance();
+    EXPECT_NE(Log::Text().find("extensions.json\" opening error."), std::string::npos);
+    EXPECT_EQ(manager->rawExtension, "");
+    bool replaced = true;
+    EXPECT_EQ(manager->GetPackagedPath("../Resources/Models/Mirewick/Frulet.FBX", true, &replaced),
+              "../Resources/Models/Mirewick/Frulet.FBX");
+    EXPECT_FALSE(replaced);
+}
+
+TEST_F(Resources, FileDialogsCanBeScripted)
+{
+    std::vector<Platform::FileDialogKind> asked;
+    std::optional<std::string> answer = "/tmp/chosen/level";
+    Platform::SetFileDialogHook([&](Platform::FileDialogKind kind, const std::string&) {
+        asked.push_back(kind);
+        return answer;
+    });
+    std::string out = "unchanged";
+    EXPECT_TRUE(manager->SaveFileDialog(out, "json"));
+    EXPECT_EQ(out, "/tmp/chosen/level.json");
+    answer = "/tmp/chosen.dir/prefab.json";
+    EXPECT_TRUE(manager->SaveFileDialog(out, "json"));
+    EXPECT_EQ(out, "/tmp/chosen.dir/prefab.json");
+    EXPECT_TRUE(manager->OpenFileDialog(out));
+    EXPECT_EQ(out, "/tmp/chosen.dir/prefab.json");
+
+    answer.reset();  // cancelled
+    out = "unchanged";
+    EXPECT_FALSE(manager->OpenFileDialog(out));
+    EXPECT_FALSE(manager->SaveFileDialog(out, "json"));
+    EXPECT_EQ(out, "unchanged");
+    EXPECT_EQ(asked, (std::vector<Platform::FileDialogKind>{Platform::FileDialogKind::Save,
+                                                             Platform::FileDialogKind::Save,
+                                                             Platform::FileDialogKind::Open,
+                                                             Platform::FileDialogKind::Open,
+                                                             Platform::FileDialogKind::Save}));
+    Platform::SetFileDialogHook({});
+}

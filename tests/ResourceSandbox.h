@@ -1,0 +1,64 @@
+#pragma once
+// A throw-away resource tree for tests that read or write files through the
+// engine's folders: <temp>/Resources/ holds a copy of tests/fixtures/Resources
+// and the working directory is <temp>/run, so "../Resources/" resolves there.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "GameEngine.h"
+#include "Log.h"
+#include "SingletonMem.h"
+
+namespace Vantric::Testing {
+
+class ResourceSandbox {
+public:
+    explicit ResourceSandbox(const std::string& title = "Mirewick")
+        : previous(std::filesystem::current_path()),
+          root(std::filesystem::temp_directory_path() / ("vantric_sandbox_" + std::to_string(::getpid())))
+    {
+        namespace fs = std::filesystem;
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        fs::copy(fs::path(VANTRIC_SOURCE_DIR) / "tests" / "fixtures" / "Resources", root / "Resources",
+                 fs::copy_options::recursive);
+        fs::current_path(root / "run");
+        GameEngine::gameTitle = title;
+        Log::Enable(true);
+        Log::ClearText();
+    }
+
+    ~ResourceSandbox()
+    {
+        DestroySingletons();
+        Log::Enable(false);
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(root);
+    }
+
+    // A path under the sandbox's Resources folder.
+    std::filesystem::path Resources(const std::string& relative = {}) const { return root / "Resources" / relative; }
+
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    static void Write(const std::filesystem::path& path, const std::string& text)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path root;
+};
+
+}  // namespace Vantric::Testing

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EditorLists.h"
+#include "GameStateManager.h"
+#include "InputSystem.h"
+#include "JSONFile.h"
+#include "PlayMode.h"
+#include "ResourceManager.h"
+#include "ResourceSandbox.h"
+#include "SceneManager.h"
+#include "Script.h"
+#include "ScriptsHandler.h"
+
+using namespace Vantric;
+using Vantric::Testing::ResourceSandbox;
+
+namespace {
+
+std::vector<std::string> events;
+
+// Records every call it receives as "<Tag> <operation>".
+struct Recorder : Script {
+    Recorder() : Script(false) {}
+    void Deserialize(const rapidjson::Value& value) override { tag = Json::GetString(value, "Tag"); }
+    void Init() override { Note("Init"); }
+    void Exit() override { Note("Exit"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate(float dt) override { Note("Fixed " + std::to_string(dt)); }
+    void OnPause() override { Note("Pause"); }
+    void OnResume() override { Note("Resume"); }
+    void OnKeyDown(unsigned, unsigned key, bool firstPress) override
+    {
+        Note("Key " + std::to_string(key) + (firstPress ? " first" : " repeat"));
+    }
+    void DrawImgui() override { Note("Imgui"); }
+    void Note(const std::string& what) { events.push_back(tag + " " + what); }
+    std::string tag;
+};
+
+struct EditorRecorder : Recorder {
+    EditorRecorder() { editorScript = true; }
+};
+
+class Scripts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        events.clear();
+        ResourceManager::GetInstance();
+        scenes = SceneManager::GetInstance();
+        scenes->Init();
+        scenes->RegisterComponentType<Recorder>("Recorder");
+        handler = ScriptsHandler::GetInstance();
+        WriteScene("First", {"A1", "A2"});
+        WriteScene("Second", {"B"});
+    }
+
+    // A scene whose entities each carry a Recorder tagged with their name.
+    void WriteScene(const std::string& scene, const std::vector<std::string>& names)
+    {
+        std::string objects;
+        for (const std::string& name : names) {
+            objects += std::string(objects.empty() ? "" : ",") + R"({"File":")" + name + R"(.json","Prefab":false})";
+            ResourceSandbox::Write(sandbox.Resources("Objects/Mirewick/" + scene + "/" + name + ".json"),
+                                   R"({"Components":[{"Name":"Recorder","Tag":")" + name + R"("}]})");
+        }
+        ResourceSandbox::Write(sandbox.Resources("Levels/Mirewick/" + scene + ".json"), R"({"Objects":[)" + objects + "]}");
+    }
+
+    std::vector<std::string> Pass()
+    {
+        events.clear();
+        handler->Update();
+        return events;
+    }
+
+    void Switch(const std::string& scene)
+    {
+        handler->pendingScene = ResourceManager::GetFolder(11) + scene + ".json";
+        for (int pass = 0; pass < 3; ++pass) {
+            handler->Update();
+        }
+        events.clear();
+    }
+
+    ResourceSandbox sandbox;
+    SceneManager* scenes = nullptr;
+    ScriptsHandler* handler = nullptr;
+};
+
+using Events = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(Scripts, SceneSwitchTakesThreePasses)
+{
+    Switch("First");
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update"}));
+
+    handler->pendingScene = ResourceManager::GetFolder(11) + "Second.json";
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update"}));
+    EXPECT_TRUE(handler->stopRequested);
+    EXPECT_TRUE(ScriptsHandler::loadArmed);
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update", "A1 Exit", "A2 Exit"}));
+    EXPECT_EQ(Pass(), (Events{"B Init"}));
+    EXPECT_TRUE(handler->pendingScene.empty());
+    EXPECT_FALSE(ScriptsHandler::loadArmed);
+    EXPECT_EQ(scenes->sceneName, "Second");
+    EXPECT_EQ(Pass(), (Events{"B Update"}));
+
+    handler->FixedUpdate(0.25f);
+    EXPECT_EQ(events.back(), "B Fixed 0.250000");
+}
+
+TEST_F(Scripts, PauseUnbindsAndResumeBindsAgain)
+{
+    Switch("First");
+    handler->paused = true;
+    handler->pauseRequested = true;
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update", "A1 Pause", "A2 Pause"}));
+    EXPECT_EQ(Pass(), Events{});
+    handler->FixedUpdate(0.1f);
+    InputSystem::GetInstance()->RaiseKeyDown(1, 'P');
+    EXPECT_TRUE(events.empty()) << "no fixed updates or input while paused";
+
+    handler->resumeRequested = true;
+    EXPECT_EQ(Pass(), (Events{"A1 Resume", "A2 Resume"}));
+    EXPECT_FALSE(handler->paused);
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update"}));
+}
+
+TEST_F(Scripts, PauseWaitsForAPendingSwitch)
+{
+    Switch("First");
+    handler->pendingScene = ResourceManager::GetFolder(11) + "Second.json";
+    handler->Update();
+    handler->paused = true;  // the game asks for a pause in the middle of the switch
+    handler->pauseRequested = true;
+    // The pending switch comes first: it resumes (the scripts are still
+    // bound, and binding again must not double them), stops and loads.
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update", "A1 Resume", "A2 Resume"}));
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update", "A1 Exit", "A2 Exit"}));
+    EXPECT_EQ(Pass(), (Events{"B Init"}));
+    EXPECT_EQ(Pass(), (Events{"B Update", "B Pause"}));
+    EXPECT_EQ(Pass(), Events{});
+}
+
+TEST_F(Scripts, SwitchRequestedWhilePausedResumesFirst)
+{
+    Switch("First");
+    handler->paused = true;
+    handler->pauseRequested = true;
+    handler->Update();
+    handler->pendingScene = ResourceManager::GetFolder(11) + "Second.json";
+    EXPECT_EQ(Pass(), (Events{"A1 Resume", "A2 Resume"}));
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update"}));
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update", "A1 Exit", "A2 Exit"}));
+    EXPECT_EQ(Pass(), (Events{"B Init"}));
+    EXPECT_FALSE(handler->pauseRequested) << "the pause request was carried out before";
+}
+
+TEST_F(Scripts, StopWhilePausedWaitsForTheResume)
+{
+    Switch("First");
+    handler->paused = true;
+    handler->pauseRequested = true;
+    handler->Update();
+    handler->stopRequested = true;
+    EXPECT_EQ(Pass(), Events{});
+    EXPECT_TRUE(handler->stopRequested);
+    handler->resumeRequested = true;
+    EXPECT_EQ(Pass(), (Events{"A1 Resume", "A2 Resume"}));
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update", "A1 Exit", "A2 Exit"}));
+    EXPECT_FALSE(handler->stopRequested);
+    EXPECT_EQ(Pass(), Events{});
+}
+
+TEST_F(Scripts, StopPlayWhilePausedChangesNothing)
+{
+    Switch("First");
+    PlayMode* play = PlayMode::GetInstance();
+    int stops = 0;
+    int id = -1;
+    play->playStopped.Subscribe([&](bool) { ++stops; }, id);
+    handler->paused = true;
+    play->StopPlay(true);
+    EXPECT_FALSE(handler->stopRequested);
+    EXPECT_FALSE(play->editMode);
+    EXPECT_EQ(stops, 0);
+    handler->paused = false;
+    play->StopPlay(true);
+    EXPECT_TRUE(handler->stopRequested);
+    EXPECT_TRUE(play->editMode);
+    EXPECT_EQ(stops, 1);
+    play->StartPlay();
+    EXPECT_FALSE(play->editMode);
+}
+
+TEST_F(Scripts, NewScriptsWaitForTheNextStart)
+{
+    Switch("First");
+    auto late = scenes->CreateEntity("Late", false);
+    late->AddComponent<Recorder>()->tag = "Late";
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update"}));
+
+    handler->paused = true;
+    handler->pauseRequested = true;
+    handler->Update();
+    handler->resumeRequested = true;
+    handler->Update();
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update", "Late Update"}));
+}
+
+TEST_F(Scripts, BindingTwiceDoesNotDoubleTheCalls)
+{
+    Switch("First");
+    handler->startNotifications.Invoke();  // e.g. a resume without a pause
+    EXPECT_EQ(Pass(), (Events{"A1 Update", "A2 Update"}));
+    const std::size_t subscribed = handler->updateList.Size();
+    scenes->ClearScene();
+    EXPECT_EQ(handler->updateList.Size(), subscribed - 2);
+    EXPECT_EQ(Pass(), Events{}) << "destroyed scripts leave no subscriptions behind";
+}
+
+TEST_F(Scripts, EventsReachBoundScriptsOnly)
+{
+    Switch("First");
+    auto editor = scenes->CreateEntity("Editor", false);
+    editor->AddComponent<EditorRecorder>()->tag = "E";
+    handler->startNotifications.Invoke();
+    events.clear();
+
+    EditorLists::GetInstance()->EditorDraw.Invoke();
+    EXPECT_EQ(events, Events{"E Imgui"}) << "only editor scripts draw their own window";
+
+    events.clear();
+    InputSystem* input = InputSystem::GetInstance();
+    input->RaiseKeyDown(1, 'W');
+    input->RaiseKeyDown(0x40000001u, 'W');  // auto-repeat
+    EXPECT_EQ(events, (Events{"A1 Key 87 first", "A2 Key 87 first", "E Key 87 first", "A1 Key 87 repeat",
+                              "A2 Key 87 repeat", "E Key 87 repeat"}));
+
+    handler->stopNotifications.Invoke();
+    events.clear();
+    input->RaiseKeyDown(1, 'W');
+    EditorLists::GetInstance()->EditorDraw.Invoke();
+    EXPECT_TRUE(events.empty());
+}
