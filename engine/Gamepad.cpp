@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "InputSystem.h"
+#include "ScriptsHandler.h"
 
 namespace Vantric {
 
@@ -141,7 +142,11 @@ void Gamepad::TranslateButtons()
 
 bool Gamepad::EscapeAllowed() const
 {
-    return escapeBlock == nullptr || !*escapeBlock;
+    if (escapeBlock != nullptr && *escapeBlock) {
+        return false;
+    }
+    const ScriptsHandler* scripts = ScriptsHandler::Peek();
+    return scripts == nullptr || !scripts->paused;
 }
 
 }  // namespace Vantric

@@ -5,12 +5,18 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "AudioSource.h"
+#include "Camera.h"
 #include "EditorLists.h"
+#include "FtFont.h"
 #include "GraphicsEngine.h"
 #include "JSONFile.h"
 #include "Log.h"
+#include "Mesh2D.h"
 #include "ResourceManager.h"
 #include "SimpleDetectScript.h"
+#include "SpriteAnim.h"
+#include "Texture2D.h"
+#include "Texture3D.h"
 #include "Transform.h"
 
 namespace Vantric {
@@ -44,8 +50,31 @@ SceneManager::SceneManager() : ISystem({.init = 2, .update = {}, .fixedUpdate = 
 bool SceneManager::Init()
 {
     RegisterComponentType<Transform>("Transform");
+    RegisterComponentType<Camera>("Camera", [](const EntityPtr& entity) {
+        entity->AddComponent<Camera>(true)->name = "Camera";
+    });
+    RegisterComponentType<Mesh2D>("Mesh2D", [](const EntityPtr& entity) {
+        entity->AddComponent<Mesh2D>(false, true, true)->name = "Mesh2D";
+    });
+    RegisterComponentType<FtFont>("Font", [](const EntityPtr& entity) {
+        entity->AddComponent<FtFont>(true)->name = "Font";
+    });
+    RegisterComponentType<Texture2D>("Texture2D", [](const EntityPtr& entity) {
+        entity->AddComponent<Transform>()->position.z = uiDepth;
+        entity->AddComponent<Mesh2D>(true, true, false);
+        entity->AddComponent<Texture2D>(true)->name = "Texture2D";
+    });
+    RegisterComponentType<Texture3D>("Texture3D", [](const EntityPtr& entity) {
+        entity->AddComponent<Mesh2D>(false, true, false);
+        entity->AddComponent<Texture3D>(true)->name = "Texture3D";
+    });
     RegisterComponentType<AudioSource>("AudioSource");
     RegisterComponentType<SimpleDetectScript>("SimpleDetectScript");
+    RegisterComponentType<SpriteAnim>("SpriteAnim", [](const EntityPtr& entity) {
+        SpriteAnim* sprite = entity->AddComponent<SpriteAnim>(true);
+        sprite->name = "SpriteAnim";
+        sprite->keepRowsUnflipped = true;
+    });
     return true;
 }
 

@@ -21,6 +21,9 @@ namespace Vantric {
 
 class SceneManager : public ISystem<SceneManager> {
 public:
+    // Depth of the 2D UI layer given to screen-space pictures.
+    static constexpr float uiDepth = -1.20785f;
+
     using EntityPtr = std::shared_ptr<Entity>;
 
     SceneManager();

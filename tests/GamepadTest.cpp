@@ -5,6 +5,7 @@
 
 #include "Gamepad.h"
 #include "InputSystem.h"
+#include "ScriptsHandler.h"
 #include "SingletonMem.h"
 
 using namespace Vantric;
@@ -158,6 +159,8 @@ TEST_F(GamepadFixture, StartIsEscapeUnlessBlocked)
     EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), Events{});
     cinematic = false;
     EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), (Events{"key 27 1"}));
+    ScriptsHandler::GetInstance()->paused = true;
+    EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), Events{}) << "no Escape while the game is paused";
 }
 
 TEST_F(GamepadFixture, VirtualCursorFollowsTheMouseThenTheStick)

@@ -1,0 +1,14 @@
+#pragma once
+// A screen-space picture: gives the entity's UI quad its image and shows or
+// hides it.
+
+#include "QuadTexture.h"
+
+namespace Vantric {
+
+class Texture2D : public QuadTexture {
+public:
+    explicit Texture2D(bool editorVisible = true) : QuadTexture(editorVisible) {}
+};
+
+}  // namespace Vantric

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Camera.h"
+#include "EngineHarness.h"
+#include "GeometryArithmetic.h"
+
+using namespace Vantric;
+using Vantric::Testing::EngineHarness;
+
+namespace {
+
+void ExpectVec(const glm::vec4& v, float x, float y, float z, const char* what)
+{
+    EXPECT_NEAR(v.x, x, 1e-5) << what;
+    EXPECT_NEAR(v.y, y, 1e-5) << what;
+    EXPECT_NEAR(v.z, z, 1e-5) << what;
+}
+
+}  // namespace
+
+TEST(Camera, DefaultsAndFreeLookVectors)
+{
+    Camera camera(false);
+    ExpectVec(camera.front, 0, 0, -1, "front");
+    ExpectVec(camera.right, 1, 0, 0, "right");
+    ExpectVec(camera.up, 0, 1, 0, "up");
+
+    camera.mode = 0;
+    camera.yaw = 0.0f;
+    camera.UpdateVectors();
+    ExpectVec(camera.front, 1, 0, 0, "yaw 0 looks along +x");
+    ExpectVec(camera.right, 0, 0, 1, "and its right is +z");
+
+    camera.mode = 1;
+    camera.position = {0, 0, 5, 0};
+    camera.target = {0, 0, 0, 0};
+    camera.front = {1, 0, 0, 0};
+    camera.UpdateVectors();
+    ExpectVec(camera.front, 1, 0, 0, "target mode leaves front alone");
+    ExpectVec(camera.lastTargetDirection, 0, 0, -1, "but aims at the target");
+
+    camera.mode = 2;
+    camera.UpdateVectors();
+    ExpectVec(camera.front, 0, 0, -1, "target-on-change follows a new target direction");
+}
+
+TEST(Camera, ProjectionsComeFromTheWindowAtConstruction)
+{
+    EngineHarness harness;
+    Camera camera(false);
+    const float t = std::tan(22.5f * 0.017453292f);
+    EXPECT_NEAR(camera.projection[0], 1.0f / (t * 1600.0f / 900.0f), 1e-5);
+    EXPECT_NEAR(camera.projection[5], 1.0f / t, 1e-5);
+    EXPECT_NEAR(camera.squareProjection[0], 1.0f / t, 1e-5);
+    EXPECT_FLOAT_EQ(camera.projection[11], -1.0f);
+    EXPECT_NEAR(camera.projection[10], -(100.0f + 0.1f) / (100.0f - 0.1f), 1e-6);
+    EXPECT_NEAR(camera.projection[14], -(2.0f * 100.0f * 0.1f) / (100.0f - 0.1f), 1e-6);
+    camera.fieldOfView = 90.0f;
+    EXPECT_NEAR(camera.projection[5], 1.0f / t, 1e-5) << "changing the field of view later changes nothing";
+}
+
+TEST(GeometryArithmetic, LookAtRowsAndTheActiveCameraView)
+{
+    const Matrix4 view = GeometryArithmetic::LookAt({0, 0, 1.5f}, {0, 0, 0.5f}, {0, 1, 0});
+    const float expected[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -1.5f, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(view.m[i], expected[i], 1e-6) << i;
+    }
+
+    EngineHarness harness;
+    Camera camera(false);
+    GeometryArithmetic* geometry = GeometryArithmetic::GetInstance();
+    geometry->activeCamera = &camera;
+    camera.mode = 0;
+    camera.yaw = 0.0f;  // changed without UpdateVectors: the view keeps looking down -z
+    geometry->Update();
+    EXPECT_NEAR(camera.view(2, 2), 1.0f, 1e-6);
+    EXPECT_NEAR(camera.view(2, 3), -1.5f, 1e-6);
+    geometry->activeCamera = nullptr;
+}

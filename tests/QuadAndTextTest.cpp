@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "EngineHarness.h"
+#include "Entity.h"
+#include "FtFont.h"
+#include "GameEngine.h"
+#include "GraphicsEngine.h"
+#include "JSONFile.h"
+#include "Mesh2D.h"
+#include "RenderHelpers.h"
+#include "SceneManager.h"
+#include "SpriteAnim.h"
+#include "Texture2D.h"
+#include "Texture3D.h"
+#include "Transform.h"
+
+using namespace Vantric;
+using namespace Vantric::Testing;
+
+namespace {
+
+const Rgb background{51, 77, 77};
+
+std::shared_ptr<Entity> SceneEntity(const char* component, const char* json)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    auto entity = scenes->CreateEntity("thing", false);
+    scenes->AddComponent("Transform", entity);
+    scenes->AddComponent(component, entity);
+    auto file = ParseJSONString(json);
+    scenes->deserializeByName[component](entity, file->Root());
+    return entity;
+}
+
+// Counts pixels of one row whose red channel is above `threshold`.
+int BrightPixelsInRow(int y, int from, int to, int threshold = 150)
+{
+    int count = 0;
+    for (int x = from; x < to; ++x) {
+        count += ReadPixel(x, y)[0] > threshold ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST(Texture2D, RenderFlagShowsAndHidesTheScreenQuad)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    auto entity = SceneEntity("Texture2D", R"({"Render":false,"TexPath":0,"TexFile":"white.dds"})");
+    Transform* transform = entity->GetComponent<Transform>();
+    EXPECT_FLOAT_EQ(transform->position.z, SceneManager::uiDepth);
+    transform->scale = {0.2f, 0.2f, 1.0f};
+    harness.Pass(16);
+    EXPECT_TRUE(Near(ReadPixel(800, 450), background)) << "authored hidden";
+
+    Texture2D* picture = entity->GetComponent<Texture2D>();
+    picture->SetRender(true);
+    harness.Pass(16);
+    EXPECT_TRUE(Near(ReadPixel(800, 450), {255, 255, 255})) << ToString(ReadPixel(800, 450));
+    EXPECT_TRUE(entity->GetComponent<Mesh2D>()->screenSpace);
+
+    auto writer = CreateJSONWriter();
+    writer->writer->StartObject();
+    picture->Serialize(*writer->writer);
+    writer->writer->EndObject();
+    EXPECT_EQ(writer->Text(), R"({"Render":true,"TexPath":0,"TexFile":"white.dds"})");
+}
+
+TEST(Texture3D, AlphaReachesEveryVertexAndTheColourUniform)
+{
+    EngineHarness harness;
+    auto entity = SceneEntity("Texture3D", R"({"Render":true,"Alpha":0.5,"TexPath":1,"TexFile":"Tallowen.dds"})");
+    Mesh2D* mesh = entity->GetComponent<Mesh2D>();
+    ASSERT_EQ(mesh->vertices.size(), 4u);
+    for (const auto& vertex : mesh->vertices) {
+        EXPECT_FLOAT_EQ(vertex.a, 0.5f);
+    }
+    EXPECT_FALSE(mesh->screenSpace);
+    EXPECT_TRUE(mesh->subscribed);
+    EXPECT_EQ(entity->GetComponent<Texture3D>()->fullPath, "../Resources/Textures/Mirewick/Tallowen.dds");
+    EXPECT_GT(mesh->texture->width, 0);
+}
+
+TEST(SpriteAnim, StepsColumnsThenLoopsOrStops)
+{
+    EngineHarness harness;
+    GameEngine* engine = GameEngine::GetInstance();
+    for (const bool loop : {true, false}) {
+        auto entity = std::make_shared<Entity>("sprite", false);
+        entity->AddComponent<Transform>(false);
+        entity->AddComponent<Mesh2D>(true, true, false);
+        SpriteAnim* sprite = entity->AddComponent<SpriteAnim>(false);
+        sprite->Setup(4, 1, 0.1f, loop);
+        ASSERT_TRUE(sprite->ready);
+        std::vector<int> columns;
+        // Frames integrate at most 0.05 s: two 0.1 s frames make one step.
+        engine->deltaTime = 0.1;
+        for (int step = 0; step < 6; ++step) {
+            sprite->Update();
+            sprite->Update();
+            columns.push_back(sprite->currentColumn);
+        }
+        if (loop) {
+            EXPECT_EQ(columns, (std::vector<int>{1, 2, 3, 0, 1, 2}));
+        } else {
+            EXPECT_EQ(columns, (std::vector<int>{1, 2, 3, 3, 3, 3}));
+            EXPECT_TRUE(sprite->variants[0]->stopped);
+        }
+    }
+
+    auto still = std::make_shared<Entity>("still", false);
+    still->AddComponent<Mesh2D>(true, true, false);
+    SpriteAnim* stopped = still->AddComponent<SpriteAnim>(false);
+    stopped->Setup(4, 1, 0.0f, true);
+    engine->deltaTime = 1.0;
+    stopped->Update();
+    EXPECT_EQ(stopped->currentColumn, 0) << "a frame time of 0 stays on the first frame";
+    EXPECT_TRUE(stopped->variants[0]->stopped);
+    // Column 1 of 4 on row 0: u from 0.25 to 0.5.
+    stopped->currentColumn = 1;
+    stopped->UpdateUVs();
+    const auto& v = still->GetComponent<Mesh2D>()->vertices;
+    EXPECT_FLOAT_EQ(v[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(v[1].u, 0.5f);
+}
+
+TEST(FtFont, PenRulesPlaceGlyphsAndLines)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    auto entity = std::make_shared<Entity>("text", false);
+    entity->AddComponent<Transform>(false);
+    FtFont* font = entity->AddComponent<FtFont>(false);
+    ASSERT_GT(font->glyphs.count('A'), 0u) << "the game font loads";
+    ASSERT_GT(font->faceLineHeight, 0);
+    font->color[0] = 1.0f;
+    font->color[1] = font->color[2] = 0.0f;
+    font->text = "A\nB";
+    font->SetRender(true);
+    harness.Pass(16);
+
+    // The pen starts at the window centre: A's glyph begins just right of
+    // x = 800 and sits on the baseline y = 450 (from the top).
+    const Character& a = font->glyphs['A'];
+    const int aLeft = 800 + a.bearingLeft;
+    const int aMiddleRow = 450 - a.bearingTop / 2;
+    EXPECT_GT(BrightPixelsInRow(aMiddleRow, aLeft - 2, aLeft + a.width + 2), 2) << "A drawn at the pen";
+    EXPECT_EQ(BrightPixelsInRow(aMiddleRow, 0, 790), 0) << "nothing left of the pen";
+    // B one face line lower, at the same x.
+    const Character& b = font->glyphs['B'];
+    const int bMiddleRow = 450 + font->faceLineHeight - b.bearingTop / 2;
+    EXPECT_GT(BrightPixelsInRow(bMiddleRow, 800 + b.bearingLeft - 2, 800 + b.bearingLeft + b.width + 2), 2);
+
+    // Characters above 127 draw nothing and do not move the pen.
+    font->text = std::string("A") + static_cast<char>(0xE9) + "A";
+    harness.Pass(16);
+    const int second = 800 + static_cast<int>(a.advance >> 6) + a.bearingLeft;
+    EXPECT_GT(BrightPixelsInRow(aMiddleRow, second, second + a.width), 2);
+
+    font->SetRender(false);
+    harness.Pass(16);
+    EXPECT_EQ(BrightPixelsInRow(aMiddleRow, 780, 900), 0) << "a hidden text draws nothing";
+}
+
+TEST(FtFont, JsonRoundTripKeepsItsKeys)
+{
+    EngineHarness harness;
+    const char* json =
+        R"({"Text":"Hello","Render":true,"Color":[1.0,0.5,0.25,1.0],"Position Offset":[0.125,-0.25],"Scale Ratio":[2.0,0.5]})";
+    auto entity = SceneEntity("Font", json);
+    FtFont* font = entity->GetComponent<FtFont>();
+    EXPECT_TRUE(font->render);
+    auto writer = CreateJSONWriter();
+    writer->writer->StartObject();
+    font->Serialize(*writer->writer);
+    writer->writer->EndObject();
+    EXPECT_EQ(writer->Text(), json);
+}
