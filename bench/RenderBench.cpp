@@ -1,0 +1,115 @@
+// Frame cost of the renderer at 1600 x 900: a minimal frame (clear,
+// composite, present) against frames that add 200 world quads, 200 UI quads
+// and 10 text strings, and the bloom blur on its own. Needs a display (run
+// under xvfb-run). The ratios to the minimal frame are the figures to watch.
+
+#include <GL/glew.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Camera.h"
+#include "Entity.h"
+#include "FtFont.h"
+#include "GameEngine.h"
+#include "GameState.h"
+#include "GameStateManager.h"
+#include "GameWindow.h"
+#include "GeometryArithmetic.h"
+#include "GraphicsEngine.h"
+#include "Mesh2D.h"
+#include "ResourceManager.h"
+#include "SingletonMem.h"
+#include "Transform.h"
+
+using namespace Vantric;
+
+namespace {
+
+class EmptyState : public GameState {
+public:
+    void Load() override {}
+    void Unload() override {}
+    void Init() override {}
+    void Exit() override {}
+};
+
+// Average milliseconds of one full main-loop pass, waiting for the GPU.
+double FrameMs(int frames)
+{
+    GameEngine* engine = GameEngine::GetInstance();
+    engine->Update();
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        engine->Update();
+        glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+std::shared_ptr<Entity> Quad(float x, float y, float size, bool screenSpace, bool glow)
+{
+    auto entity = std::make_shared<Entity>("quad", false);
+    Transform* transform = entity->AddComponent<Transform>(false);
+    transform->position = {x, y, 0.0f};
+    transform->scale = {size, size, 1.0f};
+    Mesh2D* mesh = entity->AddComponent<Mesh2D>(screenSpace, true, true);
+    mesh->SetTexture(ResourceManager::GetFolder(2) + "Tallowen.dds");
+    mesh->glow = glow;
+    return entity;
+}
+
+}  // namespace
+
+int main()
+{
+    EmptyState state;
+    GameStateManager::initialState = &state;
+    GameEngine::GetInstance();
+    if (!GameWindow::Create() || !GameEngine::GetInstance()->Init()) {
+        std::fprintf(stderr, "The engine did not start (is there a display?).\n");
+        return 1;
+    }
+    constexpr int frames = 20;
+    const double minimal = FrameMs(frames);
+
+    auto cameraEntity = std::make_shared<Entity>("camera", false);
+    GeometryArithmetic::GetInstance()->activeCamera = cameraEntity->AddComponent<Camera>(false);
+    std::vector<std::shared_ptr<Entity>> keep;
+    for (int i = 0; i < 200; ++i) {
+        keep.push_back(Quad(-1.0f + 0.1f * static_cast<float>(i % 20), -0.5f + 0.1f * static_cast<float>(i / 20), 0.09f,
+                            false, i % 10 == 0));
+    }
+    const double world = FrameMs(frames);
+    for (int i = 0; i < 200; ++i) {
+        keep.push_back(Quad(-0.45f + 0.045f * static_cast<float>(i % 20), -0.45f + 0.09f * static_cast<float>(i / 20),
+                            0.04f, true, false));
+    }
+    const double ui = FrameMs(frames);
+    for (int i = 0; i < 10; ++i) {
+        auto entity = std::make_shared<Entity>("text", false);
+        Transform* transform = entity->AddComponent<Transform>(false);
+        transform->position = {-0.4f, 0.4f - 0.08f * static_cast<float>(i), 0.0f};
+        FtFont* font = entity->AddComponent<FtFont>(false);
+        font->text = "Frulets tend the pot: line " + std::to_string(i);
+        font->SetRender(true);
+        keep.push_back(entity);
+    }
+    const double text = FrameMs(frames);
+
+    std::printf("frame at 1600 x 900, %d frames each (ms per frame, ratio to minimal)\n", frames);
+    std::printf("  minimal (clear, blur, composite, present) %8.2f  1.00\n", minimal);
+    std::printf("  + 200 world quads (20 glowing)            %8.2f  %.2f\n", world, world / minimal);
+    std::printf("  + 200 UI quads                            %8.2f  %.2f\n", ui, ui / minimal);
+    std::printf("  + 10 text strings (full scene)            %8.2f  %.2f\n", text, text / minimal);
+    std::printf("stage costs: world quads %.2f, UI quads %.2f, text %.2f\n", world - minimal, ui - world, text - ui);
+
+    keep.clear();
+    cameraEntity.reset();
+    GameEngine::GetInstance()->Shutdown();
+    DestroySingletons();
+    return 0;
+}
