@@ -11,40 +11,27 @@
 #include <vector>
 
 #include "Camera.h"
+#include "EngineHarness.h"
 #include "Entity.h"
 #include "FtFont.h"
-#include "GameEngine.h"
-#include "GameState.h"
-#include "GameStateManager.h"
-#include "GameWindow.h"
 #include "GeometryArithmetic.h"
 #include "GraphicsEngine.h"
 #include "Mesh2D.h"
 #include "ResourceManager.h"
-#include "SingletonMem.h"
 #include "Transform.h"
 
 using namespace Vantric;
 
 namespace {
 
-class EmptyState : public GameState {
-public:
-    void Load() override {}
-    void Unload() override {}
-    void Init() override {}
-    void Exit() override {}
-};
-
 // Average milliseconds of one full main-loop pass, waiting for the GPU.
-double FrameMs(int frames)
+double FrameMs(Testing::EngineHarness& harness, int frames)
 {
-    GameEngine* engine = GameEngine::GetInstance();
-    engine->Update();
+    harness.Pass(16);
     glFinish();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
-        engine->Update();
+        harness.Pass(16);
         glFinish();
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
@@ -66,15 +53,13 @@ std::shared_ptr<Entity> Quad(float x, float y, float size, bool screenSpace, boo
 
 int main()
 {
-    EmptyState state;
-    GameStateManager::initialState = &state;
-    GameEngine::GetInstance();
-    if (!GameWindow::Create() || !GameEngine::GetInstance()->Init()) {
+    Testing::EngineHarness harness;
+    if (!harness.initResult) {
         std::fprintf(stderr, "The engine did not start (is there a display?).\n");
         return 1;
     }
     constexpr int frames = 20;
-    const double minimal = FrameMs(frames);
+    const double minimal = FrameMs(harness, frames);
 
     auto cameraEntity = std::make_shared<Entity>("camera", false);
     GeometryArithmetic::GetInstance()->activeCamera = cameraEntity->AddComponent<Camera>(false);
@@ -83,12 +68,12 @@ int main()
         keep.push_back(Quad(-1.0f + 0.1f * static_cast<float>(i % 20), -0.5f + 0.1f * static_cast<float>(i / 20), 0.09f,
                             false, i % 10 == 0));
     }
-    const double world = FrameMs(frames);
+    const double world = FrameMs(harness, frames);
     for (int i = 0; i < 200; ++i) {
         keep.push_back(Quad(-0.45f + 0.045f * static_cast<float>(i % 20), -0.45f + 0.09f * static_cast<float>(i / 20),
                             0.04f, true, false));
     }
-    const double ui = FrameMs(frames);
+    const double ui = FrameMs(harness, frames);
     for (int i = 0; i < 10; ++i) {
         auto entity = std::make_shared<Entity>("text", false);
         Transform* transform = entity->AddComponent<Transform>(false);
@@ -98,7 +83,7 @@ int main()
         font->SetRender(true);
         keep.push_back(entity);
     }
-    const double text = FrameMs(frames);
+    const double text = FrameMs(harness, frames);
 
     std::printf("frame at 1600 x 900, %d frames each (ms per frame, ratio to minimal)\n", frames);
     std::printf("  minimal (clear, blur, composite, present) %8.2f  1.00\n", minimal);
@@ -109,7 +94,5 @@ int main()
 
     keep.clear();
     cameraEntity.reset();
-    GameEngine::GetInstance()->Shutdown();
-    DestroySingletons();
     return 0;
 }
