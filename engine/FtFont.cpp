@@ -167,7 +167,9 @@ void FtFont::Draw(Shader& shader)
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     for (const char c : text) {
         if (c == '\n') {
-            penY -= static_cast<float>(faceLineHeight) * k * lineSpacing;
+            // The size's line height is in pixels; the face's is in font
+            // units and would stack lines on top of each other.
+            penY -= static_cast<float>(sizeLineHeight) * k * lineSpacing;
             penX = x0;
             continue;
         }

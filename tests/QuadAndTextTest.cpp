@@ -134,7 +134,6 @@ TEST(FtFont, PenRulesPlaceGlyphsAndLines)
     entity->AddComponent<Transform>(false);
     FtFont* font = entity->AddComponent<FtFont>(false);
     ASSERT_GT(font->glyphs.count('A'), 0u) << "the game font loads";
-    ASSERT_GT(font->faceLineHeight, 0);
     font->color[0] = 1.0f;
     font->color[1] = font->color[2] = 0.0f;
     font->text = "A\nB";
@@ -148,9 +147,10 @@ TEST(FtFont, PenRulesPlaceGlyphsAndLines)
     const int aMiddleRow = 450 - a.bearingTop / 2;
     EXPECT_GT(BrightPixelsInRow(aMiddleRow, aLeft - 2, aLeft + a.width + 2), 2) << "A drawn at the pen";
     EXPECT_EQ(BrightPixelsInRow(aMiddleRow, 0, 790), 0) << "nothing left of the pen";
-    // B one face line lower, at the same x.
+    // B one line lower, at the same x.
     const Character& b = font->glyphs['B'];
-    const int bMiddleRow = 450 + font->faceLineHeight - b.bearingTop / 2;
+    ASSERT_GT(font->sizeLineHeight, font->pixelHeight / 2) << "a line is at least half the pixel height";
+    const int bMiddleRow = 450 + font->sizeLineHeight - b.bearingTop / 2;
     EXPECT_GT(BrightPixelsInRow(bMiddleRow, 800 + b.bearingLeft - 2, 800 + b.bearingLeft + b.width + 2), 2);
 
     // Characters above 127 draw nothing and do not move the pen.
