@@ -3,6 +3,7 @@
 #include "EditorLists.h"
 #include "InputSystem.h"
 #include "ScriptsHandler.h"
+#include "UIManager.h"
 
 namespace Vantric {
 
@@ -75,6 +76,11 @@ void Script::Bind()
     input->MouseWheel.Subscribe(
         [this](unsigned flags, short delta, int x, int y) { OnMouseWheel(flags, static_cast<float>(delta), x, y); },
         mouseWheelId);
+    UIManager* ui = UIManager::GetInstance();
+    ui->ButtonPressed.Subscribe([this](std::shared_ptr<Entity>& button) { OnButton(button); },
+                                buttonPressedSub.first);
+    ui->ButtonDoubleClicked.Subscribe([this](std::shared_ptr<Entity>& button) { OnButtonDoubleClick(button); },
+                                      buttonDoubleClickedSub.first);
     if (editorScript) {
         editorDrawSub.second = 2;
         EditorLists::GetInstance()->EditorDraw.Subscribe([this] { DrawImgui(); }, editorDrawSub.first,
@@ -101,6 +107,10 @@ void Script::Unbind()
         Drop(handler->exitList, exitSub);
         Drop(handler->updateList, updateSub);
         Drop(handler->fixedUpdateList, fixedUpdateSub);
+    }
+    if (UIManager* ui = UIManager::Peek()) {
+        Drop(ui->ButtonPressed, buttonPressedSub);
+        Drop(ui->ButtonDoubleClicked, buttonDoubleClickedSub);
     }
     if (EditorLists* lists = EditorLists::Peek()) {
         Drop(lists->EditorDraw, editorDrawSub);

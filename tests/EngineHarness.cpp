@@ -67,6 +67,14 @@ void EngineHarness::Pass(std::uint32_t milliseconds)
     Pass();
 }
 
+void EngineHarness::SettlePointer()
+{
+    Platform::SetCursorPos(0, 0);
+    for (int i = 0; i < 3; ++i) {
+        Pass(16);
+    }
+}
+
 void EngineHarness::Post(unsigned message, Platform::WPARAM wParam, Platform::LPARAM lParam)
 {
     Platform::PostMessage(GameEngine::gameWindow, message, wParam, lParam);

@@ -28,6 +28,11 @@ public:
     // Advances the clock by `milliseconds` and runs one pass.
     void Pass(std::uint32_t milliseconds);
 
+    // Moves the real pointer to the screen's corner, away from the window,
+    // and lets the events that caused pass, so posted pointer messages are
+    // the only ones the engine sees.
+    void SettlePointer();
+
     // Queues a message for the game window; it is dispatched on the next pass.
     void Post(unsigned message, Platform::WPARAM wParam, Platform::LPARAM lParam);
 
