@@ -28,6 +28,8 @@ public:
     CallbackMap<void(std::shared_ptr<Entity>&, int)> EntityLookup;
     // Per-frame debug windows of scripts built as editor scripts.
     CallbackMap<void()> EditorDraw;
+    // Every editor frame, with the id of the selected entity.
+    CallbackMap<void(int)> SelectedEntityTick;
 
     // The editor's status line.
     std::string statusText;
