@@ -4,6 +4,7 @@
 #include "GameEngine.h"
 #include "GameStateManager.h"
 #include "GameWindow.h"
+#include "ImguiManager.h"
 #include "SampleState.h"
 #include "SingletonMem.h"
 
@@ -25,6 +26,7 @@ int main()
         engine->Update();
     }
 
+    ImguiManager::ShutdownBackend();
     engine->Shutdown();
     DestroySingletons();
     return static_cast<int>(lastWParam);

@@ -10,14 +10,17 @@
 #include "GameStateManager.h"
 #include "GeometryArithmetic.h"
 #include "GraphicsEngine.h"
+#include "ImguiManager.h"
 #include "InputSystem.h"
 #include "JSONFile.h"
 #include "Log.h"
+#include "PhysicsSystem.h"
 #include "ResourceManager.h"
 #include "SceneManager.h"
 #include "ScreenFader.h"
 #include "ScriptsHandler.h"
 #include "SystemsHandler.h"
+#include "UIManager.h"
 
 namespace Vantric {
 
@@ -118,10 +121,13 @@ void GameEngine::CreateSystems()
     ResourceManager::GetInstance();
     SceneManager::GetInstance();
     InputSystem::GetInstance();
+    UIManager::GetInstance();
     ScriptsHandler::GetInstance();
     GeometryArithmetic::GetInstance();
+    ImguiManager::GetInstance();
     GraphicsEngine::GetInstance();
     GameStateManager::GetInstance();
+    PhysicsSystem::GetInstance();
     AudioEngine::GetInstance();
     Log::Engine().info("All systems successfully loaded.");
 }

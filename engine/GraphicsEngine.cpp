@@ -2,7 +2,9 @@
 
 #include <GL/glew.h>
 
+#include "Entity.h"
 #include "GameEngine.h"
+#include "Light.h"
 #include "Log.h"
 #include "ResourceManager.h"
 
@@ -225,6 +227,20 @@ void GraphicsEngine::Update()
     if (context == nullptr || sceneFBO == 0) {
         return;
     }
+    // 1. The shadow pass, only with a shadow light that has a Light.
+    const Light* light = shadowLight != nullptr ? shadowLight->GetComponent<Light>() : nullptr;
+    if (light != nullptr) {
+        glViewport(0, 0, shadowSize, shadowSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
+        glEnable(GL_DEPTH_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(depthShader.programId);
+        depthShader.SetMatrix("lightSpaceMatrix", light->lightSpaceMatrix.data(), true);
+        ShadowDraw.Invoke(depthShader);
+        glUseProgram(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
     glEnable(GL_DEPTH_TEST);
     glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
@@ -240,10 +256,23 @@ void GraphicsEngine::Update()
     glViewport(0, 0, client.Width(), client.Height());
 
     glUseProgram(lightingShader.programId);
-    lightingShader.SetInt("useShadow", 0);
+    lightingShader.SetInt("useShadow", light != nullptr ? 1 : 0);
+    if (light != nullptr) {
+        lightingShader.SetMatrix("lightSpaceMatrix", light->lightSpaceMatrix.data(), true);
+        glActiveTexture(GL_TEXTURE5);
+        lightingShader.SetInt("shadowMap", 5);
+        glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
+        glActiveTexture(GL_TEXTURE0);
+    }
     LitSetup.Invoke(lightingShader);
     LitDraw.Invoke(lightingShader);
     glUseProgram(0);
+    if (light != nullptr) {
+        // The next shadow pass renders into this texture.
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
 
     glEnable(GL_BLEND);

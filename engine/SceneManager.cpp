@@ -5,15 +5,26 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "AudioSource.h"
+#include "Button.h"
+#include "BoxCollider.h"
 #include "Camera.h"
 #include "EditorLists.h"
 #include "FtFont.h"
 #include "GraphicsEngine.h"
 #include "JSONFile.h"
+#include "Light.h"
 #include "Log.h"
+#include "Model.h"
+#include "ParticleSystem.h"
 #include "Mesh2D.h"
+#include "Meter.h"
+#include "Meter3D.h"
+#include "PopSlider.h"
+#include "Node.h"
+#include "PlaneCollider.h"
 #include "ResourceManager.h"
 #include "SimpleDetectScript.h"
+#include "SphereCollider.h"
 #include "SpriteAnim.h"
 #include "Texture2D.h"
 #include "Texture3D.h"
@@ -56,6 +67,17 @@ bool SceneManager::Init()
     RegisterComponentType<Mesh2D>("Mesh2D", [](const EntityPtr& entity) {
         entity->AddComponent<Mesh2D>(false, true, true)->name = "Mesh2D";
     });
+    RegisterComponentType<PopSlider>("PopSlider", [](const EntityPtr& entity) {
+        entity->AddComponent<Transform>()->position.z = uiDepth;
+        entity->AddComponent<PopSlider>(true);
+    });
+    RegisterComponentType<Button>("Button", [](const EntityPtr& entity) {
+        entity->AddComponent<Mesh2D>(true, true, true);
+        entity->AddComponent<Button>(true);
+    });
+    RegisterComponentType<Meter>("Meter", [](const EntityPtr& entity) {
+        entity->AddComponent<Meter>(true)->CompleteParts();
+    });
     RegisterComponentType<FtFont>("Font", [](const EntityPtr& entity) {
         entity->AddComponent<FtFont>(true)->name = "Font";
     });
@@ -70,6 +92,19 @@ bool SceneManager::Init()
     });
     RegisterComponentType<AudioSource>("AudioSource");
     RegisterComponentType<SimpleDetectScript>("SimpleDetectScript");
+    RegisterComponentType<BoxCollider>("BoxCollider", BoxCollider::Add);
+    RegisterComponentType<SphereCollider>("SphereCollider", SphereCollider::Add);
+    RegisterComponentType<PlaneCollider>("PlaneCollider", PlaneCollider::Add);
+    RegisterComponentType<Node>("Node");
+    RegisterComponentType<Light>("Light");
+    RegisterComponentType<Model>("Model");
+    RegisterComponentType<ParticleSystem>("ParticleSystem");
+    // Lights of a freshly loaded scene are numbered from 0 again.
+    int lightCounterReset = -1;
+    sceneUnloadCallbacks.Subscribe([] { Light::ResetCounters(); }, lightCounterReset);
+    RegisterComponentType<Meter3D>("Meter3D", [](const EntityPtr& entity) {
+        entity->AddComponent<Meter3D>(true)->Setup();
+    });
     RegisterComponentType<SpriteAnim>("SpriteAnim", [](const EntityPtr& entity) {
         SpriteAnim* sprite = entity->AddComponent<SpriteAnim>(true);
         sprite->name = "SpriteAnim";

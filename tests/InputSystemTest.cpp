@@ -147,6 +147,7 @@ TEST(InputSystem, SubscriberCanRemoveAnotherDuringDelivery)
 {
     EngineHarness harness;
     InputSystem* input = InputSystem::GetInstance();
+    const std::size_t engineSubscribers = input->KeyDown.Size();
     int first = -1, second = -1, third = -1;
     std::vector<int> calls;
     input->KeyDown.Subscribe(
@@ -161,7 +162,7 @@ TEST(InputSystem, SubscriberCanRemoveAnotherDuringDelivery)
     input->RaiseKeyDown(0, VK_ESCAPE);
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
     input->KeyDown.Unsubscribe(second);  // already gone: nothing happens
-    EXPECT_EQ(input->KeyDown.Size(), 2u);
+    EXPECT_EQ(input->KeyDown.Size(), engineSubscribers + 2);
 }
 
 TEST(InputSystem, ClientToCenteredPutsTheOriginAtTheWindowCentre)

@@ -1,0 +1,278 @@
+// Lights: counters by kind, files, the light-space matrix, and pictures: a
+// lit model is brighter on the side facing its light, and a shadow-casting
+// model darkens the ground under it only when "BaseLight" exists.
+
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "Camera.h"
+#include "EngineHarness.h"
+#include "Entity.h"
+#include "GameEngine.h"
+#include "GeometryArithmetic.h"
+#include "GraphicsEngine.h"
+#include "JSONFile.h"
+#include "JSONWriter.h"
+#include "Light.h"
+#include "Model.h"
+#include "RenderHelpers.h"
+#include "ResourceManager.h"
+#include "ResourceSandbox.h"
+#include "SceneManager.h"
+#include "Transform.h"
+
+using namespace Vantric;
+using namespace Vantric::Testing;
+
+namespace {
+
+std::string LightObject(const std::string& extra = {})
+{
+    return R"({"Components":[{"Name":"Light","Ambient":[0.25,0.5,0.75],"Diffuse":[1,1,1],"Specular":[0.5,0.5,0.5])" +
+           extra + "}]}";
+}
+
+int LightingUniform(const char* name)
+{
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    GLint value = -1;
+    glGetUniformiv(graphics->lightingShader.programId,
+                   glGetUniformLocation(graphics->lightingShader.programId, name), &value);
+    return value;
+}
+
+}  // namespace
+
+TEST(Lights, SceneLoadsNumberTheirLightsFromZero)
+{
+    ResourceSandbox sandbox;
+    ResourceManager::GetInstance();
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->Init();
+    ResourceSandbox::Write(sandbox.Resources("Levels/Mirewick/Lamps.json"),
+                           R"({"Objects":[{"File":"A.json","Prefab":false},{"File":"B.json","Prefab":false}]})");
+    ResourceSandbox::Write(sandbox.Resources("Objects/Mirewick/Lamps/A.json"), LightObject());
+    ResourceSandbox::Write(sandbox.Resources("Objects/Mirewick/Lamps/B.json"), LightObject());
+    const std::string level = ResourceManager::GetFolder(11) + "Lamps.json";
+
+    Light::ResetCounters();
+    Light stray;  // a light of an earlier scene
+    EXPECT_EQ(stray.index, 0);
+    scenes->LoadScene(level);
+    ASSERT_NE(scenes->FindEntity("A"), nullptr);
+    EXPECT_EQ(scenes->FindEntity("A")->GetComponent<Light>()->index, 0);
+    EXPECT_EQ(scenes->FindEntity("B")->GetComponent<Light>()->index, 1);
+    EXPECT_EQ(Light::Counters()[Light::Point], 2);
+
+    scenes->LoadScene(level);
+    EXPECT_EQ(scenes->FindEntity("A")->GetComponent<Light>()->index, 0) << "numbered again after a reload";
+    EXPECT_EQ(scenes->FindEntity("B")->GetComponent<Light>()->index, 1);
+
+    // A destroyed light leaves the count; the next light takes the next index.
+    scenes->FindEntity("A")->RemoveComponent<Light>();
+    EXPECT_EQ(Light::Counters()[Light::Point], 2);
+    auto late = scenes->CreateEntity("Late", false);
+    EXPECT_EQ(late->AddComponent<Light>()->index, 2);
+    EXPECT_EQ(Light::Counters()[Light::Spot], 0);
+    EXPECT_EQ(Light::Counters()[Light::Directional], 0);
+}
+
+TEST(Lights, FileKeysAndTheLightSpaceMatrix)
+{
+    auto entity = std::make_shared<Entity>("lamp", false);
+    entity->AddComponent<Transform>(false)->position = {1.0f, 5.0f, 2.0f};
+    Light* light = entity->AddComponent<Light>();
+    EXPECT_EQ(light->lightSpaceMatrix, (std::array<float, 16>{})) << "zero until computed";
+    auto file = ParseJSONString(LightObject(R"(,"OverallLightIntensity":2,"NearPlaneDistance":0.5)"));
+    const rapidjson::Value& element = file->Root()["Components"][0u];
+    light->Deserialize(element);
+    EXPECT_FLOAT_EQ(light->ambient[2], 0.75f);
+    EXPECT_FLOAT_EQ(light->specular[0], 0.5f);
+    EXPECT_FLOAT_EQ(light->overallIntensity, 2.0f);
+    EXPECT_FLOAT_EQ(light->nearPlane, 0.5f);
+    EXPECT_FLOAT_EQ(light->farPlane, 7.5f) << "absent: default kept";
+    EXPECT_EQ(light->target, (std::array<float, 3>{0.0f, 0.0f, -1.0f})) << "absent LightTargetPosition";
+
+    const glm::mat4 expected = glm::ortho(-10.0f, 10.0f, -10.0f, 10.0f, 0.5f, 7.5f) *
+                               glm::lookAt(glm::vec3(1, 5, 2), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(light->lightSpaceMatrix[i], glm::value_ptr(expected)[i], 1e-6f) << i;
+    }
+    EXPECT_FLOAT_EQ(light->lightSpaceMatrix[0 * 4 + 3], 0.0f) << "column-major: the translation is in 12..14";
+
+    // Moving the light changes nothing until the matrix is recomputed.
+    const auto before = light->lightSpaceMatrix;
+    entity->GetComponent<Transform>()->position = {4.0f, 4.0f, 4.0f};
+    EXPECT_EQ(light->lightSpaceMatrix, before);
+    light->UpdateLightSpaceMatrix();
+    EXPECT_NE(light->lightSpaceMatrix, before);
+
+    auto writer = CreateJSONWriter();
+    (*writer)->StartObject();
+    light->Serialize(**writer);
+    (*writer)->EndObject();
+    EXPECT_EQ(writer->Text(),
+              R"({"Ambient":[0.25,0.5,0.75],"Diffuse":[1.0,1.0,1.0],)"
+              R"("Specular":[0.5,0.5,0.5],"OverallLightIntensity":2.0,"NearPlaneDistance":0.5,)"
+              R"("FarPlaneDistance":7.5,"LightTargetPosition":[0.0,0.0,-1.0]})");
+}
+
+namespace {
+
+class LitPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CaptureFrames();
+        ASSERT_TRUE(harness.initResult);
+        Light::ResetCounters();
+        auto cameraEntity = std::make_shared<Entity>("camera", false);
+        camera = cameraEntity->AddComponent<Camera>(false);
+        camera->mode = 1;
+        GeometryArithmetic::GetInstance()->activeCamera = camera;
+        keep.push_back(cameraEntity);
+    }
+
+    void LookFrom(glm::vec3 eye, glm::vec3 target)
+    {
+        camera->position = glm::vec4(eye, 0.0f);
+        camera->target = glm::vec4(target, 0.0f);
+        camera->UpdateVectors();
+    }
+
+    // A white sphere of the engine's models folder.
+    Model* Sphere(glm::vec3 position, glm::vec3 scale, bool castShadow)
+    {
+        auto entity = std::make_shared<Entity>("sphere", false);
+        Transform* transform = entity->AddComponent<Transform>(false);
+        transform->position = position;
+        transform->scale = scale;
+        Model* model = entity->AddComponent<Model>(ResourceManager::GetFolder(7) + "sphere.obj");
+        model->SetCustomTexture(ResourceManager::GetFolder(1) + "white.dds", 0, 0, true);
+        model->castShadow = castShadow;
+        keep.push_back(entity);
+        return model;
+    }
+
+    std::shared_ptr<Entity> Lamp(SceneManager* scenes, glm::vec3 position, glm::vec3 target)
+    {
+        auto entity = scenes->CreateEntity("Lamp", false);
+        entity->AddComponent<Transform>(false)->position = position;
+        Light* light = entity->AddComponent<Light>();
+        light->ambient = {0.1f, 0.1f, 0.1f};
+        light->overallIntensity = 2.0f;
+        light->target = {target.x, target.y, target.z};
+        light->UpdateLightSpaceMatrix();
+        return entity;
+    }
+
+    // The window pixel (x, y from the top) where a world point appears.
+    std::pair<int, int> Project(glm::vec3 world) const
+    {
+        const glm::vec3 v = camera->view.TransformPoint(world);
+        const auto& p = camera->projection;
+        const float x = p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12];
+        const float y = p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13];
+        const float w = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
+        const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
+        return {static_cast<int>((x / w + 1.0f) * 0.5f * client.Width()),
+                static_cast<int>((1.0f - y / w) * 0.5f * client.Height())};
+    }
+
+    static int Brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
+
+    // With VANTRIC_DUMP set, writes the last captured frame as a PPM file.
+    static void Dump(const std::string& name)
+    {
+        if (std::getenv("VANTRIC_DUMP") == nullptr) {
+            return;
+        }
+        std::ofstream out("/tmp/" + name + ".ppm", std::ios::binary);
+        out << "P6 1600 900 255\n";
+        for (int y = 0; y < 900; ++y) {
+            for (int x = 0; x < 1600; ++x) {
+                const Rgb c = ReadPixel(x, y);
+                out.put(static_cast<char>(c[0])).put(static_cast<char>(c[1])).put(static_cast<char>(c[2]));
+            }
+        }
+    }
+
+    EngineHarness harness;
+    Camera* camera = nullptr;
+    std::vector<std::shared_ptr<Entity>> keep;
+};
+
+}  // namespace
+
+TEST_F(LitPictures, ALitModelIsBrighterOnTheSideFacingItsLight)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    LookFrom({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
+    Sphere({0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), false);
+    auto lamp = Lamp(scenes, {4.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 0.0f});
+    harness.Pass(16);
+    harness.Pass(16);
+    const auto [rx, ry] = Project({0.7f, 0.0f, 0.714f});
+    const auto [lx, ly] = Project({-0.7f, 0.0f, 0.714f});
+    const Rgb right = ReadPixel(rx, ry);
+    const Rgb left = ReadPixel(lx, ly);
+    EXPECT_GT(Brightness(right), Brightness(left) + 150) << "right " << ToString(right) << " left " << ToString(left);
+    EXPECT_GT(Brightness(left), 0) << "the ambient part lights the far side";
+    EXPECT_EQ(LightingUniform("numPointLights"), 1);
+
+    // The light moved to the other side lights the other half.
+    lamp->GetComponent<Transform>()->position = {-4.0f, 0.0f, 2.0f};
+    harness.Pass(16);
+    EXPECT_GT(Brightness(ReadPixel(lx, ly)), Brightness(ReadPixel(rx, ry)) + 150);
+}
+
+TEST_F(LitPictures, AShadowFallsOnTheGroundOnlyWithBaseLight)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    LookFrom({0.0f, 2.5f, 6.0f}, {0.0f, -0.5f, 0.0f});
+    Sphere({0.0f, -1.0f, 0.0f}, {4.0f, 0.05f, 4.0f}, false);  // the ground, top at y = -0.95
+    Sphere({0.0f, 0.2f, 0.0f}, glm::vec3(0.5f), true);         // the caster
+    auto lamp = Lamp(scenes, {3.0f, 4.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+
+    // The light's ray through the caster's centre meets the ground here.
+    const glm::vec3 light(3.0f, 4.0f, 0.0f), centre(0.0f, 0.2f, 0.0f);
+    const float t = (4.0f + 0.95f) / (4.0f - 0.2f);
+    const glm::vec3 shadowPoint = light + t * (centre - light);
+    const glm::vec3 openGround(1.8f, -0.95f, 1.6f);
+
+    graphics->SetShadowLight(scenes->FindEntity("BaseLight").get());
+    harness.Pass(16);
+    const auto [sx, sy] = Project(shadowPoint);
+    const auto [ox, oy] = Project(openGround);
+    const Rgb unshadowed = ReadPixel(sx, sy);
+    Dump("shadow_off");
+    const Rgb openBefore = ReadPixel(ox, oy);
+    EXPECT_EQ(LightingUniform("useShadow"), 0);
+
+    ASSERT_TRUE(lamp->Rename("BaseLight"));
+    graphics->SetShadowLight(scenes->FindEntity("BaseLight").get());
+    harness.Pass(16);
+    const Rgb shadowed = ReadPixel(sx, sy);
+    Dump("shadow_on");
+    const Rgb openAfter = ReadPixel(ox, oy);
+    EXPECT_EQ(LightingUniform("useShadow"), 1);
+    EXPECT_LT(Brightness(shadowed) + 120, Brightness(unshadowed))
+        << "shadowed " << ToString(shadowed) << " without BaseLight " << ToString(unshadowed);
+    EXPECT_NEAR(Brightness(openAfter), Brightness(openBefore), 9)
+        << "open ground " << ToString(openAfter) << " vs " << ToString(openBefore);
+
+    // Without a Light component on "BaseLight" no shadow pass runs.
+    lamp->RemoveComponent<Light>();
+    auto other = Lamp(scenes, {3.0f, 4.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    harness.Pass(16);
+    EXPECT_EQ(LightingUniform("useShadow"), 0);
+    EXPECT_GT(Brightness(ReadPixel(sx, sy)), Brightness(shadowed) + 120);
+}
