@@ -22,6 +22,7 @@ public:
 
     void Deserialize(const rapidjson::Value& value) override;
     void Serialize(JSONWriter::Writer& writer) override;
+    void DrawInspector() override;
 
     // Pointer input, between the scripts' start and stop.
     void SubscribeInput();

@@ -32,6 +32,7 @@ public:
 
     void Deserialize(const rapidjson::Value& value) override;
     void Serialize(JSONWriter::Writer& writer) override;
+    void DrawInspector() override;
 
     void LoadGlyphs();
     void SetRender(bool value);

@@ -25,6 +25,7 @@ public:
 
     void Deserialize(const rapidjson::Value& value) override;
     void Serialize(JSONWriter::Writer& writer) override;
+    void DrawInspector() override;
 
     // Gives the bar and the owner their transforms and screen quads.
     void CompleteParts();

@@ -12,11 +12,13 @@
 #include "GameEngine.h"
 #include "GeometryArithmetic.h"
 #include "GraphicsEngine.h"
+#include "InspectorWidgets.h"
 #include "JSONFile.h"
 #include "Log.h"
 #include "ResourceManager.h"
 #include "Shader.h"
 #include "Transform.h"
+#include "UndoHistory.h"
 
 namespace Vantric {
 
@@ -29,6 +31,8 @@ constexpr const char* firstSamplers[5] = {"texDiffuse_0", "texSpecular_0", "texN
                                           "texEmissive_0"};
 constexpr const char* kindNames[5] = {"Diffuse", "Specular", "Normal", "Height", "Emissive"};
 constexpr const char* drawTypeNames[4] = {"Lighting", "Solid Colour", "Cube Map", "Font UI"};
+// Past the mesh's own units and the shadow map's unit 5.
+constexpr int whiteUnit = 15;
 
 std::string WithForwardSlashes(std::string path)
 {
@@ -358,6 +362,12 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
                 shader.SetInt(sampler.c_str(), static_cast<int>(i));
                 glBindTexture(GL_TEXTURE_2D, texture.glId);
                 emissive = emissive || texture.kind == 4;
+            }
+            if (counts[0] == 0) {
+                // No diffuse: sample plain white, so the mesh shows its colour.
+                glActiveTexture(GL_TEXTURE0 + whiteUnit);
+                glBindTexture(GL_TEXTURE_2D, ModelManager::GetInstance()->WhiteTexture());
+                shader.SetInt(firstSamplers[0], whiteUnit);
             }
             shader.SetInt("sentEmissiveSampler", emissive ? 1 : 0);
         }
@@ -703,9 +713,11 @@ void Model::DrawInspector()
     bool show = displayed;
     if (ImGui::Checkbox("Display Model", &show)) {
         SetDisplayed(show);
+        Inspector::RecordToggle(*this, !show, [this](bool value) { SetDisplayed(value); });
     }
     ImGui::SameLine();
     ImGui::Checkbox("Cast Shadow", &castShadow);
+    UndoHistory::GetInstance()->RecordBoolEdit(*this, castShadow);
 
     ImGui::Text("Color");
     const char* channels[4] = {"R: ", "G: ", "B: ", "A: "};
@@ -713,7 +725,7 @@ void Model::DrawInspector()
     for (int i = 0; i < 4; ++i) {
         ImGui::Text("%s", channels[i]);
         ImGui::SameLine();
-        ImGui::SliderFloat(ids[i], &color[i], 0.0f, 1.0f, "%.3f");
+        Inspector::Slider(*this, ids[i], color[i], 0.0f, 1.0f, "%.3f");
     }
 
     ImGui::Text("Current Model Type: %s", currentFileName.c_str());

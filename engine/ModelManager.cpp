@@ -394,6 +394,21 @@ unsigned ModelManager::LoadTextureFile(const std::string& fullPath)
     return id;
 }
 
+unsigned ModelManager::WhiteTexture()
+{
+    if (whiteTexture != 0 || !HasGL()) {
+        return whiteTexture;
+    }
+    auto white = std::make_shared<Texture>();
+    bool cached = false;
+    ResourceManager::GetInstance()->LoadTexture(white, ResourceManager::GetFolder(1) + "white.dds", &cached);
+    if (white->glId == 0) {
+        ResourceManager::UploadTexture(*white);
+    }
+    whiteTexture = white->glId;
+    return whiteTexture;
+}
+
 const std::vector<int>& ModelManager::BoneLocations(bool depthProgram, unsigned programId)
 {
     std::vector<int>& table = depthProgram ? depthBoneLocations : litBoneLocations[programId];

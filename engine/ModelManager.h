@@ -133,6 +133,9 @@ public:
     ModelData* ImportModel(const std::string& path, const std::string& folder);
     // A GL texture id for an image file, cached by path (also when decoding failed).
     unsigned LoadTextureFile(const std::string& fullPath);
+    // The engine's plain white texture ("white.dds" through the resource
+    // manager's cache): the diffuse of meshes that have none.
+    unsigned WhiteTexture();
 
     // The bone uniform locations of a program, looked up once ("gBones[%d]").
     // The depth program has its own table; the lit table is kept per program
@@ -145,6 +148,7 @@ public:
     std::vector<int> depthBoneLocations;
     std::unordered_map<unsigned, std::vector<int>> litBoneLocations;
     std::unordered_map<std::string, unsigned> textureCache;
+    unsigned whiteTexture = 0;
 
 private:
     void ProcessNode(ModelData& data, const aiScene* scene, const aiNode* node, NodeData* parent,

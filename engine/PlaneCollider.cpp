@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "Entity.h"
+#include "InspectorWidgets.h"
 #include "JSONFile.h"
 #include "Mesh2D.h"
 #include "PhysicsSystem.h"
@@ -98,6 +99,7 @@ void PlaneCollider::DrawInspector()
     bool visible = show;
     if (ImGui::Checkbox("##planeShowFlag", &visible)) {
         SetShow(visible);
+        Inspector::RecordToggle(*this, !visible, [this](bool value) { SetShow(value); });
     }
 }
 

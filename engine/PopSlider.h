@@ -28,6 +28,7 @@ public:
 
     void Deserialize(const rapidjson::Value& value) override;
     void Serialize(JSONWriter::Writer& writer) override;
+    void DrawInspector() override;
 
     void Toggle(Button& button);
     void SetDisplay(bool value);

@@ -1,6 +1,9 @@
 #include "QuadTexture.h"
 
+#include "imgui.h"
+
 #include "Entity.h"
+#include "InspectorWidgets.h"
 #include "JSONFile.h"
 #include "Mesh2D.h"
 #include "ResourceManager.h"
@@ -28,6 +31,18 @@ void QuadTexture::SetImage(int choice, const std::string& file)
     if (Mesh2D* mesh = Quad(); mesh != nullptr && !file.empty()) {
         mesh->SetTexture(fullPath);
     }
+}
+
+void QuadTexture::DrawInspector()
+{
+    Inspector::Toggle(*this, RenderLabel(), render, [this](bool value) { SetRender(value); });
+    ImGui::Text("Current Texture");
+    ImGui::SameLine();
+    ImGui::Text("%s", fileName.c_str());
+    if (const auto chosen = Inspector::ChooseFile("Load New Texture")) {
+        SetImage(Inspector::FolderChoice(*chosen), ResourceManager::FileName(*chosen));
+    }
+    DrawOwnRows();
 }
 
 void QuadTexture::Deserialize(const rapidjson::Value& value)

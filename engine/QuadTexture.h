@@ -16,6 +16,9 @@ public:
 
     void Deserialize(const rapidjson::Value& value) override;
     void Serialize(JSONWriter::Writer& writer) override;
+    // The render check box, the image and its chooser, then the rows of the
+    // kind of picture.
+    void DrawInspector() override;
 
     // Subscribes (true) or unsubscribes the entity's quad.
     void SetRender(bool value);
@@ -32,6 +35,8 @@ protected:
     // Texture3D's vertex alpha, between "Render" and "TexPath".
     virtual void ReadAlpha(const rapidjson::Value&) {}
     virtual void WriteAlpha(JSONWriter::Writer&) {}
+    virtual const char* RenderLabel() const = 0;
+    virtual void DrawOwnRows() = 0;
 };
 
 }  // namespace Vantric

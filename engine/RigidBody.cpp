@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "PhysicsSystem.h"
 #include "Transform.h"
+#include "UndoHistory.h"
 
 namespace Vantric {
 
@@ -122,6 +123,7 @@ void RigidBody::DrawVectorRows(glm::vec3& values, const char* const (&ids)[3])
         ImGui::Text("%s", labels[i]);
         ImGui::SameLine();
         ImGui::InputFloat(ids[i], &values[i], 0.0f, 0.0f, "%.3f");
+        UndoHistory::GetInstance()->RecordFloatEdit(*this, values[i]);
     }
 }
 

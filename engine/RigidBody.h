@@ -51,7 +51,7 @@ protected:
     // keeps the size it was made with.
     virtual void RefreshGeometry() {}
     // "X: ", "Y: ", "Z: " rows of float inputs with the given ids.
-    static void DrawVectorRows(glm::vec3& values, const char* const (&ids)[3]);
+    void DrawVectorRows(glm::vec3& values, const char* const (&ids)[3]);
     static void WriteVector(JSONWriter::Writer& writer, const char* key, const glm::vec3& values);
 };
 

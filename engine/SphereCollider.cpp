@@ -5,6 +5,7 @@
 #include "Entity.h"
 #include "JSONFile.h"
 #include "PhysicsSystem.h"
+#include "UndoHistory.h"
 
 namespace Vantric {
 
@@ -25,6 +26,7 @@ void SphereCollider::DrawInspector()
     ImGui::Text("Radius: ");
     ImGui::SameLine();
     ImGui::InputFloat("###sphereColRadius: ", &radius, 0.0f, 0.0f, "%.3f");
+    UndoHistory::GetInstance()->RecordFloatEdit(*this, radius);
 }
 
 void SphereCollider::Deserialize(const rapidjson::Value& value)

@@ -3,6 +3,7 @@
 // are variants) by rewriting its texture coordinates in the scripts' update.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Component.h"
@@ -27,6 +28,7 @@ public:
 
     void Deserialize(const rapidjson::Value& value) override;
     void Serialize(JSONWriter::Writer& writer) override;
+    void DrawInspector() override;
 
     void Setup(int columns, int rows, float frameTime, bool loop);
     void UpdateUVs();
@@ -46,6 +48,17 @@ public:
     bool ready = false;
     std::vector<std::shared_ptr<VariantInfo>> variants;
     Mesh2D* mesh = nullptr;
+
+    // The inspector's fields, taken from the sprite when it is first shown;
+    // "Update Sprite" runs Setup with them. The speed is seconds per frame,
+    // as "AnimSpeed" in files.
+    struct SetupFields {
+        int frames = 1;
+        int variants = 1;
+        float frameTime = 0.0f;
+        bool loop = false;
+    };
+    std::optional<SetupFields> inspectorFields;
 
 private:
     int updateId = -1;

@@ -9,6 +9,11 @@ namespace Vantric {
 class Texture2D : public QuadTexture {
 public:
     explicit Texture2D(bool editorVisible = true) : QuadTexture(editorVisible) {}
+
+protected:
+    const char* RenderLabel() const override { return "Texture2D Render"; }
+    // "Scale to original aspect".
+    void DrawOwnRows() override;
 };
 
 }  // namespace Vantric

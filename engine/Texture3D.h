@@ -13,6 +13,9 @@ public:
 protected:
     void ReadAlpha(const rapidjson::Value& value) override;
     void WriteAlpha(JSONWriter::Writer& writer) override;
+    const char* RenderLabel() const override { return "Texture3D Render"; }
+    // "Alpha" of the quad.
+    void DrawOwnRows() override;
 };
 
 }  // namespace Vantric

@@ -1,0 +1,53 @@
+#pragma once
+// Inspector rows shared by several components. Every edit made through them
+// is recorded in the undo history against the component passed as `owner`.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Vantric {
+
+class Component;
+class Entity;
+class Mesh2D;
+
+namespace Inspector {
+
+enum class FloatWidget { Input, Slider };
+
+// "title", then one row per channel ("R: ", "G: ", "B: ", "A: "): the label
+// and on the same line a float field with the id
+// idPrefix + channel label + entity id + title; sliders run from 0 to 1.
+void ColourRows(const Component& owner, const char* title, float* channels, int count, const char* idPrefix,
+                FloatWidget widget);
+
+// A slider, recorded as a float change.
+bool Slider(const Component& owner, const char* id, float& field, float min, float max, const char* format);
+// A drag field without limits, recorded as one edit per drag.
+bool Drag(const Component& owner, const char* id, float& field, float speed, const char* format);
+// "X: ", "Y: ", "Z: " drag rows for `count` consecutive floats.
+bool DragRows(const Component& owner, float* values, int count, const char* const* ids, float speed,
+              const char* format);
+// A combo over `names`; a different choice is recorded and assigned.
+bool Combo(const Component& owner, const char* id, int& field, const char* const* names, int count,
+           const char* widest);
+// A check box whose value is applied through `set`; undo and redo apply the
+// restored value the same way.
+bool Toggle(const Component& owner, const char* label, bool value, std::function<void(bool)> set);
+// Records a check box edit already applied through `set`; `before` is the
+// value it replaced.
+void RecordToggle(const Component& owner, bool before, std::function<void(bool)> set);
+
+// A text field of at most 19 characters.
+void TextField(const std::string& id, std::string& text);
+// A button that opens the file dialog; the chosen path when one was chosen.
+std::optional<std::string> ChooseFile(const char* buttonLabel);
+// 0 (engine textures) for a path inside "_Engine", else 1 (game textures).
+int FolderChoice(const std::string& path);
+// Sets the transform's scale x so that the quad shows its texture
+// undistorted in the window; false when the texture has no positive aspect.
+bool ScaleToAspect(Entity& entity, const Mesh2D& quad);
+
+}  // namespace Inspector
+}  // namespace Vantric

@@ -1,0 +1,19 @@
+#include "Texture2D.h"
+
+#include "imgui.h"
+
+#include "Entity.h"
+#include "InspectorWidgets.h"
+#include "Mesh2D.h"
+
+namespace Vantric {
+
+void Texture2D::DrawOwnRows()
+{
+    const Mesh2D* mesh = Quad();
+    if (ImGui::Button("Scale to original aspect") && owner && mesh != nullptr && mesh->screenSpace) {
+        Inspector::ScaleToAspect(*owner, *mesh);
+    }
+}
+
+}  // namespace Vantric
