@@ -36,7 +36,7 @@ void BoxCollider::Deserialize(const rapidjson::Value& value)
 void BoxCollider::Serialize(JSONWriter::Writer& writer)
 {
     RigidBody::Serialize(writer);
-    WriteVector(writer, "Half Extents", halfExtents);
+    Json::WriteFloats(writer, "Half Extents", &halfExtents.x, 3);
 }
 
 }  // namespace Vantric

@@ -209,17 +209,9 @@ void Button::Deserialize(const rapidjson::Value& value)
 
 void Button::Serialize(JSONWriter::Writer& writer)
 {
-    auto colour = [&](const char* key, const Colour& c) {
-        writer.Key(key);
-        writer.StartArray();
-        for (float component : c) {
-            writer.Double(component);
-        }
-        writer.EndArray();
-    };
-    colour("Default Color", defaultColour);
-    colour("Hovered Color", hoveredColour);
-    colour("Pressed Color", pressedColour);
+    Json::WriteFloats(writer, "Default Color", defaultColour.data(), 4);
+    Json::WriteFloats(writer, "Hovered Color", hoveredColour.data(), 4);
+    Json::WriteFloats(writer, "Pressed Color", pressedColour.data(), 4);
     writer.Key("Button Event ID");
     writer.String(eventId.c_str());
     writer.Key("TexPath");

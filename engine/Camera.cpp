@@ -39,8 +39,9 @@ std::array<float, 16> Camera::Perspective(float fieldOfView, float aspect, float
     return m;
 }
 
-Camera::Camera(bool editorVisible) : Component(editorVisible), lastTargetDirection(front)
+Camera::Camera(bool editorVisible) : Component(editorVisible)
 {
+    lastTargetDirection = front;
     float aspect = 1.0f;
     if (GameEngine::gameWindow != nullptr) {
         const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);

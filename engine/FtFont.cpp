@@ -236,17 +236,9 @@ void FtFont::Serialize(JSONWriter::Writer& writer)
     writer.String(text.c_str());
     writer.Key("Render");
     writer.Bool(render);
-    auto array = [&](const char* key, const float* values, int count) {
-        writer.Key(key);
-        writer.StartArray();
-        for (int i = 0; i < count; ++i) {
-            writer.Double(values[i]);
-        }
-        writer.EndArray();
-    };
-    array("Color", color, 4);
-    array("Position Offset", positionOffset, 2);
-    array("Scale Ratio", scaleRatio, 2);
+    Json::WriteFloats(writer, "Color", color, 4);
+    Json::WriteFloats(writer, "Position Offset", positionOffset, 2);
+    Json::WriteFloats(writer, "Scale Ratio", scaleRatio, 2);
 }
 
 }  // namespace Vantric

@@ -15,6 +15,16 @@ JSONWriter::JSONWriter() : writer(std::make_shared<Writer>(buffer)) {}
 
 std::shared_ptr<JSONWriter> CreateJSONWriter() { return std::make_shared<JSONWriter>(); }
 
+void Json::WriteFloats(JSONWriter::Writer& writer, const char* key, const float* values, int count)
+{
+    writer.Key(key);
+    writer.StartArray();
+    for (int i = 0; i < count; ++i) {
+        writer.Double(static_cast<double>(values[i]));
+    }
+    writer.EndArray();
+}
+
 namespace {
 
 bool EnsureDirectory(const std::string& path)

@@ -26,6 +26,13 @@ public:
 
 std::shared_ptr<JSONWriter> CreateJSONWriter();
 
+namespace Json {
+
+// Writes `key` and an array of `count` numbers.
+void WriteFloats(JSONWriter::Writer& writer, const char* key, const float* values, int count);
+
+}  // namespace Json
+
 // Writes the buffer to `path`. With `createDirectory`, every missing
 // directory level of the path is created first. The text goes to a temporary
 // file in the same directory that then replaces the target, so an interrupted

@@ -30,16 +30,6 @@ glm::vec3 OwnerPosition(const Component& component)
     return glm::vec3(0.0f);
 }
 
-void WriteArray(JSONWriter::Writer& writer, const char* key, const float* values, int count)
-{
-    writer.Key(key);
-    writer.StartArray();
-    for (int i = 0; i < count; ++i) {
-        writer.Double(static_cast<double>(values[i]));
-    }
-    writer.EndArray();
-}
-
 }  // namespace
 
 std::unordered_map<int, int>& Light::Counters()
@@ -132,16 +122,16 @@ void Light::Deserialize(const rapidjson::Value& value)
 
 void Light::Serialize(JSONWriter::Writer& writer)
 {
-    WriteArray(writer, "Ambient", ambient.data(), 3);
-    WriteArray(writer, "Diffuse", diffuse.data(), 3);
-    WriteArray(writer, "Specular", specular.data(), 3);
+    Json::WriteFloats(writer, "Ambient", ambient.data(), 3);
+    Json::WriteFloats(writer, "Diffuse", diffuse.data(), 3);
+    Json::WriteFloats(writer, "Specular", specular.data(), 3);
     writer.Key("OverallLightIntensity");
     writer.Double(static_cast<double>(overallIntensity));
     writer.Key("NearPlaneDistance");
     writer.Double(static_cast<double>(nearPlane));
     writer.Key("FarPlaneDistance");
     writer.Double(static_cast<double>(farPlane));
-    WriteArray(writer, "LightTargetPosition", target.data(), 3);
+    Json::WriteFloats(writer, "LightTargetPosition", target.data(), 3);
 }
 
 void Light::DrawInspector()

@@ -37,16 +37,6 @@ void Tint(Entity& entity, const Meter::Colour& colour)
 
 std::string FolderOf(int choice) { return ResourceManager::GetFolder(choice == 1 ? 2 : 1); }
 
-void WriteNumbers(JSONWriter::Writer& writer, const char* key, const float* values, int count)
-{
-    writer.Key(key);
-    writer.StartArray();
-    for (int i = 0; i < count; ++i) {
-        writer.Double(values[i]);
-    }
-    writer.EndArray();
-}
-
 // The folder choice and file name of a chosen image: the part after the
 // first "_Engine" (folder 0), else after the first "Game" and one character
 // (folder 1), else the bare file name (folder 1).
@@ -251,8 +241,8 @@ void Meter::Serialize(JSONWriter::Writer& writer)
     writer.Int(mode);
     writer.Key("Layout");
     writer.Int(layout);
-    WriteNumbers(writer, "BackColour", backColour.data(), 4);
-    WriteNumbers(writer, "FrontColour", frontColour.data(), 4);
+    Json::WriteFloats(writer, "BackColour", backColour.data(), 4);
+    Json::WriteFloats(writer, "FrontColour", frontColour.data(), 4);
     writer.Key("BGTexPath");
     writer.Int(bgTexPath);
     writer.Key("MeterTexPath");
@@ -261,8 +251,8 @@ void Meter::Serialize(JSONWriter::Writer& writer)
     writer.String(backTexFile.c_str());
     writer.Key("FrontTexFile");
     writer.String(frontTexFile.c_str());
-    WriteNumbers(writer, "MeterPos", &meterPos.x, 3);
-    WriteNumbers(writer, "MeterScale", &meterScale.x, 3);
+    Json::WriteFloats(writer, "MeterPos", &meterPos.x, 3);
+    Json::WriteFloats(writer, "MeterScale", &meterScale.x, 3);
     writer.Key("Modifier");
     writer.Double(modifier);
 }

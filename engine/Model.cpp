@@ -659,12 +659,7 @@ void Model::Serialize(JSONWriter::Writer& writer)
         writer.String(ModelFileEntry(type.path).c_str());
         writer.Key("Shader");
         writer.Int(drawType);
-        writer.Key("Color");
-        writer.StartArray();
-        for (float c : color) {
-            writer.Double(static_cast<double>(c));
-        }
-        writer.EndArray();
+        Json::WriteFloats(writer, "Color", color.data(), 4);
         writer.Key("LoadModelFileTex");
         writer.Bool(type.includeFileTextures);
         if (!type.customTextures.empty()) {

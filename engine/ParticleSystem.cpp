@@ -56,16 +56,6 @@ glm::vec3 DiskOffset(float radius, const glm::vec3& angles)
     return RotateZYX(v, angles);
 }
 
-void WriteVector(JSONWriter::Writer& writer, const char* key, const float* values, int count)
-{
-    writer.Key(key);
-    writer.StartArray();
-    for (int i = 0; i < count; ++i) {
-        writer.Double(static_cast<double>(values[i]));
-    }
-    writer.EndArray();
-}
-
 }  // namespace
 
 // ---- Particles -------------------------------------------------------------
@@ -456,20 +446,20 @@ void ParticleSystem::Serialize(JSONWriter::Writer& writer)
     writer.Int(spawnShape);
     writer.Key("EmitterParticleDirectionType");
     writer.Int(directionRule);
-    WriteVector(writer, "EmitterPosOffset", &emitterOffset.x, 3);
-    WriteVector(writer, "EmitterRotAnglesDeg", &emitterAnglesDegrees.x, 3);
+    Json::WriteFloats(writer, "EmitterPosOffset", &emitterOffset.x, 3);
+    Json::WriteFloats(writer, "EmitterRotAnglesDeg", &emitterAnglesDegrees.x, 3);
     number("CircleEmitterRadius", circleRadius);
-    WriteVector(writer, "CubeEmitterHalfExtents", &cubeHalfExtents.x, 3);
+    Json::WriteFloats(writer, "CubeEmitterHalfExtents", &cubeHalfExtents.x, 3);
     number("ConeEmissionRadius", coneRadius);
-    WriteVector(writer, "CommonPointOffsetPos", &commonPoint.x, 3);
+    Json::WriteFloats(writer, "CommonPointOffsetPos", &commonPoint.x, 3);
     number("MinParticleSpeed", minSpeed);
     number("MaxParticleSpeed", maxSpeed);
     number("MinParticleLifetime", minLifetime);
     number("MaxParticleLifetime", maxLifetime);
-    WriteVector(writer, "ParticleStartingScale", &startingScale.x, 3);
+    Json::WriteFloats(writer, "ParticleStartingScale", &startingScale.x, 3);
     writer.Key("EmitterRandomStartingColorEnabled");
     writer.Bool(randomStartingColour);
-    WriteVector(writer, "ParticleStartingColor", startingColour.data(), 4);
+    Json::WriteFloats(writer, "ParticleStartingColor", startingColour.data(), 4);
     writer.Key("ParticleSystemEmissive");
     writer.Bool(emissive);
 }

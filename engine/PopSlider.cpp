@@ -304,11 +304,7 @@ void PopSlider::Serialize(JSONWriter::Writer& writer)
     }
     writer.Key("Display");
     writer.Bool(display);
-    writer.Key("TargetDelta");
-    writer.StartArray();
-    writer.Double(targetDelta.x);
-    writer.Double(targetDelta.y);
-    writer.EndArray();
+    Json::WriteFloats(writer, "TargetDelta", &targetDelta.x, 2);
     writer.Key("PopPanel");
     writer.StartArray();
     for (const Entity* part : {popButton.get(), panel.get()}) {

@@ -127,16 +127,6 @@ void RigidBody::DrawVectorRows(glm::vec3& values, const char* const (&ids)[3])
     }
 }
 
-void RigidBody::WriteVector(JSONWriter::Writer& writer, const char* key, const glm::vec3& values)
-{
-    writer.Key(key);
-    writer.StartArray();
-    for (int i = 0; i < 3; ++i) {
-        writer.Double(static_cast<double>(values[i]));
-    }
-    writer.EndArray();
-}
-
 void RigidBody::DrawInspector()
 {
     ImGui::Text("Collider offset");
@@ -148,6 +138,6 @@ void RigidBody::Deserialize(const rapidjson::Value& value)
     Json::GetFloats(value, "ColOffset", glm::value_ptr(colOffset), 3);
 }
 
-void RigidBody::Serialize(JSONWriter::Writer& writer) { WriteVector(writer, "ColOffset", colOffset); }
+void RigidBody::Serialize(JSONWriter::Writer& writer) { Json::WriteFloats(writer, "ColOffset", &colOffset.x, 3); }
 
 }  // namespace Vantric

@@ -52,7 +52,6 @@ protected:
     virtual void RefreshGeometry() {}
     // "X: ", "Y: ", "Z: " rows of float inputs with the given ids.
     void DrawVectorRows(glm::vec3& values, const char* const (&ids)[3]);
-    static void WriteVector(JSONWriter::Writer& writer, const char* key, const glm::vec3& values);
 };
 
 }  // namespace Vantric

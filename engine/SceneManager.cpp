@@ -44,16 +44,6 @@ std::string WithoutExtension(const std::string& file)
     return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-void WriteVector(JSONWriter::Writer& writer, const char* key, const glm::vec3& value)
-{
-    writer.Key(key);
-    writer.StartArray();
-    for (int i = 0; i < 3; ++i) {
-        writer.Double(static_cast<double>(value[i]));
-    }
-    writer.EndArray();
-}
-
 }  // namespace
 
 SceneManager::SceneManager() : ISystem({.init = 2, .update = {}, .fixedUpdate = {}, .free = 2}) {}
@@ -325,9 +315,12 @@ bool SceneManager::WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr&
     writer.String((entity->name + ".json").c_str());
     writer.Key("Prefab");
     writer.Bool(entity->isPrefab);
-    WriteVector(writer, "Position", transform != nullptr ? transform->position : glm::vec3(0.0f));
-    WriteVector(writer, "Scale", transform != nullptr ? transform->scale : glm::vec3(1.0f));
-    WriteVector(writer, "Rotation", transform != nullptr ? transform->rotation : glm::vec3(0.0f));
+    const glm::vec3 position = transform != nullptr ? transform->position : glm::vec3(0.0f);
+    const glm::vec3 scale = transform != nullptr ? transform->scale : glm::vec3(1.0f);
+    const glm::vec3 rotation = transform != nullptr ? transform->rotation : glm::vec3(0.0f);
+    Json::WriteFloats(writer, "Position", &position.x, 3);
+    Json::WriteFloats(writer, "Scale", &scale.x, 3);
+    Json::WriteFloats(writer, "Rotation", &rotation.x, 3);
     writer.Key("Children");
     writer.StartArray();
     for (const EntityPtr& child : entity->children) {
