@@ -4,9 +4,7 @@
 // 300 particles. Needs a display (run under xvfb-run). The ratios to the
 // minimal frame are the figures to watch.
 
-#include <GL/glew.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "Camera.h"
 #include "EngineHarness.h"
+#include "RenderHelpers.h"
 #include "Entity.h"
 #include "GeometryArithmetic.h"
 #include "GraphicsEngine.h"
@@ -25,23 +24,6 @@
 
 using namespace Vantric;
 
-namespace {
-
-// Average milliseconds of one full main-loop pass, waiting for the GPU.
-double FrameMs(Testing::EngineHarness& harness, int frames)
-{
-    harness.Pass(16);
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-        harness.Pass(16);
-        glFinish();
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
-}
-
-}  // namespace
-
 int main()
 {
     Testing::EngineHarness harness;
@@ -50,7 +32,7 @@ int main()
         return 1;
     }
     constexpr int frames = 30;
-    const double minimal = FrameMs(harness, frames);
+    const double minimal = Testing::AverageFrameMs(harness, frames);
 
     std::vector<std::shared_ptr<Entity>> keep;
     auto cameraEntity = std::make_shared<Entity>("camera", false);
@@ -67,7 +49,7 @@ int main()
     lightEntity->AddComponent<Light>()->UpdateLightSpaceMatrix();
     GraphicsEngine::GetInstance()->SetShadowLight(lightEntity.get());
     keep.push_back(lightEntity);
-    const double lit = FrameMs(harness, frames);
+    const double lit = Testing::AverageFrameMs(harness, frames);
 
     const std::string frulets = ResourceManager::GetFolder(8) + "FrutletUnwrapped/";
     const char* clips[3] = {"FrutletWalk.FBX", "FrutletIdle.FBX", "FrutletWork.FBX"};
@@ -81,7 +63,7 @@ int main()
         model->CurrentType()->loop = true;
         keep.push_back(entity);
     }
-    const double models = FrameMs(harness, frames);
+    const double models = Testing::AverageFrameMs(harness, frames);
 
     for (int i = 0; i < 10; ++i) {
         auto entity = std::make_shared<Entity>("particles", false);
@@ -94,7 +76,7 @@ int main()
         system->Reload();
         keep.push_back(entity);
     }
-    const double particles = FrameMs(harness, frames);
+    const double particles = Testing::AverageFrameMs(harness, frames);
 
     std::printf("frame at 1600 x 900, %d frames each (ms per frame, ratio to minimal)\n", frames);
     std::printf("  minimal (clear, blur, composite, present)     %8.2f  1.00\n", minimal);

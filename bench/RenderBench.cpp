@@ -3,15 +3,14 @@
 // and 10 text strings, and the bloom blur on its own. Needs a display (run
 // under xvfb-run). The ratios to the minimal frame are the figures to watch.
 
-#include <GL/glew.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "Camera.h"
 #include "EngineHarness.h"
+#include "RenderHelpers.h"
 #include "Entity.h"
 #include "FtFont.h"
 #include "GeometryArithmetic.h"
@@ -23,19 +22,6 @@
 using namespace Vantric;
 
 namespace {
-
-// Average milliseconds of one full main-loop pass, waiting for the GPU.
-double FrameMs(Testing::EngineHarness& harness, int frames)
-{
-    harness.Pass(16);
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-        harness.Pass(16);
-        glFinish();
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
-}
 
 std::shared_ptr<Entity> Quad(float x, float y, float size, bool screenSpace, bool glow)
 {
@@ -59,7 +45,7 @@ int main()
         return 1;
     }
     constexpr int frames = 20;
-    const double minimal = FrameMs(harness, frames);
+    const double minimal = Testing::AverageFrameMs(harness, frames);
 
     auto cameraEntity = std::make_shared<Entity>("camera", false);
     GeometryArithmetic::GetInstance()->activeCamera = cameraEntity->AddComponent<Camera>(false);
@@ -68,12 +54,12 @@ int main()
         keep.push_back(Quad(-1.0f + 0.1f * static_cast<float>(i % 20), -0.5f + 0.1f * static_cast<float>(i / 20), 0.09f,
                             false, i % 10 == 0));
     }
-    const double world = FrameMs(harness, frames);
+    const double world = Testing::AverageFrameMs(harness, frames);
     for (int i = 0; i < 200; ++i) {
         keep.push_back(Quad(-0.45f + 0.045f * static_cast<float>(i % 20), -0.45f + 0.09f * static_cast<float>(i / 20),
                             0.04f, true, false));
     }
-    const double ui = FrameMs(harness, frames);
+    const double ui = Testing::AverageFrameMs(harness, frames);
     for (int i = 0; i < 10; ++i) {
         auto entity = std::make_shared<Entity>("text", false);
         Transform* transform = entity->AddComponent<Transform>(false);
@@ -83,7 +69,7 @@ int main()
         font->SetRender(true);
         keep.push_back(entity);
     }
-    const double text = FrameMs(harness, frames);
+    const double text = Testing::AverageFrameMs(harness, frames);
 
     std::printf("frame at 1600 x 900, %d frames each (ms per frame, ratio to minimal)\n", frames);
     std::printf("  minimal (clear, blur, composite, present) %8.2f  1.00\n", minimal);

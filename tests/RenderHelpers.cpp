@@ -1,11 +1,13 @@
 #include "RenderHelpers.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
 
 #include <GL/glew.h>
 
+#include "EngineHarness.h"
 #include "GameEngine.h"
 #include "GraphicsEngine.h"
 
@@ -52,6 +54,18 @@ Rgb ReadPixel(int x, int y)
     }
     const std::size_t at = static_cast<std::size_t>(((c.height - 1 - y) * c.width + x) * 4);
     return {c.pixels[at], c.pixels[at + 1], c.pixels[at + 2]};
+}
+
+double AverageFrameMs(EngineHarness& harness, int frames)
+{
+    harness.Pass(16);
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        harness.Pass(16);
+        glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
 bool Near(const Rgb& actual, const Rgb& expected, int tolerance)

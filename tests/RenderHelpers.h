@@ -7,6 +7,8 @@
 
 namespace Vantric::Testing {
 
+class EngineHarness;
+
 using Rgb = std::array<int, 3>;
 
 // From now on every frame's picture is read back just before it is presented.
@@ -20,6 +22,10 @@ Rgb ReadPixel(int x, int y);
 bool Near(const Rgb& actual, const Rgb& expected, int tolerance = 3);
 
 std::string ToString(const Rgb& colour);
+
+// Average wall-clock milliseconds of one main-loop pass over `frames`
+// passes, waiting for the GPU after each (benchmarks).
+double AverageFrameMs(EngineHarness& harness, int frames);
 
 // Writes a 24-bit BMP of `width` x `height` whose rows come from `rowColour`
 // (row 0 is the top of the picture).
