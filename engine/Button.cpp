@@ -5,7 +5,7 @@
 #include "Entity.h"
 #include "GameEngine.h"
 #include "InputSystem.h"
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 #include "JSONFile.h"
 #include "Mesh2D.h"
 #include "ResourceManager.h"

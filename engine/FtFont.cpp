@@ -11,7 +11,7 @@
 #include "Entity.h"
 #include "GameEngine.h"
 #include "GraphicsEngine.h"
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 #include "JSONFile.h"
 #include "Log.h"
 #include "Transform.h"

@@ -10,7 +10,7 @@
 
 #include "Entity.h"
 #include "GraphicsEngine.h"
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 #include "JSONFile.h"
 #include "Shader.h"
 #include "Transform.h"

@@ -8,7 +8,7 @@
 
 #include "Entity.h"
 #include "GameEngine.h"
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 #include "JSONFile.h"
 #include "Mesh2D.h"
 #include "PlayMode.h"

@@ -12,7 +12,7 @@
 #include "GameEngine.h"
 #include "GeometryArithmetic.h"
 #include "GraphicsEngine.h"
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 #include "JSONFile.h"
 #include "Log.h"
 #include "ResourceManager.h"

@@ -6,7 +6,7 @@
 #include <imgui.h>
 
 #include "Entity.h"
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 #include "JSONFile.h"
 #include "Mesh2D.h"
 #include "PhysicsSystem.h"

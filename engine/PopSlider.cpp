@@ -12,7 +12,7 @@
 #include "Entity.h"
 #include "FtFont.h"
 #include "GameEngine.h"
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 #include "JSONFile.h"
 #include "Mesh2D.h"
 #include "SceneManager.h"

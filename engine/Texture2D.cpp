@@ -3,7 +3,7 @@
 #include "imgui.h"
 
 #include "Entity.h"
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 #include "Mesh2D.h"
 
 namespace Vantric {

@@ -1,4 +1,4 @@
-#include "InspectorWidgets.h"
+#include "EditorWidgets.h"
 
 #include <array>
 #include <string>
