@@ -133,19 +133,10 @@ protected:
         CaptureFrames();
         ASSERT_TRUE(harness.initResult);
         Light::ResetCounters();
-        auto cameraEntity = std::make_shared<Entity>("camera", false);
-        camera = cameraEntity->AddComponent<Camera>(false);
-        camera->mode = 1;
-        GeometryArithmetic::GetInstance()->activeCamera = camera;
-        keep.push_back(cameraEntity);
+        camera = ActivateTargetCamera(keep);
     }
 
-    void LookFrom(glm::vec3 eye, glm::vec3 target)
-    {
-        camera->position = glm::vec4(eye, 0.0f);
-        camera->target = glm::vec4(target, 0.0f);
-        camera->UpdateVectors();
-    }
+    void LookFrom(glm::vec3 eye, glm::vec3 target) { Testing::LookFrom(*camera, eye, target); }
 
     // A white sphere of the engine's models folder.
     Model* Sphere(glm::vec3 position, glm::vec3 scale, bool castShadow)

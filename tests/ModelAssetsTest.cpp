@@ -298,19 +298,10 @@ protected:
         ModelAssets::SetUp();
         CaptureFrames();
         Light::ResetCounters();
-        auto cameraEntity = std::make_shared<Entity>("camera", false);
-        camera = cameraEntity->AddComponent<Camera>(false);
-        camera->mode = 1;
-        GeometryArithmetic::GetInstance()->activeCamera = camera;
-        keep.push_back(cameraEntity);
+        camera = ActivateTargetCamera(keep);
     }
 
-    void LookFrom(glm::vec3 eye, glm::vec3 target)
-    {
-        camera->position = glm::vec4(eye, 0.0f);
-        camera->target = glm::vec4(target, 0.0f);
-        camera->UpdateVectors();
-    }
+    void LookFrom(glm::vec3 eye, glm::vec3 target) { Testing::LookFrom(*camera, eye, target); }
 
     Model* Place(const std::string& path, glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f))
     {

@@ -7,7 +7,10 @@
 
 #include <GL/glew.h>
 
+#include "Camera.h"
 #include "EngineHarness.h"
+#include "Entity.h"
+#include "GeometryArithmetic.h"
 #include "GameEngine.h"
 #include "GraphicsEngine.h"
 
@@ -54,6 +57,23 @@ Rgb ReadPixel(int x, int y)
     }
     const std::size_t at = static_cast<std::size_t>(((c.height - 1 - y) * c.width + x) * 4);
     return {c.pixels[at], c.pixels[at + 1], c.pixels[at + 2]};
+}
+
+Camera* ActivateTargetCamera(std::vector<std::shared_ptr<Entity>>& keep)
+{
+    auto entity = std::make_shared<Entity>("camera", false);
+    Camera* camera = entity->AddComponent<Camera>(false);
+    camera->mode = 1;
+    GeometryArithmetic::GetInstance()->activeCamera = camera;
+    keep.push_back(std::move(entity));
+    return camera;
+}
+
+void LookFrom(Camera& camera, glm::vec3 eye, glm::vec3 target)
+{
+    camera.position = glm::vec4(eye, 0.0f);
+    camera.target = glm::vec4(target, 0.0f);
+    camera.UpdateVectors();
 }
 
 double AverageFrameMs(EngineHarness& harness, int frames)

@@ -3,11 +3,26 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace Vantric {
+class Camera;
+class Entity;
+}  // namespace Vantric
 
 namespace Vantric::Testing {
 
 class EngineHarness;
+
+// Makes a camera in target mode the active camera; its entity is kept in `keep`.
+Camera* ActivateTargetCamera(std::vector<std::shared_ptr<Entity>>& keep);
+
+// Puts a target-mode camera at `eye`, looking at `target`.
+void LookFrom(Camera& camera, glm::vec3 eye, glm::vec3 target);
 
 using Rgb = std::array<int, 3>;
 
