@@ -69,6 +69,18 @@ Camera* ActivateTargetCamera(std::vector<std::shared_ptr<Entity>>& keep)
     return camera;
 }
 
+std::pair<int, int> ProjectToWindow(const Camera& camera, glm::vec3 world)
+{
+    const glm::vec3 v = camera.view.TransformPoint(world);
+    const auto& p = camera.projection;
+    const float x = p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12];
+    const float y = p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13];
+    const float w = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
+    const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
+    return {static_cast<int>((x / w + 1.0f) * 0.5f * client.Width()),
+            static_cast<int>((1.0f - y / w) * 0.5f * client.Height())};
+}
+
 void LookFrom(Camera& camera, glm::vec3 eye, glm::vec3 target)
 {
     camera.position = glm::vec4(eye, 0.0f);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -20,6 +21,9 @@ class EngineHarness;
 
 // Makes a camera in target mode the active camera; its entity is kept in `keep`.
 Camera* ActivateTargetCamera(std::vector<std::shared_ptr<Entity>>& keep);
+
+// The window pixel (x, y from the top) where a world point appears.
+std::pair<int, int> ProjectToWindow(const Camera& camera, glm::vec3 world);
 
 // Puts a target-mode camera at `eye`, looking at `target`.
 void LookFrom(Camera& camera, glm::vec3 eye, glm::vec3 target);
