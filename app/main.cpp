@@ -1,12 +1,12 @@
 // Mirewick: creates the window and the engine, runs the main loop and shuts
 // everything down in order.
 
-#include "GameEngine.h"
-#include "GameStateManager.h"
-#include "GameWindow.h"
-#include "ImguiManager.h"
+#include "core/GameEngine.h"
+#include "core/GameStateManager.h"
+#include "core/GameWindow.h"
+#include "editor/ImguiManager.h"
 #include "SampleState.h"
-#include "SingletonMem.h"
+#include "core/SingletonMem.h"
 
 int main()
 {

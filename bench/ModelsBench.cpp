@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
-#include "Entity.h"
-#include "GeometryArithmetic.h"
-#include "GraphicsEngine.h"
-#include "Light.h"
-#include "Model.h"
-#include "ParticleSystem.h"
-#include "ResourceManager.h"
-#include "Transform.h"
+#include "scene/Entity.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "render/Light.h"
+#include "render/Model.h"
+#include "render/ParticleSystem.h"
+#include "core/ResourceManager.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 

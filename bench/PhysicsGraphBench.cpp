@@ -12,18 +12,18 @@
 #include <memory>
 #include <vector>
 
-#include "BoxCollider.h"
-#include "Camera.h"
+#include "physics/BoxCollider.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GeometryArithmetic.h"
-#include "Graph.h"
-#include "InputSystem.h"
-#include "Node.h"
-#include "RayCast.h"
-#include "SceneManager.h"
-#include "SphereCollider.h"
-#include "Transform.h"
+#include "scene/Entity.h"
+#include "render/GeometryArithmetic.h"
+#include "nav/Graph.h"
+#include "input/InputSystem.h"
+#include "nav/Node.h"
+#include "physics/RayCast.h"
+#include "scene/SceneManager.h"
+#include "physics/SphereCollider.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 

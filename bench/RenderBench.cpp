@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
-#include "Entity.h"
-#include "FtFont.h"
-#include "GeometryArithmetic.h"
-#include "GraphicsEngine.h"
-#include "Mesh2D.h"
-#include "ResourceManager.h"
-#include "Transform.h"
+#include "scene/Entity.h"
+#include "render/FtFont.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "render/Mesh2D.h"
+#include "core/ResourceManager.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 

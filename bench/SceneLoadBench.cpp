@@ -15,13 +15,13 @@
 
 #include <rapidjson/document.h>
 
-#include "GameEngine.h"
-#include "JSONFile.h"
-#include "ResourceManager.h"
-#include "SceneManager.h"
-#include "SimpleDetectScript.h"
-#include "SingletonMem.h"
-#include "Transform.h"
+#include "core/GameEngine.h"
+#include "core/JSONFile.h"
+#include "core/ResourceManager.h"
+#include "scene/SceneManager.h"
+#include "script/SimpleDetectScript.h"
+#include "core/SingletonMem.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 namespace fs = std::filesystem;

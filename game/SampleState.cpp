@@ -1,10 +1,10 @@
 #include "SampleState.h"
 
-#include "PlayMode.h"
-#include "ResourceManager.h"
-#include "SceneManager.h"
+#include "core/PlayMode.h"
+#include "core/ResourceManager.h"
+#include "scene/SceneManager.h"
 #include "ScriptRegistry.h"
-#include "ScriptsHandler.h"
+#include "script/ScriptsHandler.h"
 
 using namespace Vantric;
 

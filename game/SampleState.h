@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "GameState.h"
-#include "Singleton.h"
+#include "core/GameState.h"
+#include "core/Singleton.h"
 
 class SampleState : public Vantric::GameState, public Vantric::Singleton<SampleState> {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneManager.h"
+#include "scene/SceneManager.h"
 
 struct ScriptType {
     std::string name;

@@ -14,18 +14,18 @@
 #include <functional>
 #include <map>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GameEngine.h"
-#include "GeometryArithmetic.h"
-#include "GraphicsEngine.h"
-#include "Light.h"
-#include "Log.h"
-#include "Model.h"
-#include "ModelManager.h"
-#include "ResourceManager.h"
-#include "Transform.h"
+#include "scene/Entity.h"
+#include "core/GameEngine.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "render/Light.h"
+#include "core/Log.h"
+#include "render/Model.h"
+#include "render/ModelManager.h"
+#include "core/ResourceManager.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

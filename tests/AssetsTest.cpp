@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ResourceManager.h"
-#include "SingletonMem.h"
-#include "Texture.h"
+#include "core/ResourceManager.h"
+#include "core/SingletonMem.h"
+#include "render/Texture.h"
 #include "platform/SoundSystem.h"
 
 using namespace Vantric;

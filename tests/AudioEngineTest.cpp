@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "AudioEngine.h"
+#include "audio/AudioEngine.h"
 #include "AudioLevels.h"
-#include "PlayMode.h"
-#include "SingletonMem.h"
-#include "SystemsHandler.h"
+#include "core/PlayMode.h"
+#include "core/SingletonMem.h"
+#include "core/SystemsHandler.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "AudioEngine.h"
+#include "audio/AudioEngine.h"
 #include "AudioLevels.h"
-#include "AudioSource.h"
-#include "JSONFile.h"
-#include "SceneManager.h"
-#include "SingletonMem.h"
+#include "audio/AudioSource.h"
+#include "core/JSONFile.h"
+#include "scene/SceneManager.h"
+#include "core/SingletonMem.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

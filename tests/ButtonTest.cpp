@@ -5,17 +5,17 @@
 
 #include <glm/vec2.hpp>
 
-#include "Button.h"
+#include "ui/Button.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GameEngine.h"
-#include "JSONFile.h"
-#include "Mesh2D.h"
+#include "scene/Entity.h"
+#include "core/GameEngine.h"
+#include "core/JSONFile.h"
+#include "render/Mesh2D.h"
 #include "RenderHelpers.h"
-#include "SceneManager.h"
-#include "ScriptsHandler.h"
-#include "Transform.h"
-#include "UIManager.h"
+#include "scene/SceneManager.h"
+#include "script/ScriptsHandler.h"
+#include "scene/Transform.h"
+#include "ui/UIManager.h"
 
 using namespace Vantric;
 using namespace Vantric::Platform;

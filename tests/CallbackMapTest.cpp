@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CallbackMap.h"
+#include "core/CallbackMap.h"
 
 using Vantric::CallbackMap;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "GeometryArithmetic.h"
+#include "render/GeometryArithmetic.h"
 
 using namespace Vantric;
 using Vantric::Testing::EngineHarness;

@@ -1,10 +1,10 @@
 #include "EngineHarness.h"
 
-#include "GameEngine.h"
-#include "GameState.h"
-#include "GameStateManager.h"
-#include "GameWindow.h"
-#include "SingletonMem.h"
+#include "core/GameEngine.h"
+#include "core/GameState.h"
+#include "core/GameStateManager.h"
+#include "core/GameWindow.h"
+#include "core/SingletonMem.h"
 
 namespace Vantric::Testing {
 

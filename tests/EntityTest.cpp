@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "EditorLists.h"
-#include "Entity.h"
-#include "SceneManager.h"
-#include "SingletonMem.h"
-#include "Transform.h"
+#include "scene/EditorLists.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "core/SingletonMem.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 

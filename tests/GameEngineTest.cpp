@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "EngineHarness.h"
-#include "FSImpl.h"
-#include "GameEngine.h"
-#include "ISystem.h"
+#include "core/FSImpl.h"
+#include "core/GameEngine.h"
+#include "core/ISystem.h"
 
 using namespace Vantric;
 using Vantric::Testing::EngineHarness;

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "GameStateManager.h"
-#include "PlayMode.h"
-#include "ResourceManager.h"
+#include "core/GameStateManager.h"
+#include "core/PlayMode.h"
+#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
 #include "SampleState.h"
-#include "SceneManager.h"
-#include "Script.h"
-#include "ScriptsHandler.h"
-#include "SystemsHandler.h"
+#include "scene/SceneManager.h"
+#include "script/Script.h"
+#include "script/ScriptsHandler.h"
+#include "core/SystemsHandler.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "Gamepad.h"
-#include "InputSystem.h"
-#include "ScriptsHandler.h"
-#include "SingletonMem.h"
+#include "input/Gamepad.h"
+#include "input/InputSystem.h"
+#include "script/ScriptsHandler.h"
+#include "core/SingletonMem.h"
 
 using namespace Vantric;
 using namespace Vantric::Platform;

@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "Entity.h"
-#include "Graph.h"
-#include "JSONFile.h"
-#include "Node.h"
-#include "ResourceManager.h"
+#include "scene/Entity.h"
+#include "nav/Graph.h"
+#include "core/JSONFile.h"
+#include "nav/Node.h"
+#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
-#include "SceneManager.h"
-#include "Transform.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;

@@ -10,13 +10,13 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 
-#include "EditorLists.h"
+#include "scene/EditorLists.h"
 #include "EngineHarness.h"
-#include "GameEngine.h"
-#include "ImguiManager.h"
-#include "InputSystem.h"
+#include "core/GameEngine.h"
+#include "editor/ImguiManager.h"
+#include "input/InputSystem.h"
 #include "RenderHelpers.h"
-#include "SingletonMem.h"
+#include "core/SingletonMem.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EngineHarness.h"
-#include "GameEngine.h"
-#include "InputSystem.h"
+#include "core/GameEngine.h"
+#include "input/InputSystem.h"
 
 using namespace Vantric;
 using namespace Vantric::Platform;

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "JSONFile.h"
-#include "JSONWriter.h"
-#include "Log.h"
+#include "core/JSONFile.h"
+#include "core/JSONWriter.h"
+#include "core/Log.h"
 
 using namespace Vantric;
 namespace fs = std::filesystem;

@@ -12,21 +12,21 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GameEngine.h"
-#include "GeometryArithmetic.h"
-#include "GraphicsEngine.h"
-#include "JSONFile.h"
-#include "JSONWriter.h"
-#include "Light.h"
-#include "Model.h"
+#include "scene/Entity.h"
+#include "core/GameEngine.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "core/JSONFile.h"
+#include "core/JSONWriter.h"
+#include "render/Light.h"
+#include "render/Model.h"
 #include "RenderHelpers.h"
-#include "ResourceManager.h"
+#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
-#include "SceneManager.h"
-#include "Transform.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GameEngine.h"
-#include "JSONFile.h"
-#include "Mesh2D.h"
-#include "Meter.h"
-#include "Meter3D.h"
-#include "PlayMode.h"
+#include "scene/Entity.h"
+#include "core/GameEngine.h"
+#include "core/JSONFile.h"
+#include "render/Mesh2D.h"
+#include "ui/Meter.h"
+#include "ui/Meter3D.h"
+#include "core/PlayMode.h"
 #include "RenderHelpers.h"
-#include "SceneManager.h"
-#include "Texture3D.h"
-#include "Transform.h"
+#include "scene/SceneManager.h"
+#include "render/Texture3D.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

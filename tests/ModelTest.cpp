@@ -13,16 +13,16 @@
 #include <set>
 
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GameEngine.h"
-#include "GraphicsEngine.h"
-#include "JSONFile.h"
-#include "JSONWriter.h"
-#include "Log.h"
-#include "Model.h"
-#include "ModelManager.h"
-#include "ResourceManager.h"
-#include "Transform.h"
+#include "scene/Entity.h"
+#include "core/GameEngine.h"
+#include "render/GraphicsEngine.h"
+#include "core/JSONFile.h"
+#include "core/JSONWriter.h"
+#include "core/Log.h"
+#include "render/Model.h"
+#include "render/ModelManager.h"
+#include "core/ResourceManager.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

@@ -7,20 +7,20 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GameEngine.h"
-#include "GeometryArithmetic.h"
-#include "GraphicsEngine.h"
-#include "JSONFile.h"
-#include "JSONWriter.h"
-#include "Log.h"
-#include "ParticleSystem.h"
+#include "scene/Entity.h"
+#include "core/GameEngine.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "core/JSONFile.h"
+#include "core/JSONWriter.h"
+#include "core/Log.h"
+#include "render/ParticleSystem.h"
 #include "RenderHelpers.h"
-#include "ResourceManager.h"
-#include "SingletonMem.h"
-#include "Transform.h"
+#include "core/ResourceManager.h"
+#include "core/SingletonMem.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

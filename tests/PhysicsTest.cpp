@@ -3,16 +3,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "BoxCollider.h"
+#include "physics/BoxCollider.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "Mesh2D.h"
-#include "PhysicsSystem.h"
-#include "PlaneCollider.h"
-#include "PlayMode.h"
-#include "SceneManager.h"
-#include "SphereCollider.h"
-#include "Transform.h"
+#include "scene/Entity.h"
+#include "render/Mesh2D.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/PlaneCollider.h"
+#include "core/PlayMode.h"
+#include "scene/SceneManager.h"
+#include "physics/SphereCollider.h"
+#include "scene/Transform.h"
 #include "platform/PhysicsWorld.h"
 
 using namespace Vantric;

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "Button.h"
+#include "ui/Button.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "FtFont.h"
-#include "GameEngine.h"
-#include "JSONFile.h"
-#include "Mesh2D.h"
-#include "PopSlider.h"
-#include "SceneManager.h"
-#include "ScriptsHandler.h"
-#include "Transform.h"
-#include "UIManager.h"
+#include "scene/Entity.h"
+#include "render/FtFont.h"
+#include "core/GameEngine.h"
+#include "core/JSONFile.h"
+#include "render/Mesh2D.h"
+#include "ui/PopSlider.h"
+#include "scene/SceneManager.h"
+#include "script/ScriptsHandler.h"
+#include "scene/Transform.h"
+#include "ui/UIManager.h"
 
 using namespace Vantric;
 using namespace Vantric::Platform;

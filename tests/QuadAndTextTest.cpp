@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "FtFont.h"
-#include "GameEngine.h"
-#include "GraphicsEngine.h"
-#include "JSONFile.h"
-#include "Mesh2D.h"
+#include "scene/Entity.h"
+#include "render/FtFont.h"
+#include "core/GameEngine.h"
+#include "render/GraphicsEngine.h"
+#include "core/JSONFile.h"
+#include "render/Mesh2D.h"
 #include "RenderHelpers.h"
-#include "SceneManager.h"
-#include "SpriteAnim.h"
-#include "Texture2D.h"
-#include "Texture3D.h"
-#include "Transform.h"
+#include "scene/SceneManager.h"
+#include "render/SpriteAnim.h"
+#include "render/Texture2D.h"
+#include "render/Texture3D.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

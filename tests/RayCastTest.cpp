@@ -3,20 +3,20 @@
 #include <cmath>
 #include <set>
 
-#include "BoxCollider.h"
-#include "Camera.h"
+#include "physics/BoxCollider.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GeometryArithmetic.h"
-#include "Mesh2D.h"
-#include "PhysicsSystem.h"
-#include "RayCast.h"
+#include "scene/Entity.h"
+#include "render/GeometryArithmetic.h"
+#include "render/Mesh2D.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/RayCast.h"
 #include "RenderHelpers.h"
-#include "ResourceManager.h"
-#include "SceneManager.h"
-#include "SimpleDetectScript.h"
-#include "SphereCollider.h"
-#include "Transform.h"
+#include "core/ResourceManager.h"
+#include "scene/SceneManager.h"
+#include "script/SimpleDetectScript.h"
+#include "physics/SphereCollider.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

@@ -7,12 +7,12 @@
 
 #include <GL/glew.h>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GeometryArithmetic.h"
-#include "GameEngine.h"
-#include "GraphicsEngine.h"
+#include "scene/Entity.h"
+#include "render/GeometryArithmetic.h"
+#include "core/GameEngine.h"
+#include "render/GraphicsEngine.h"
 
 namespace Vantric::Testing {
 

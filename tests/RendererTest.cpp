@@ -3,19 +3,19 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "Entity.h"
-#include "GameEngine.h"
-#include "GeometryArithmetic.h"
-#include "GraphicsEngine.h"
-#include "Log.h"
-#include "Mesh2D.h"
+#include "scene/Entity.h"
+#include "core/GameEngine.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "core/Log.h"
+#include "render/Mesh2D.h"
 #include "RenderHelpers.h"
-#include "ResourceManager.h"
-#include "ScreenFader.h"
-#include "ScriptsHandler.h"
-#include "Transform.h"
+#include "core/ResourceManager.h"
+#include "script/ScreenFader.h"
+#include "script/ScriptsHandler.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

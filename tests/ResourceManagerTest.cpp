@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Log.h"
-#include "ResourceManager.h"
+#include "core/Log.h"
+#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
 #include "platform/FileDialog.h"
 #include "platform/PlatformWindow.h"

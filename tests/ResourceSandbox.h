@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "GameEngine.h"
-#include "Log.h"
-#include "SingletonMem.h"
+#include "core/GameEngine.h"
+#include "core/Log.h"
+#include "core/SingletonMem.h"
 
 namespace Vantric::Testing {
 

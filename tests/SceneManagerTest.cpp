@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "GraphicsEngine.h"
-#include "JSONFile.h"
-#include "Log.h"
-#include "ResourceManager.h"
+#include "render/GraphicsEngine.h"
+#include "core/JSONFile.h"
+#include "core/Log.h"
+#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
-#include "SceneManager.h"
-#include "SimpleDetectScript.h"
-#include "Transform.h"
+#include "scene/SceneManager.h"
+#include "script/SimpleDetectScript.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;

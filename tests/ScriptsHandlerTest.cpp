@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "EditorLists.h"
-#include "GameStateManager.h"
-#include "InputSystem.h"
-#include "JSONFile.h"
-#include "PlayMode.h"
-#include "ResourceManager.h"
+#include "scene/EditorLists.h"
+#include "core/GameStateManager.h"
+#include "input/InputSystem.h"
+#include "core/JSONFile.h"
+#include "core/PlayMode.h"
+#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
-#include "SceneManager.h"
-#include "Script.h"
-#include "ScriptsHandler.h"
+#include "scene/SceneManager.h"
+#include "script/Script.h"
+#include "script/ScriptsHandler.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;

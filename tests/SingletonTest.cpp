@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "ISystem.h"
-#include "Singleton.h"
-#include "SystemsHandler.h"
+#include "core/ISystem.h"
+#include "core/Singleton.h"
+#include "core/SystemsHandler.h"
 
 using namespace Vantric;
 

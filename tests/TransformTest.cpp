@@ -3,10 +3,10 @@
 #include <memory>
 #include <numbers>
 
-#include "Entity.h"
-#include "GeometryArithmetic.h"
-#include "SingletonMem.h"
-#include "Transform.h"
+#include "scene/Entity.h"
+#include "render/GeometryArithmetic.h"
+#include "core/SingletonMem.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 

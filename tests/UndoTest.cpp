@@ -5,10 +5,10 @@
 
 #include "imgui.h"
 
-#include "Component.h"
-#include "Entity.h"
-#include "SingletonMem.h"
-#include "UndoHistory.h"
+#include "scene/Component.h"
+#include "scene/Entity.h"
+#include "core/SingletonMem.h"
+#include "editor/UndoHistory.h"
 
 using namespace Vantric;
 

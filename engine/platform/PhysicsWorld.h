@@ -11,7 +11,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "Transform.h"
+#include "scene/Transform.h"
 
 namespace Vantric::Platform {
 

@@ -1,0 +1,94 @@
+#pragma once
+// The engine root: configuration, frame timing, the fixed-step main-loop
+// pass, the engine-level callback lists and the screen fader.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/CallbackMap.h"
+#include "core/Singleton.h"
+#include "platform/PlatformWindow.h"
+
+namespace Vantric {
+
+class ScreenFader;
+
+// Values read from config.json. Missing keys take these defaults.
+struct EngineConfig {
+    int width = 1600;
+    int height = 900;
+    float refWidth = 1600.0f;
+    float refHeight = 900.0f;
+    bool fullscreen = false;
+    double targetFPS = 60.0;
+    bool loadPackagedData = false;
+    std::string title = "Mirewick";
+};
+
+// Reads the configuration file. Keys that are missing or unusable (a size or
+// rate of 0 or less) keep their defaults; their names are listed in `missing`
+// separated by spaces.
+EngineConfig ReadEngineConfig(const std::string& path, std::string& missing);
+
+class GameEngine : public Singleton<GameEngine> {
+public:
+    static constexpr const char* configPath = "../Resources/Data/config.json";
+
+    // Process-wide values set from the configuration.
+    static inline std::string gameTitle;
+    static inline bool loadPackagedData = false;
+    // The process-wide window handle variable; `windowHandle` points at it.
+    static inline Platform::WindowHandle gameWindow = nullptr;
+
+    GameEngine();
+    ~GameEngine() override;
+
+    // Start-up after the window exists; returns `running`.
+    bool Init();
+    // One main-loop pass.
+    void Update();
+    // Ends the loop after the current pass.
+    void Quit();
+    void HideTaskbar(bool hide);
+    // Runs the Free phase (also when the instance is destroyed).
+    void Shutdown() override;
+
+    bool running = true;
+    std::uint32_t startTime = 0;
+    std::uint32_t lastElapsed = 0;
+    double deltaTime = 0.0;
+    double fixedDeltaTime = 0.0;
+    float fixedDeltaTimeF = 0.0f;
+    double accumulator = 0.0;
+    int fixedSteps = 0;
+    int frameCount = 0;
+    int fps = 0;
+    double fpsTimer = 0.0;
+    float aspectRatio = 0.0f;
+    float inverseAspectRatio = 0.0f;
+    float referenceAspectRatio = 0.0f;
+    float refWidth = 0.0f;
+    float refHeight = 0.0f;
+    int width = 0;
+    int height = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool fullscreen = false;
+    bool windowActive = true;
+    Platform::WindowHandle* windowHandle = nullptr;
+    std::unique_ptr<ScreenFader> fader;
+
+    CallbackMap<void()> preUpdateCallbacks;
+    CallbackMap<void()> postUpdateCallbacks;
+    CallbackMap<void(Platform::WindowHandle*)> windowCallbacks;
+
+private:
+    void CreateSystems();
+    void EnterConfiguredFullscreen();
+    void InstallSignalHandlers();
+};
+
+}  // namespace Vantric

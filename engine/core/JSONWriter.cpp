@@ -1,0 +1,82 @@
+#include "core/JSONWriter.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <boost/filesystem.hpp>
+
+#include "core/Log.h"
+
+namespace Vantric {
+
+namespace fs = boost::filesystem;
+
+JSONWriter::JSONWriter() : writer(std::make_shared<Writer>(buffer)) {}
+
+std::shared_ptr<JSONWriter> CreateJSONWriter() { return std::make_shared<JSONWriter>(); }
+
+void Json::WriteFloats(JSONWriter::Writer& writer, const char* key, const float* values, int count)
+{
+    writer.Key(key);
+    writer.StartArray();
+    for (int i = 0; i < count; ++i) {
+        writer.Double(static_cast<double>(values[i]));
+    }
+    writer.EndArray();
+}
+
+namespace {
+
+bool EnsureDirectory(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? path : path.substr(0, slash);
+    if (directory.empty()) {
+        return true;
+    }
+    boost::system::error_code error;
+    const fs::file_status status = fs::status(directory, error);
+    if (status.type() != fs::file_not_found && status.type() != fs::status_error) {
+        return true;
+    }
+    Log::Engine().info("Creating new directory: {}", directory);
+    fs::create_directories(directory, error);
+    if (error) {
+        Log::Engine().error("Directory {} could not be created: {}", directory, error.message());
+        return false;
+    }
+    Log::Engine().info("Directory {} created successfully.", directory);
+    return true;
+}
+
+}  // namespace
+
+bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& writer, bool createDirectory)
+{
+    if (!writer || (createDirectory && !EnsureDirectory(path))) {
+        return false;
+    }
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        out.write(writer->buffer.GetString(), static_cast<std::streamsize>(writer->buffer.GetSize()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    boost::system::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Vantric

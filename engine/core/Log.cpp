@@ -1,0 +1,84 @@
+#include "core/Log.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+namespace Vantric::Log {
+
+namespace {
+
+constexpr const char* pattern = "%^[%T] %n: %v%$";
+
+struct Loggers {
+    std::ostringstream stream;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
+    std::shared_ptr<spdlog::logger> engine;
+    std::shared_ptr<spdlog::logger> app;
+};
+
+std::shared_ptr<spdlog::logger> MakeLogger(const std::string& name, const std::vector<spdlog::sink_ptr>& sinks)
+{
+    spdlog::drop(name);
+    auto logger = std::make_shared<spdlog::logger>(name, sinks.begin(), sinks.end());
+    spdlog::register_logger(logger);
+    return logger;
+}
+
+Loggers& Instance()
+{
+    static Loggers loggers = [] {
+        Loggers made;
+        spdlog::set_pattern(pattern, spdlog::pattern_time_type::local);
+        made.sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(made.stream);
+        made.sink->set_formatter(
+            std::make_unique<spdlog::pattern_formatter>(pattern, spdlog::pattern_time_type::local, "\r\n"));
+        std::vector<spdlog::sink_ptr> sinks{made.sink};
+        if (std::getenv("VANTRIC_LOG") != nullptr) {
+            auto echo = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+            echo->set_formatter(std::make_unique<spdlog::pattern_formatter>(pattern));
+            sinks.push_back(echo);
+        }
+        made.engine = MakeLogger("ENGINE", sinks);
+        made.app = MakeLogger("APP", sinks);
+        const auto level = std::getenv("VANTRIC_LOG") != nullptr ? spdlog::level::trace : spdlog::level::off;
+        made.engine->set_level(level);
+        made.app->set_level(level);
+        return made;
+    }();
+    return loggers;
+}
+
+}  // namespace
+
+void SetUp() { Instance(); }
+
+spdlog::logger& Engine() { return *Instance().engine; }
+
+spdlog::logger& App() { return *Instance().app; }
+
+std::string Text()
+{
+    Loggers& loggers = Instance();
+    loggers.sink->flush();
+    return loggers.stream.str();
+}
+
+void ClearText()
+{
+    Loggers& loggers = Instance();
+    loggers.sink->flush();
+    loggers.stream.str({});
+}
+
+void Enable(bool on)
+{
+    const auto level = on ? spdlog::level::trace : spdlog::level::off;
+    Instance().engine->set_level(level);
+    Instance().app->set_level(level);
+}
+
+}  // namespace Vantric::Log

@@ -1,0 +1,68 @@
+#pragma once
+// Where every kind of resource lives, the texture cache, the file dialogs
+// and the packaged-data scheme for model files.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ISystem.h"
+#include "render/Texture.h"
+
+namespace Vantric {
+
+class ResourceManager : public ISystem<ResourceManager> {
+public:
+    ResourceManager();
+    ~ResourceManager() override;
+
+    bool Init() override { return true; }
+    void Update() override {}
+    void FixedUpdate(float) override {}
+    void Free() override {}
+
+    // The folder of a resource type (0 to 15), ending in "/"; empty for any
+    // other type.
+    static std::string GetFolder(int resourceType);
+
+    // Decodes an image into `texture` as 8-bit RGBA, or copies the cached
+    // record of the same file name (the cache is keyed by file name only).
+    // Returns whether pixels are present.
+    bool LoadTexture(const std::shared_ptr<Texture>& texture, const std::string& path, bool* wasCached);
+    // Loads from the game texture folder and, for a new image, uploads it
+    // to GL with mipmaps.
+    void LoadGameTexture(const std::shared_ptr<Texture>& texture, const std::string& fileName);
+    // Creates a GL texture for decoded pixels: repeat wrap, linear filters,
+    // mipmaps. Needs a current GL context.
+    static void UploadTexture(Texture& texture);
+
+    bool OpenFileDialog(std::string& out);
+    bool SaveFileDialog(std::string& out, const std::string& defaultExtension);
+
+    // Copies a model source file byte for byte to its packaged name.
+    void ConvertToPackaged(const std::string& path);
+    // With `usePackaged`, the packaged name of a model source path.
+    std::string GetPackagedPath(const std::string& path, bool usePackaged, bool* replaced) const;
+
+    // The file name part of a path (after its last "/" or "\").
+    static std::string FileName(const std::string& path);
+    // Empty when the image can be handed to the decoder, else the reason.
+    static std::string CheckDDS(const std::string& path);
+
+    std::unordered_map<std::string, std::shared_ptr<Texture>> textureCache;
+    std::vector<unsigned char*> pixelBuffers;
+    std::string rawExtension;
+    std::string engineExtension;
+    std::string metaExtension;
+
+    // Set by the editor while it loads a scene with packaging requested.
+    static inline bool writePackagedData = false;
+
+private:
+    void KeepBuffer(unsigned char* pixels);
+    // Lower-cased path and the position of the raw extension in it.
+    std::string::size_type FindRawExtension(const std::string& path) const;
+};
+
+}  // namespace Vantric

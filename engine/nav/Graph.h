@@ -1,0 +1,45 @@
+#pragma once
+// The navigation graph of the current scene: its nodes by id, the mapping
+// from the ids saved in the scene file to the runtime ids, and shortest
+// paths between nodes.
+
+#include <deque>
+#include <unordered_map>
+
+#include "core/Singleton.h"
+
+namespace Vantric {
+
+class Node;
+
+class Graph : public Singleton<Graph> {
+public:
+    // Resets with every scene unload.
+    Graph();
+    ~Graph() override;
+
+    // Node ids start again from 0; the node table and saved ids empty.
+    void Reset();
+    // Null when no node has that id.
+    Node* GetNode(int id) const;
+    // The runtime id of the node saved as `savedId` in this load, or -1.
+    int LookupSavedId(int savedId) const;
+    // False when the id was not in the table.
+    bool RemoveNode(int id);
+    // The shortest path as node ids from the goal back to the start (goal
+    // first, start last). Among equal distances the node with the smaller id
+    // is settled first and an equal distance never replaces a route. An
+    // unreachable goal, a goal equal to the start, or a start or goal that
+    // names no node give the goal alone.
+    std::deque<int> FindPath(int start, int goal) const;
+
+    // The id the next node takes.
+    int nextNodeId = 0;
+    std::unordered_map<int, Node*> nodes;
+    std::unordered_map<int, int> savedIds;
+
+private:
+    int resetId = -1;
+};
+
+}  // namespace Vantric

@@ -1,0 +1,42 @@
+#include "physics/BoxCollider.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <imgui.h>
+
+#include "scene/Entity.h"
+#include "core/JSONFile.h"
+#include "physics/PhysicsSystem.h"
+
+namespace Vantric {
+
+BoxCollider::BoxCollider() : RigidBody(0.5f, 0.5f, 1.0f)
+{
+    UseGeometry(boxGeometry);
+}
+
+void BoxCollider::Add(const std::shared_ptr<Entity>& entity)
+{
+    entity->AddComponent<BoxCollider>()->name = "BoxCollider";
+    PhysicsSystem::GetInstance()->CreateActors();
+}
+
+void BoxCollider::DrawInspector()
+{
+    RigidBody::DrawInspector();
+    ImGui::Text("Box Collider Half Extents");
+    DrawVectorRows(halfExtents, {"###halfEtX", "###halfEtY", "###halfEtZ"});
+}
+
+void BoxCollider::Deserialize(const rapidjson::Value& value)
+{
+    RigidBody::Deserialize(value);
+    Json::GetFloats(value, "Half Extents", glm::value_ptr(halfExtents), 3);
+}
+
+void BoxCollider::Serialize(JSONWriter::Writer& writer)
+{
+    RigidBody::Serialize(writer);
+    Json::WriteFloats(writer, "Half Extents", &halfExtents.x, 3);
+}
+
+}  // namespace Vantric

@@ -1,0 +1,45 @@
+#include "physics/SphereCollider.h"
+
+#include <imgui.h>
+
+#include "scene/Entity.h"
+#include "core/JSONFile.h"
+#include "physics/PhysicsSystem.h"
+#include "editor/UndoHistory.h"
+
+namespace Vantric {
+
+SphereCollider::SphereCollider() : RigidBody(0.5f, 0.5f, 1.0f)
+{
+    UseGeometry(sphereGeometry);
+}
+
+void SphereCollider::Add(const std::shared_ptr<Entity>& entity)
+{
+    entity->AddComponent<SphereCollider>()->name = "SphereCollider";
+    PhysicsSystem::GetInstance()->CreateActors();
+}
+
+void SphereCollider::DrawInspector()
+{
+    RigidBody::DrawInspector();
+    ImGui::Text("Radius: ");
+    ImGui::SameLine();
+    ImGui::InputFloat("###sphereColRadius: ", &radius, 0.0f, 0.0f, "%.3f");
+    UndoHistory::GetInstance()->RecordFloatEdit(*this, radius);
+}
+
+void SphereCollider::Deserialize(const rapidjson::Value& value)
+{
+    RigidBody::Deserialize(value);
+    radius = Json::GetFloat(value, "Radius");
+}
+
+void SphereCollider::Serialize(JSONWriter::Writer& writer)
+{
+    RigidBody::Serialize(writer);
+    writer.Key("Radius");
+    writer.Double(static_cast<double>(radius));
+}
+
+}  // namespace Vantric

@@ -1,0 +1,385 @@
+#include "render/GraphicsEngine.h"
+
+#include <GL/glew.h>
+
+#include "scene/Entity.h"
+#include "core/GameEngine.h"
+#include "render/Light.h"
+#include "core/Log.h"
+#include "core/ResourceManager.h"
+
+namespace Vantric {
+
+using namespace Platform;
+
+namespace {
+
+constexpr float quadVertices[] = {
+    -1.0f, 1.0f, 0.0f, 1.0f, -1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 1.0f, 0.0f,
+    -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,  -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,  1.0f, 1.0f,
+};
+
+unsigned MakeColorTexture(GLint internalFormat, GLenum format, GLenum type, int width, int height, bool clamp)
+{
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (clamp) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return texture;
+}
+
+// Binds `shader`, runs `list` with it and unbinds.
+template <typename List, typename... Args>
+void RunWith(Shader& shader, List& list, Args... args)
+{
+    glUseProgram(shader.programId);
+    list.Invoke(shader, args...);
+    glUseProgram(0);
+}
+
+}  // namespace
+
+GraphicsEngine::GraphicsEngine() : ISystem({.init = 1, .update = 6, .free = 2})
+{
+    GameEngine::GetInstance()->windowCallbacks.Subscribe([this](WindowHandle* handle) { SetWindow(handle); },
+                                                         windowCallbackId);
+}
+
+GraphicsEngine::~GraphicsEngine() = default;
+
+void GraphicsEngine::SetWindow(WindowHandle* handle) { window = handle; }
+
+bool GraphicsEngine::CreateContext()
+{
+    if (window == nullptr || *window == nullptr) {
+        return false;
+    }
+    context = CreateGLContext(*window, 3, 3);
+    if (context == nullptr) {
+        Log::Engine().error("The graphics card cannot support the pixel format requested.");
+        return false;
+    }
+    if (!MakeCurrent(*window, context)) {
+        DeleteGLContext(context);
+        context = nullptr;
+        return false;
+    }
+    // Presentation is paced by the display where there is one.
+    SetSwapInterval(1);
+    return true;
+}
+
+bool GraphicsEngine::Init()
+{
+    if (CreateContext()) {
+        Log::Engine().info("OpenGL rendering environment successfully initialised.");
+    } else {
+        Log::Engine().error("OpenGL rendering environment initialisation failed.");
+    }
+
+    postEffects = {{0, false}, {1, false}, {2, false}};
+    postEffectNames = {{0, "inverse"}, {1, "greyscale"}, {2, "blur"}};
+
+    glewExperimental = GL_TRUE;
+    if (context == nullptr || glewInit() != GLEW_OK) {
+        Log::Engine().error("glew initialisation failed.");
+        return false;
+    }
+    Log::Engine().info("glew successfully initialised.");
+    // GLEW's probing can leave an error behind on core profiles.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    sceneClearColor = {0.2f, 0.3f, 0.3f, 1.0f};
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    if (glGetError() != GL_NO_ERROR) {
+        Log::Engine().error("Shader program creation failed.");
+        return false;
+    }
+    Log::Engine().info("Shader program successfully created.");
+
+    if (!LoadShaders()) {
+        Log::Engine().error("Shader loading failed.");
+        return false;
+    }
+
+    glUseProgram(fontShader.programId);
+    TextInit.Invoke(fontShader);
+    glUseProgram(0);
+
+    CreateRenderTargets();
+    Log::Engine().info("GraphicsEngine successfully initialised.");
+    return true;
+}
+
+bool GraphicsEngine::LoadShaders()
+{
+    const std::string folder = ResourceManager::GetFolder(3);
+    const struct {
+        Shader& shader;
+        const char* vertex;
+        const char* fragment;
+        const char* failure;
+    } programs[] = {
+        {screenShader, "screen.vsh", "screen.fsh", "Screen shader load failed."},
+        {lightingShader, "lightingForward.vsh", "lightingForward.fsh", "Lighting shader load failed."},
+        {mesh2DShader, "2DVertexShader.vsh", "2DFragmentShader.fsh", "Mesh2D shader load failed."},
+        {uiShader, "UIVertexShader.vsh", "2DFragmentShader.fsh", "UI shader load failed."},
+        {fontShader, "fontVertexShader.vsh", "fontFragmentShader.fsh", "Font shader load failed."},
+        {particle2DShader, "2DParticleShader.vsh", "2DParticleShader.fsh", "2D Particle shader load failed."},
+        {solidColorShader, "basicVertexShader.vsh", "solidColor.fsh", "Solid color shader load failed."},
+        {depthShader, "depthShader.vsh", "depthShader.fsh", "Depth shader load failed."},
+        {blurShader, "gaussianBlurShader.vsh", "gaussianBlurShader.fsh", "Gaussian Blur shader load failed."},
+    };
+    for (const auto& program : programs) {
+        if (!program.shader.Load(folder + program.vertex, folder + program.fragment)) {
+            Log::Engine().error(program.failure);
+            return false;
+        }
+    }
+    return true;
+}
+
+void GraphicsEngine::CreateRenderTargets()
+{
+    glUseProgram(screenShader.programId);
+    screenShader.SetInt("screenTexture", 0);
+    screenShader.SetInt("bloomBlurTexture", 1);
+    for (const auto& [index, name] : postEffectNames) {
+        screenShader.SetInt(name, postEffects[index] ? 1 : 0);
+    }
+    glUseProgram(blurShader.programId);
+    blurShader.SetInt("image", 0);
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &quadVAO);
+    glGenBuffers(1, &quadVBO);
+    glBindVertexArray(quadVAO);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVBO);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quadVertices, quadVertices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const Rect client = GetClientRect(*window);
+    targetWidth = std::max(1, client.Width());
+    targetHeight = std::max(1, client.Height());
+    bloomWidth = std::max(1, targetWidth / bloomDivisor);
+    bloomHeight = std::max(1, targetHeight / bloomDivisor);
+
+    glGenFramebuffers(1, &sceneFBO);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
+    screenTexture = MakeColorTexture(GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, targetWidth, targetHeight, false);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenTexture, 0);
+    bloomTexture = MakeColorTexture(GL_RGBA16F, GL_RGBA, GL_FLOAT, targetWidth, targetHeight, true);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, bloomTexture, 0);
+    glGenRenderbuffers(1, &sceneDepthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetWidth, targetHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil);
+    const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, drawBuffers);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Engine().error("Frame buffer creation failed.");
+    }
+
+    glGenFramebuffers(1, &shadowFBO);
+    glGenTextures(1, &shadowDepthTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepthTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+
+    glGenFramebuffers(2, pingPongFBO.data());
+    for (int i = 0; i < 2; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, pingPongFBO[i]);
+        pingPongTexture[i] = MakeColorTexture(GL_RGBA16F, GL_RGBA, GL_FLOAT, bloomWidth, bloomHeight, true);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPongTexture[i], 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Engine().error("Framebuffer not complete!");
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GraphicsEngine::Update()
+{
+    if (context == nullptr || sceneFBO == 0) {
+        return;
+    }
+    // 1. The shadow pass, only with a shadow light that has a Light.
+    const Light* light = shadowLight != nullptr ? shadowLight->GetComponent<Light>() : nullptr;
+    if (light != nullptr) {
+        glViewport(0, 0, shadowSize, shadowSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
+        glEnable(GL_DEPTH_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(depthShader.programId);
+        depthShader.SetMatrix("lightSpaceMatrix", light->lightSpaceMatrix.data(), true);
+        ShadowDraw.Invoke(depthShader);
+        glUseProgram(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // The bloom output starts black: only what glows may bleed.
+    const float noGlow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 1, noGlow);
+
+    FrameBegin.Invoke();
+
+    const Rect client = GetClientRect(*window);
+    glViewport(0, 0, client.Width(), client.Height());
+
+    glUseProgram(lightingShader.programId);
+    lightingShader.SetInt("useShadow", light != nullptr ? 1 : 0);
+    if (light != nullptr) {
+        lightingShader.SetMatrix("lightSpaceMatrix", light->lightSpaceMatrix.data(), true);
+        glActiveTexture(GL_TEXTURE5);
+        lightingShader.SetInt("shadowMap", 5);
+        glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    LitSetup.Invoke(lightingShader);
+    LitDraw.Invoke(lightingShader);
+    glUseProgram(0);
+    if (light != nullptr) {
+        // The next shadow pass renders into this texture.
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    RunWith(particle2DShader, Particle2DDraw, true);
+    RunWith(mesh2DShader, Mesh2DDraw, true);
+
+    RunBloomBlur();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
+    glViewport(0, 0, client.Width(), client.Height());
+    RunWith(particle2DShader, Particle2DDraw, false);
+    RunWith(mesh2DShader, Mesh2DDraw, false);
+    RunWith(solidColorShader, SolidColorDraw);
+
+    Composite();
+    DrawLayers();
+
+    Overlay.Invoke();
+    FrameEnd.Invoke();
+    SwapBuffers(*window);
+}
+
+void GraphicsEngine::RunBloomBlur()
+{
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, bloomWidth, bloomHeight);
+    glUseProgram(blurShader.programId);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVAO);
+    bool horizontal = true;
+    bool first = true;
+    for (int pass = 0; pass < blurPasses; ++pass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, pingPongFBO[horizontal ? 1 : 0]);
+        blurShader.SetInt("horizontal", horizontal ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, first ? bloomTexture : pingPongTexture[horizontal ? 0 : 1]);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        horizontal = !horizontal;
+        first = false;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+}
+
+void GraphicsEngine::Composite()
+{
+    const Rect client = GetClientRect(*window);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, client.Width(), client.Height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(screenShader.programId);
+    for (const auto& [index, name] : postEffectNames) {
+        screenShader.SetInt(name, postEffects[index] ? 1 : 0);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, screenTexture);
+    glActiveTexture(GL_TEXTURE1);
+    // After an even number of passes the last result is in texture 0.
+    glBindTexture(GL_TEXTURE_2D, pingPongTexture[0]);
+    glBindVertexArray(quadVAO);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    glEnable(GL_BLEND);
+}
+
+void GraphicsEngine::DrawLayers()
+{
+    // UI quads share one depth; LEQUAL lets later quads draw over earlier ones.
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    RunWith(uiShader, UILayer1);
+    glDisable(GL_DEPTH_TEST);
+    RunWith(fontShader, TextLayer1);
+    glEnable(GL_DEPTH_TEST);
+    RunWith(uiShader, UILayer2);
+    glDisable(GL_DEPTH_TEST);
+    RunWith(fontShader, TextLayer2);
+    glEnable(GL_DEPTH_TEST);
+    RunWith(uiShader, UILayer3);
+    glDepthFunc(GL_LESS);
+}
+
+void GraphicsEngine::Free()
+{
+    for (Shader* shader : {&lightingShader, &mesh2DShader, &uiShader, &fontShader, &particle2DShader,
+                           &solidColorShader, &screenShader, &depthShader, &blurShader}) {
+        shader->Free();
+    }
+    if (context != nullptr) {
+        if (!MakeCurrent(nullptr, nullptr)) {
+            Log::Engine().error("Unable to set current OpenGL context to NULL.");
+        }
+        DeleteGLContext(context);
+        context = nullptr;
+    }
+}
+
+void GraphicsEngine::TogglePostEffect(int index) { postEffects[index] = !postEffects[index]; }
+
+void GraphicsEngine::SetShadowLight(Entity* entity) { shadowLight = entity; }
+
+}  // namespace Vantric

@@ -1,0 +1,99 @@
+#pragma once
+// Owns the OpenGL context of the game window and renders one frame per pass:
+// the lit scene and the 2D content into an off-screen target with a second
+// output for bloom, a blurred bloom image, the composite with post effects,
+// the screen-space UI and text layers, the editor overlay, and the swap.
+// Drawable components subscribe to the named draw lists.
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+#include "core/CallbackMap.h"
+#include "core/ISystem.h"
+#include "render/Shader.h"
+#include "platform/PlatformWindow.h"
+
+namespace Vantric {
+
+class Entity;
+
+class GraphicsEngine : public ISystem<GraphicsEngine> {
+public:
+    // The bloom blur runs on images this many times smaller per axis than
+    // the window; the composite samples them linearly.
+    static constexpr int bloomDivisor = 4;
+    static constexpr int blurPasses = 6;
+    static constexpr int shadowSize = 1024;
+
+    GraphicsEngine();
+    ~GraphicsEngine() override;
+
+    bool Init() override;
+    void Update() override;
+    void FixedUpdate(float) override {}
+    void Free() override;
+
+    // The window callback of the engine root.
+    void SetWindow(Platform::WindowHandle* window);
+    // Flips post effect 0 (inverse), 1 (greyscale) or 2 (blur).
+    void TogglePostEffect(int index);
+    // The scene entity named "BaseLight", or null.
+    void SetShadowLight(Entity* entity);
+
+    // Draw lists, in frame order.
+    CallbackMap<void(Shader&)> ShadowDraw;
+    CallbackMap<void()> FrameBegin;
+    CallbackMap<void(Shader&)> LitSetup;
+    CallbackMap<void(Shader&)> LitDraw;
+    CallbackMap<void(Shader&, bool)> Particle2DDraw;
+    CallbackMap<void(Shader&, bool)> Mesh2DDraw;
+    CallbackMap<void(Shader&)> SolidColorDraw;
+    CallbackMap<void(Shader&)> UILayer1;
+    CallbackMap<void(Shader&)> TextLayer1;
+    CallbackMap<void(Shader&)> UILayer2;
+    CallbackMap<void(Shader&)> TextLayer2;
+    CallbackMap<void(Shader&)> UILayer3;
+    CallbackMap<void()> Overlay;
+    CallbackMap<void()> FrameEnd;
+    CallbackMap<void(Shader&)> TextInit;
+    CallbackMap<void(bool)> PauseChanged;
+
+    Platform::WindowHandle* window = nullptr;
+    Platform::GLContext context = nullptr;
+    std::array<float, 4> sceneClearColor{0.2f, 0.3f, 0.3f, 1.0f};
+
+    Shader lightingShader;
+    Shader mesh2DShader;
+    Shader uiShader;
+    Shader fontShader;
+    Shader particle2DShader;
+    Shader solidColorShader;
+    Shader screenShader;
+    Shader depthShader;
+    Shader blurShader;
+
+    unsigned quadVAO = 0, quadVBO = 0;
+    unsigned sceneFBO = 0, screenTexture = 0, bloomTexture = 0, sceneDepthStencil = 0;
+    unsigned shadowFBO = 0, shadowDepthTexture = 0;
+    std::array<unsigned, 2> pingPongFBO{0, 0};
+    std::array<unsigned, 2> pingPongTexture{0, 0};
+    int targetWidth = 0, targetHeight = 0;
+    int bloomWidth = 0, bloomHeight = 0;
+
+    std::unordered_map<int, bool> postEffects;
+    std::unordered_map<int, const char*> postEffectNames;
+    Entity* shadowLight = nullptr;
+
+private:
+    bool CreateContext();
+    bool LoadShaders();
+    void CreateRenderTargets();
+    void RunBloomBlur();
+    void Composite();
+    void DrawLayers();
+
+    int windowCallbackId = -1;
+};
+
+}  // namespace Vantric

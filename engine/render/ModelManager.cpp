@@ -1,0 +1,429 @@
+#include "render/ModelManager.h"
+
+#include <GL/glew.h>
+#include <SOIL/SOIL.h>
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+
+#include "core/Log.h"
+#include "core/ResourceManager.h"
+
+namespace Vantric {
+
+namespace {
+
+Matrix4 ToMatrix(const aiMatrix4x4& m)
+{
+    // Assimp's matrices are row-major, as ours.
+    Matrix4 out;
+    out.m = {m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3, m.c4, m.d1, m.d2, m.d3, m.d4};
+    return out;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool HasGL() { return glGenVertexArrays != nullptr; }
+
+}  // namespace
+
+ModelManager::ModelManager()
+    : ISystem({.init = 0, .update = {}, .fixedUpdate = {}, .free = 0}), importer(std::make_unique<Assimp::Importer>())
+{
+}
+
+ModelManager::~ModelManager() = default;
+
+void ModelManager::Free()
+{
+    if (importer) {
+        importer->FreeScene();
+    }
+}
+
+ModelData* ModelManager::GetModel(const std::string& path, const std::string& folder)
+{
+    if (auto it = models.find(ResourceManager::FileName(path)); it != models.end()) {
+        return it->second.get();
+    }
+    return ImportModel(path, folder);
+}
+
+std::string ModelManager::UniqueMeshName(const std::string& name)
+{
+    int same = 0;
+    bool exists = false;
+    for (const std::string& existing : meshNamesOfCurrentImport) {
+        exists = exists || existing == name;
+        if (existing.compare(0, name.size(), name) == 0) {
+            ++same;
+        }
+    }
+    std::string unique = exists ? name + " <" + std::to_string(same) + ">" : name;
+    meshNamesOfCurrentImport.push_back(unique);
+    return unique;
+}
+
+ModelData* ModelManager::ImportModel(const std::string& path, const std::string& folder)
+{
+    const std::string fileName = ResourceManager::FileName(path);
+    const std::string directory = path.substr(0, path.size() - fileName.size());
+    std::string subDirectory;
+    if (Lower(directory).starts_with(Lower(folder))) {
+        subDirectory = directory.substr(folder.size());
+    } else {
+        subDirectory = directory;
+    }
+
+    constexpr unsigned flags = aiProcess_Triangulate | aiProcess_FlipUVs | aiProcess_CalcTangentSpace;
+    const aiScene* scene = importer->ReadFile(path, flags);
+    if (ResourceManager::writePackagedData) {
+        ResourceManager::GetInstance()->ConvertToPackaged(path);
+    }
+    if (scene != nullptr && (scene->mNumAnimations == 0 || scene->mAnimations == nullptr)) {
+        scene = importer->ReadFile(path, flags | aiProcess_PreTransformVertices);
+    }
+    if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
+        Log::Engine().error("Assimp model loading failed: {}", importer->GetErrorString());
+        return nullptr;
+    }
+
+    auto record = std::make_unique<ModelData>();
+    ModelData& data = *record;
+    data.fileName = fileName;
+    data.fullPath = path;
+    data.subDirectory = subDirectory;
+    meshNamesOfCurrentImport.clear();
+
+    const bool animated = scene->mNumAnimations > 0 && scene->mAnimations != nullptr;
+    if (animated) {
+        auto cached = meshCache.find(subDirectory);
+        if (cached == meshCache.end()) {
+            std::vector<Mesh>& target = meshCache[subDirectory];
+            ProcessNode(data, scene, scene->mRootNode, nullptr, &target, true);
+            data.meshes = &target;
+        } else {
+            ProcessNode(data, scene, scene->mRootNode, nullptr, nullptr, false);
+            data.meshes = &cached->second;
+        }
+        const aiAnimation* animation = scene->mAnimations[0];
+        data.animated = true;
+        data.ticksPerSecond = static_cast<float>(animation->mTicksPerSecond);
+        data.duration = static_cast<float>(animation->mDuration);
+        aiMatrix4x4 inverse = scene->mRootNode->mTransformation;
+        inverse.Inverse();
+        data.globalInverse = ToMatrix(inverse);
+        for (unsigned c = 0; c < animation->mNumChannels; ++c) {
+            const aiNodeAnim* channel = animation->mChannels[c];
+            AnimationChannel& out = data.channels[channel->mNodeName.C_Str()];
+            out = {};
+            for (unsigned k = 0; k < channel->mNumPositionKeys; ++k) {
+                const aiVectorKey& key = channel->mPositionKeys[k];
+                out.positions.push_back({key.mTime, {key.mValue.x, key.mValue.y, key.mValue.z}});
+            }
+            for (unsigned k = 0; k < channel->mNumRotationKeys; ++k) {
+                const aiQuatKey& key = channel->mRotationKeys[k];
+                out.rotations.push_back({key.mTime, key.mValue.w, key.mValue.x, key.mValue.y, key.mValue.z});
+            }
+            for (unsigned k = 0; k < channel->mNumScalingKeys; ++k) {
+                const aiVectorKey& key = channel->mScalingKeys[k];
+                out.scalings.push_back({key.mTime, {key.mValue.x, key.mValue.y, key.mValue.z}});
+            }
+        }
+        // Flags for every node of the tree.
+        std::vector<const NodeData*> stack{&data.rootNode};
+        while (!stack.empty()) {
+            const NodeData* node = stack.back();
+            stack.pop_back();
+            data.nodeFlags[node->name] = {data.channels.contains(node->name), data.boneMap.contains(node->name)};
+            for (const NodeData& child : node->children) {
+                stack.push_back(&child);
+            }
+        }
+    } else {
+        std::vector<Mesh>& target = meshCache[subDirectory + fileName];
+        target.clear();
+        ProcessNode(data, scene, scene->mRootNode, nullptr, &target, true);
+        data.meshes = &target;
+    }
+
+    importer->FreeScene();
+    ModelData* result = record.get();
+    models[fileName] = std::move(record);
+    return result;
+}
+
+void ModelManager::ProcessNode(ModelData& data, const aiScene* scene, const aiNode* node, NodeData* parent,
+                               std::vector<Mesh>* target, bool buildMeshes)
+{
+    for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+        const aiMesh* mesh = scene->mMeshes[node->mMeshes[i]];
+        if (buildMeshes) {
+            target->push_back(ProcessMesh(data, scene, mesh, scene->mNumAnimations > 0));
+        } else {
+            RegisterBones(data, mesh, nullptr);
+        }
+    }
+    NodeData* self = nullptr;
+    if (parent == nullptr) {
+        data.rootNode = {node->mName.C_Str(), ToMatrix(node->mTransformation), {}};
+        data.hasRootNode = true;
+        self = &data.rootNode;
+    } else {
+        parent->children.push_back({node->mName.C_Str(), ToMatrix(node->mTransformation), {}});
+        self = &parent->children.back();
+    }
+    self->children.reserve(node->mNumChildren);
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+        ProcessNode(data, scene, node->mChildren[i], self, target, buildMeshes);
+    }
+}
+
+void ModelManager::RegisterBones(ModelData& data, const aiMesh* mesh, std::vector<Mesh::BoneRecord>* records)
+{
+    bool reported = false;
+    int highest = 0;
+    for (unsigned b = 0; b < mesh->mNumBones; ++b) {
+        const aiBone* bone = mesh->mBones[b];
+        const std::string boneName = bone->mName.C_Str();
+        int index = 0;
+        if (auto it = data.boneMap.find(boneName); it != data.boneMap.end()) {
+            index = it->second.index;
+        } else {
+            index = data.boneCount++;
+        }
+        data.boneMap[boneName] = {index, ToMatrix(bone->mOffsetMatrix)};
+        if (records == nullptr) {
+            continue;
+        }
+        for (unsigned w = 0; w < bone->mNumWeights; ++w) {
+            const aiVertexWeight& weight = bone->mWeights[w];
+            if (weight.mVertexId >= records->size()) {
+                continue;
+            }
+            Mesh::BoneRecord& record = (*records)[weight.mVertexId];
+            int slot = 0;
+            while (slot < maxInfluences && record.weights[slot] != 0.0f) {
+                ++slot;
+            }
+            if (slot == maxInfluences) {
+                ++data.droppedWeights;
+                if (!reported) {
+                    Log::Engine().warn("Exceeded number of bone weights for this vertex...");
+                    reported = true;
+                }
+                continue;
+            }
+            record.ids[slot] = index;
+            record.weights[slot] = weight.mWeight;
+            highest = std::max(highest, slot);
+        }
+    }
+    if (records != nullptr) {
+        for (Mesh::BoneRecord& record : *records) {
+            record.highestSlot = highest;
+        }
+    }
+}
+
+Mesh ModelManager::ProcessMesh(ModelData& data, const aiScene* scene, const aiMesh* mesh, bool animated)
+{
+    Mesh out;
+    out.name = UniqueMeshName(mesh->mName.C_Str());
+    auto vertices = std::make_shared<std::vector<Mesh::Vertex>>(mesh->mNumVertices);
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        Mesh::Vertex& vertex = (*vertices)[v];
+        vertex = {};
+        vertex.position[0] = mesh->mVertices[v].x;
+        vertex.position[1] = mesh->mVertices[v].y;
+        vertex.position[2] = mesh->mVertices[v].z;
+        if (mesh->mNormals != nullptr) {
+            vertex.normal[0] = mesh->mNormals[v].x;
+            vertex.normal[1] = mesh->mNormals[v].y;
+            vertex.normal[2] = mesh->mNormals[v].z;
+        }
+        if (mesh->mTextureCoords[0] != nullptr) {
+            vertex.texCoord[0] = mesh->mTextureCoords[0][v].x;
+            vertex.texCoord[1] = mesh->mTextureCoords[0][v].y;
+        }
+        if (mesh->mTangents != nullptr && mesh->mBitangents != nullptr) {
+            vertex.tangent[0] = mesh->mTangents[v].x;
+            vertex.tangent[1] = mesh->mTangents[v].y;
+            vertex.tangent[2] = mesh->mTangents[v].z;
+            vertex.bitangent[0] = mesh->mBitangents[v].x;
+            vertex.bitangent[1] = mesh->mBitangents[v].y;
+            vertex.bitangent[2] = mesh->mBitangents[v].z;
+        }
+    }
+    auto bones = std::make_shared<std::vector<Mesh::BoneRecord>>();
+    if (animated) {
+        bones->resize(mesh->mNumVertices, Mesh::BoneRecord{});
+    }
+    RegisterBones(data, mesh, animated ? bones.get() : nullptr);
+
+    auto indices = std::make_shared<std::vector<unsigned>>();
+    indices->reserve(static_cast<std::size_t>(mesh->mNumFaces) * 3);
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace& face = mesh->mFaces[f];
+        indices->insert(indices->end(), face.mIndices, face.mIndices + face.mNumIndices);
+    }
+    out.faceCount = static_cast<int>(mesh->mNumFaces);
+    out.vertices = std::move(vertices);
+    out.indices = std::move(indices);
+    out.boneData = std::move(bones);
+    LoadMaterialTextures(data, scene, mesh, out);
+    SetUpMesh(out);
+    return out;
+}
+
+void ModelManager::LoadMaterialTextures(ModelData& data, const aiScene* scene, const aiMesh* mesh, Mesh& out)
+{
+    if (scene->mMaterials == nullptr || mesh->mMaterialIndex >= scene->mNumMaterials) {
+        return;
+    }
+    const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
+    const std::pair<aiTextureType, int> kinds[] = {
+        {aiTextureType_DIFFUSE, 0}, {aiTextureType_SPECULAR, 1}, {aiTextureType_HEIGHT, 2},
+        {aiTextureType_AMBIENT, 3}, {aiTextureType_EMISSIVE, 4},
+    };
+    const std::string fullPath = data.fullPath;
+    const auto slash = fullPath.find_last_of("/\\");
+    const std::string modelDirectory = slash == std::string::npos ? "." : fullPath.substr(0, slash);
+    for (const auto& [type, kind] : kinds) {
+        for (unsigned i = 0; i < material->GetTextureCount(type); ++i) {
+            aiString texturePath;
+            material->GetTexture(type, i, &texturePath);
+            const std::string key = texturePath.C_Str();
+            if (auto it = data.materialTextures.find(key); it != data.materialTextures.end()) {
+                out.textures.push_back(it->second);
+                continue;
+            }
+            Texture texture;
+            texture.glId = LoadTextureFile(modelDirectory + "/" + key);
+            texture.kind = kind;
+            texture.active = true;
+            data.materialTextures[key] = texture;
+            out.textures.push_back(texture);
+        }
+    }
+}
+
+void ModelManager::SetUpMesh(Mesh& mesh)
+{
+    if (!HasGL()) {
+        return;
+    }
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices->size() * sizeof(Mesh::Vertex)),
+                 mesh.vertices->data(), GL_STATIC_DRAW);
+    for (int attribute = 0; attribute < 5; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, attribute == 2 ? 2 : 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                              reinterpret_cast<void*>(static_cast<std::size_t>(attribute) * 16));
+    }
+    if (mesh.boneData && !mesh.boneData->empty()) {
+        glGenBuffers(1, &mesh.boneBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.boneBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.boneData->size() * sizeof(Mesh::BoneRecord)),
+                     mesh.boneData->data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(5);
+        glVertexAttribIPointer(5, 4, GL_INT, sizeof(Mesh::BoneRecord), nullptr);
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Mesh::BoneRecord),
+                              reinterpret_cast<void*>(offsetof(Mesh::BoneRecord, weights)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribIPointer(7, 1, GL_INT, sizeof(Mesh::BoneRecord),
+                               reinterpret_cast<void*>(offsetof(Mesh::BoneRecord, highestSlot)));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices->size() * sizeof(unsigned)),
+                 mesh.indices->data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+unsigned ModelManager::LoadTextureFile(const std::string& fullPath)
+{
+    if (auto it = textureCache.find(fullPath); it != textureCache.end()) {
+        return it->second;
+    }
+    unsigned id = 0;
+    if (HasGL()) {
+        glGenTextures(1, &id);
+    }
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = nullptr;
+    if (const std::string refused = ResourceManager::CheckDDS(fullPath); !refused.empty()) {
+        std::cout << refused << '\n';
+    } else {
+        pixels = SOIL_load_image(fullPath.c_str(), &width, &height, &channels, SOIL_LOAD_RGBA);
+        if (pixels == nullptr) {
+            std::cout << SOIL_last_result() << '\n';
+        }
+    }
+    if (pixels != nullptr && id != 0) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else if (pixels == nullptr) {
+        Log::Engine().error("Model texture load failed.");
+    }
+    if (pixels != nullptr) {
+        SOIL_free_image_data(pixels);
+    }
+    textureCache[fullPath] = id;
+    return id;
+}
+
+unsigned ModelManager::WhiteTexture()
+{
+    if (whiteTexture != 0 || !HasGL()) {
+        return whiteTexture;
+    }
+    auto white = std::make_shared<Texture>();
+    bool cached = false;
+    ResourceManager::GetInstance()->LoadTexture(white, ResourceManager::GetFolder(1) + "white.dds", &cached);
+    if (white->glId == 0) {
+        ResourceManager::UploadTexture(*white);
+    }
+    whiteTexture = white->glId;
+    return whiteTexture;
+}
+
+const std::vector<int>& ModelManager::BoneLocations(bool depthProgram, unsigned programId)
+{
+    std::vector<int>& table = depthProgram ? depthBoneLocations : litBoneLocations[programId];
+    if (table.empty()) {
+        table.resize(maxBones, -1);
+        char name[128];
+        for (int i = 0; i < maxBones; ++i) {
+            std::snprintf(name, sizeof name, "gBones[%d]", i);
+            table[i] = HasGL() ? glGetUniformLocation(programId, name) : -1;
+            if (table[i] == -1) {
+                Log::Engine().error("Failed to obtain uniform location for a bone!");
+            }
+        }
+    }
+    return table;
+}
+
+}  // namespace Vantric

@@ -1,0 +1,66 @@
+#include "render/QuadTexture.h"
+
+#include "imgui.h"
+
+#include "scene/Entity.h"
+#include "editor/EditorWidgets.h"
+#include "core/JSONFile.h"
+#include "render/Mesh2D.h"
+#include "core/ResourceManager.h"
+
+namespace Vantric {
+
+Mesh2D* QuadTexture::Quad() const { return owner ? owner->GetComponent<Mesh2D>() : nullptr; }
+
+void QuadTexture::SetRender(bool value)
+{
+    if (value == render) {
+        return;
+    }
+    render = value;
+    if (Mesh2D* mesh = Quad()) {
+        value ? mesh->Subscribe() : mesh->Unsubscribe();
+    }
+}
+
+void QuadTexture::SetImage(int choice, const std::string& file)
+{
+    folderChoice = choice;
+    fileName = file;
+    fullPath = ResourceManager::GetFolder(choice == 1 ? 2 : 1) + file;
+    if (Mesh2D* mesh = Quad(); mesh != nullptr && !file.empty()) {
+        mesh->SetTexture(fullPath);
+    }
+}
+
+void QuadTexture::DrawInspector()
+{
+    Inspector::Toggle(*this, RenderLabel(), render, [this](bool value) { SetRender(value); });
+    ImGui::Text("Current Texture");
+    ImGui::SameLine();
+    ImGui::Text("%s", fileName.c_str());
+    if (const auto chosen = Inspector::ChooseFile("Load New Texture")) {
+        SetImage(Inspector::FolderChoice(*chosen), ResourceManager::FileName(*chosen));
+    }
+    DrawOwnRows();
+}
+
+void QuadTexture::Deserialize(const rapidjson::Value& value)
+{
+    SetRender(Json::GetBool(value, "Render"));
+    ReadAlpha(value);
+    SetImage(Json::GetInt(value, "TexPath"), Json::GetString(value, "TexFile"));
+}
+
+void QuadTexture::Serialize(JSONWriter::Writer& writer)
+{
+    writer.Key("Render");
+    writer.Bool(render);
+    WriteAlpha(writer);
+    writer.Key("TexPath");
+    writer.Int(folderChoice);
+    writer.Key("TexFile");
+    writer.String(fileName.c_str());
+}
+
+}  // namespace Vantric

@@ -1,0 +1,36 @@
+#include "render/Texture3D.h"
+
+#include "imgui.h"
+
+#include "core/JSONFile.h"
+#include "render/Mesh2D.h"
+
+namespace Vantric {
+
+void Texture3D::ReadAlpha(const rapidjson::Value& value)
+{
+    if (Mesh2D* mesh = Quad()) {
+        mesh->SetAlpha(Json::GetFloat(value, "Alpha"));
+    }
+}
+
+void Texture3D::WriteAlpha(JSONWriter::Writer& writer)
+{
+    const Mesh2D* mesh = Quad();
+    writer.Key("Alpha");
+    writer.Double(mesh != nullptr ? mesh->Alpha() : 1.0);
+}
+
+void Texture3D::DrawOwnRows()
+{
+    Mesh2D* mesh = Quad();
+    if (mesh == nullptr) {
+        return;
+    }
+    float alpha = mesh->Alpha();
+    if (ImGui::SliderFloat("Alpha###tex3DAlpha", &alpha, 0.0f, 1.0f, "%.3f")) {
+        mesh->SetAlpha(alpha);
+    }
+}
+
+}  // namespace Vantric

@@ -1,0 +1,414 @@
+#include "scene/SceneManager.h"
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "audio/AudioSource.h"
+#include "ui/Button.h"
+#include "physics/BoxCollider.h"
+#include "render/Camera.h"
+#include "scene/EditorLists.h"
+#include "render/FtFont.h"
+#include "render/GraphicsEngine.h"
+#include "core/JSONFile.h"
+#include "render/Light.h"
+#include "core/Log.h"
+#include "render/Model.h"
+#include "render/ParticleSystem.h"
+#include "render/Mesh2D.h"
+#include "ui/Meter.h"
+#include "ui/Meter3D.h"
+#include "ui/PopSlider.h"
+#include "nav/Node.h"
+#include "physics/PlaneCollider.h"
+#include "core/ResourceManager.h"
+#include "script/SimpleDetectScript.h"
+#include "physics/SphereCollider.h"
+#include "render/SpriteAnim.h"
+#include "render/Texture2D.h"
+#include "render/Texture3D.h"
+#include "scene/Transform.h"
+
+namespace Vantric {
+
+namespace {
+
+constexpr int levelFolder = 11;
+constexpr int prefabFolder = 12;
+constexpr int objectFolder = 13;
+
+std::string WithoutExtension(const std::string& file)
+{
+    const auto dot = file.find_last_of('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+}  // namespace
+
+SceneManager::SceneManager() : ISystem({.init = 2, .update = {}, .fixedUpdate = {}, .free = 2}) {}
+
+bool SceneManager::Init()
+{
+    RegisterComponentType<Transform>("Transform");
+    RegisterComponentType<Camera>("Camera", [](const EntityPtr& entity) {
+        entity->AddComponent<Camera>(true)->name = "Camera";
+    });
+    RegisterComponentType<Mesh2D>("Mesh2D", [](const EntityPtr& entity) {
+        entity->AddComponent<Mesh2D>(false, true, true)->name = "Mesh2D";
+    });
+    RegisterComponentType<PopSlider>("PopSlider", [](const EntityPtr& entity) {
+        entity->AddComponent<Transform>()->position.z = uiDepth;
+        entity->AddComponent<PopSlider>(true);
+    });
+    RegisterComponentType<Button>("Button", [](const EntityPtr& entity) {
+        entity->AddComponent<Mesh2D>(true, true, true);
+        entity->AddComponent<Button>(true);
+    });
+    RegisterComponentType<Meter>("Meter", [](const EntityPtr& entity) {
+        entity->AddComponent<Meter>(true)->CompleteParts();
+    });
+    RegisterComponentType<FtFont>("Font", [](const EntityPtr& entity) {
+        entity->AddComponent<FtFont>(true)->name = "Font";
+    });
+    RegisterComponentType<Texture2D>("Texture2D", [](const EntityPtr& entity) {
+        entity->AddComponent<Transform>()->position.z = uiDepth;
+        entity->AddComponent<Mesh2D>(true, true, false);
+        entity->AddComponent<Texture2D>(true)->name = "Texture2D";
+    });
+    RegisterComponentType<Texture3D>("Texture3D", [](const EntityPtr& entity) {
+        entity->AddComponent<Mesh2D>(false, true, false);
+        entity->AddComponent<Texture3D>(true)->name = "Texture3D";
+    });
+    RegisterComponentType<AudioSource>("AudioSource");
+    RegisterComponentType<SimpleDetectScript>("SimpleDetectScript");
+    RegisterComponentType<BoxCollider>("BoxCollider", BoxCollider::Add);
+    RegisterComponentType<SphereCollider>("SphereCollider", SphereCollider::Add);
+    RegisterComponentType<PlaneCollider>("PlaneCollider", PlaneCollider::Add);
+    RegisterComponentType<Node>("Node");
+    RegisterComponentType<Light>("Light");
+    RegisterComponentType<Model>("Model");
+    RegisterComponentType<ParticleSystem>("ParticleSystem");
+    // Lights of a freshly loaded scene are numbered from 0 again.
+    int lightCounterReset = -1;
+    sceneUnloadCallbacks.Subscribe([] { Light::ResetCounters(); }, lightCounterReset);
+    RegisterComponentType<Meter3D>("Meter3D", [](const EntityPtr& entity) {
+        entity->AddComponent<Meter3D>(true)->Setup();
+    });
+    RegisterComponentType<SpriteAnim>("SpriteAnim", [](const EntityPtr& entity) {
+        SpriteAnim* sprite = entity->AddComponent<SpriteAnim>(true);
+        sprite->name = "SpriteAnim";
+        sprite->keepRowsUnflipped = true;
+    });
+    return true;
+}
+
+void SceneManager::SortTypeNames() { std::sort(typeNames.begin(), typeNames.end()); }
+
+void SceneManager::AddComponent(const std::string& name, const EntityPtr& entity)
+{
+    auto has = hasByName.find(name);
+    if (has == hasByName.end()) {
+        Log::Engine().error("Component type \"{}\" is not registered.", name);
+        return;
+    }
+    if (has->second(entity)) {
+        EditorLists::GetInstance()->statusText = "Trying To Add Component that already existed!";
+        return;
+    }
+    addByName[name](entity);
+}
+
+void SceneManager::RemoveComponent(const std::string& name, const EntityPtr& entity)
+{
+    if (auto it = removeByName.find(name); it != removeByName.end()) {
+        it->second(entity);
+    }
+}
+
+bool SceneManager::HasComponent(const std::string& name, const EntityPtr& entity)
+{
+    auto it = hasByName.find(name);
+    return it != hasByName.end() && it->second(entity);
+}
+
+SceneManager::EntityPtr SceneManager::CreateEntity(const std::string& name, bool isPrefab)
+{
+    auto entity = std::make_shared<Entity>(isPrefab ? name : UniqueName(name), true);
+    entity->isPrefab = isPrefab;
+    entities.push_back(entity);
+    return entity;
+}
+
+std::string SceneManager::UniqueName(const std::string& name)
+{
+    if (usedNames.insert(name).second) {
+        return name;
+    }
+    for (int n = 2;; ++n) {
+        std::string candidate = name + "_" + std::to_string(n);
+        if (usedNames.insert(candidate).second) {
+            return candidate;
+        }
+    }
+}
+
+SceneManager::EntityPtr SceneManager::FindEntity(const std::string& name) const
+{
+    auto it = std::find_if(entities.begin(), entities.end(), [&](const EntityPtr& e) { return e->name == name; });
+    return it == entities.end() ? nullptr : *it;
+}
+
+void SceneManager::RemoveEntity(const EntityPtr& entity)
+{
+    if (!entity) {
+        return;
+    }
+    const EntityPtr keep = entity;  // `entity` may be an element of `entities`
+    if (!keep->isPrefab) {
+        usedNames.erase(keep->name);
+    }
+    keep->HandChildrenToParent();
+    std::erase(entities, keep);
+    HandShadowLight();
+}
+
+// The renderer keeps a plain pointer: it must never outlive its entity.
+void SceneManager::HandShadowLight()
+{
+    if (GraphicsEngine* graphics = GraphicsEngine::Peek()) {
+        graphics->SetShadowLight(FindEntity("BaseLight").get());
+    }
+}
+
+void SceneManager::DropEntities()
+{
+    // Destroyed outside the member, so no entity dies inside a vector
+    // operation of the scene list.
+    std::vector<EntityPtr> dropped;
+    dropped.swap(entities);
+    usedNames.clear();
+    dropped.clear();
+    Entity::ResetCounter();
+}
+
+void SceneManager::ClearScene()
+{
+    DropEntities();
+    scenePath.clear();
+    HandShadowLight();
+}
+
+std::string SceneManager::SceneNameOf(const std::string& path)
+{
+    return WithoutExtension(ResourceManager::FileName(path));
+}
+
+void SceneManager::LoadScene(const std::string& path)
+{
+    sceneUnloadCallbacks.Invoke();
+    DropEntities();
+    scenePath = path;
+    sceneName = SceneNameOf(path);
+
+    auto file = ReadJSONFile(path);
+    const rapidjson::Value& root = file->Root();
+    if (!root.IsObject()) {
+        Log::Engine().error("Scene file \"{}\" could not be read; the scene is empty.", path);
+    }
+    const rapidjson::Value& objects = Json::Member(root, "Objects");
+    if (objects.IsArray()) {
+        for (const rapidjson::Value& entry : objects.GetArray()) {
+            ReadEntityEntry(entry, nullptr);
+        }
+    }
+    HandShadowLight();
+}
+
+void SceneManager::ReadEntityEntry(const rapidjson::Value& entry, const EntityPtr& parent)
+{
+    if (!entry.IsObject()) {
+        Log::Engine().error("Scene \"{}\": an entry of \"Objects\" or \"Children\" is not an object; skipped.",
+                            sceneName);
+        return;
+    }
+    const std::string file = Json::GetString(entry, "File");
+    const bool prefab = Json::GetBool(entry, "Prefab");
+    EntityPtr entity = CreateEntity(WithoutExtension(file), prefab);
+    AddComponent("Transform", entity);
+    Transform* transform = entity->GetComponent<Transform>();
+    Json::GetFloats(entry, "Position", glm::value_ptr(transform->position), 3);
+    Json::GetFloats(entry, "Scale", glm::value_ptr(transform->scale), 3);
+    Json::GetFloats(entry, "Rotation", glm::value_ptr(transform->rotation), 3);
+
+    const std::string componentsPath =
+        ResourceManager::GetFolder(prefab ? prefabFolder : objectFolder) + sceneName + "/" + file;
+    auto components = ReadJSONFile(componentsPath);
+    if (!components->Root().IsObject()) {
+        Log::Engine().error("Component file \"{}\" could not be read; \"{}\" keeps only its transform.",
+                            componentsPath, entity->name);
+    } else {
+        ReadComponents(entity, components->Root(), componentsPath);
+    }
+
+    const rapidjson::Value& children = Json::Member(entry, "Children");
+    if (children.IsArray()) {
+        for (const rapidjson::Value& child : children.GetArray()) {
+            ReadEntityEntry(child, entity);
+        }
+    }
+    if (parent) {
+        entity->SetParent(parent);
+        parent->AddChild(entity);
+    }
+}
+
+void SceneManager::ReadComponents(const EntityPtr& entity, const rapidjson::Value& root, const std::string& source)
+{
+    const rapidjson::Value& components = Json::Member(root, "Components");
+    if (!components.IsArray()) {
+        return;
+    }
+    for (const rapidjson::Value& element : components.GetArray()) {
+        const std::string name = Json::GetString(element, "Name");
+        auto deserialize = deserializeByName.find(name);
+        if (deserialize == deserializeByName.end()) {
+            Log::Engine().error("Unknown component \"{}\" in \"{}\" skipped.", name, source);
+            continue;
+        }
+        AddComponent(name, entity);
+        deserialize->second(entity, element);
+    }
+}
+
+bool SceneManager::SaveScene(const std::string& path)
+{
+    scenePath = path;
+    sceneName = SceneNameOf(path);
+
+    auto writer = CreateJSONWriter();
+    bool allWritten = true;
+    (*writer)->StartObject();
+    (*writer)->Key("Objects");
+    (*writer)->StartArray();
+    for (const EntityPtr& entity : entities) {
+        if (!entity->Parent()) {
+            allWritten = WriteEntityEntry(**writer, entity) && allWritten;
+        }
+    }
+    (*writer)->EndArray();
+    (*writer)->EndObject();
+    if (!WriteJSONFile(scenePath, writer, false)) {
+        Log::Engine().error("Scene file \"{}\" could not be written.", scenePath);
+        allWritten = false;
+    }
+    return allWritten;
+}
+
+bool SceneManager::WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity)
+{
+    bool allWritten = true;
+    const Transform* transform = entity->GetComponent<Transform>();
+
+    writer.StartObject();
+    writer.Key("File");
+    writer.String((entity->name + ".json").c_str());
+    writer.Key("Prefab");
+    writer.Bool(entity->isPrefab);
+    const glm::vec3 position = transform != nullptr ? transform->position : glm::vec3(0.0f);
+    const glm::vec3 scale = transform != nullptr ? transform->scale : glm::vec3(1.0f);
+    const glm::vec3 rotation = transform != nullptr ? transform->rotation : glm::vec3(0.0f);
+    Json::WriteFloats(writer, "Position", &position.x, 3);
+    Json::WriteFloats(writer, "Scale", &scale.x, 3);
+    Json::WriteFloats(writer, "Rotation", &rotation.x, 3);
+    writer.Key("Children");
+    writer.StartArray();
+    for (const EntityPtr& child : entity->children) {
+        allWritten = WriteEntityEntry(writer, child) && allWritten;
+    }
+    writer.EndArray();
+    writer.EndObject();
+
+    if (!entity->isPrefab) {
+        const std::string path = ResourceManager::GetFolder(objectFolder) + sceneName + "/" + entity->name + ".json";
+        auto objectWriter = CreateJSONWriter();
+        WriteComponentList(**objectWriter, *entity);
+        if (!WriteJSONFile(path, objectWriter, true)) {
+            Log::Engine().error("Object file \"{}\" could not be written.", path);
+            allWritten = false;
+        }
+    }
+    return allWritten;
+}
+
+void SceneManager::WriteComponentList(JSONWriter::Writer& writer, const Entity& entity)
+{
+    writer.StartObject();
+    writer.Key("Components");
+    writer.StartArray();
+    for (Component* component : entity.ownedComponents) {
+        if (component->name.empty() || component->name == "Transform") {
+            continue;
+        }
+        writer.StartObject();
+        writer.Key("Name");
+        writer.String(component->name.c_str());
+        component->Serialize(writer);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    writer.EndObject();
+}
+
+bool SceneManager::SaveCurrentScene()
+{
+    if (scenePath.empty()) {
+        return false;
+    }
+    if (!SaveScene(scenePath)) {
+        Log::Engine().error("Scene {} was not saved completely.", sceneName);
+        return false;
+    }
+    Log::Engine().info("Scene {} saved.", sceneName);
+    return true;
+}
+
+bool SceneManager::SavePrefab(const EntityPtr& entity)
+{
+    if (scenePath.empty() || !entity) {
+        return false;
+    }
+    const std::string path = ResourceManager::GetFolder(prefabFolder) + sceneName + "/" + entity->name + ".json";
+    auto writer = CreateJSONWriter();
+    WriteComponentList(**writer, *entity);
+    if (!WriteJSONFile(path, writer, true)) {
+        Log::Engine().error("Prefab file \"{}\" could not be written.", path);
+        return false;
+    }
+    Log::Engine().info("Prefab saved: {}", path);
+    return true;
+}
+
+SceneManager::EntityPtr SceneManager::CreateEntityFromJSON(const std::string& source, const std::string& name)
+{
+    const bool fromText = !name.empty();
+    auto file = fromText ? ParseJSONString(source) : ReadJSONFile(source);
+    EntityPtr entity = fromText ? CreateEntity(name, false) : CreateEntity(SceneNameOf(source), true);
+    AddComponent("Transform", entity);
+    if (!file->Root().IsObject()) {
+        Log::Engine().error("Entity description {} could not be read; \"{}\" keeps only its transform.",
+                            fromText ? std::string("text") : "\"" + source + "\"", entity->name);
+    } else {
+        ReadComponents(entity, file->Root(), fromText ? "JSON text" : source);
+    }
+    return entity;
+}
+
+std::string SceneManager::SerializeEntity(const EntityPtr& entity)
+{
+    auto writer = CreateJSONWriter();
+    WriteComponentList(**writer, *entity);
+    return writer->Text();
+}
+
+}  // namespace Vantric

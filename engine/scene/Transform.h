@@ -1,0 +1,44 @@
+#pragma once
+// Position, rotation (Euler angles in radians about x, y, z), scale and a
+// velocity value of an entity, and the row-major matrices derived from them.
+
+#include <limits>
+
+#include <glm/vec3.hpp>
+
+#include "scene/Component.h"
+#include "core/Matrix4.h"
+
+namespace Vantric {
+
+struct Quaternion {
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+};
+
+class Transform : public Component {
+public:
+    // Joins the geometry system's per-frame matrix updates.
+    explicit Transform(bool editorVisible = true);
+    ~Transform() override;
+
+    // modelMatrix = T * R * S with R = Rz * Ry * Rx (x is applied first).
+    // Only this transform's own fields count; the parent's do not.
+    void RecomputeMatrices();
+
+    // The physics layers use the same axis convention.
+    static Quaternion EulerToQuaternion(float x, float y, float z);
+    static glm::vec3 QuaternionToEuler(const Quaternion& q);
+
+    Matrix4 translationMatrix;
+    Matrix4 rotationMatrix;
+    Matrix4 scaleMatrix;
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    glm::vec3 scale{1.0f};
+    glm::vec3 rotation{0.0f};
+    float hitDistance = std::numeric_limits<float>::infinity();
+    Matrix4 modelMatrix;
+    std::pair<int, int> updateHandle{-1, -1};
+};
+
+}  // namespace Vantric
