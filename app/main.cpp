@@ -12,6 +12,7 @@ int main()
 {
     using namespace Vantric;
 
+    GameEngine::createEditorHost = &ImguiManager::CreateHost;
     GameEngine* engine = GameEngine::GetInstance();
     if (!GameWindow::Create()) {
         return 0;

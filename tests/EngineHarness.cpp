@@ -5,6 +5,7 @@
 #include "core/GameStateManager.h"
 #include "core/GameWindow.h"
 #include "core/SingletonMem.h"
+#include "editor/ImguiManager.h"
 
 namespace Vantric::Testing {
 
@@ -26,6 +27,7 @@ EmptyState emptyState;
 EngineHarness::EngineHarness(bool init)
 {
     Platform::SetClock([this] { return now; });
+    GameEngine::createEditorHost = &ImguiManager::CreateHost;
     GameEngine::GetInstance();
     GameWindow::Create();
     if (GameStateManager::initialState == nullptr) {

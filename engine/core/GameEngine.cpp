@@ -10,7 +10,6 @@
 #include "core/GameStateManager.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
-#include "editor/ImguiManager.h"
 #include "input/InputSystem.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
@@ -124,7 +123,9 @@ void GameEngine::CreateSystems()
     UIManager::GetInstance();
     ScriptsHandler::GetInstance();
     GeometryArithmetic::GetInstance();
-    ImguiManager::GetInstance();
+    if (createEditorHost != nullptr) {
+        createEditorHost();
+    }
     GraphicsEngine::GetInstance();
     GameStateManager::GetInstance();
     PhysicsSystem::GetInstance();

@@ -40,6 +40,9 @@ public:
     static inline bool loadPackagedData = false;
     // The process-wide window handle variable; `windowHandle` points at it.
     static inline Platform::WindowHandle gameWindow = nullptr;
+    // Creates the editor host among the systems; set by the layer that
+    // carries the editor, left empty by programs without it.
+    static inline void (*createEditorHost)() = nullptr;
 
     GameEngine();
     ~GameEngine() override;

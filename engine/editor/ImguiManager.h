@@ -44,6 +44,8 @@ public:
     // Shuts the OpenGL back-end down and destroys the ImGui context, if they
     // exist. Needs the renderer's context to be current.
     static void ShutdownBackend();
+    // Creates the host; handed to the engine root as its editor hook.
+    static void CreateHost() { GetInstance(); }
 
     // ORs the IO flags into ImGui and keeps the values for the editor windows.
     void ApplySettings(const EditorSettings& values);
