@@ -81,4 +81,20 @@ void Enable(bool on)
     Instance().app->set_level(level);
 }
 
+bool Enabled() { return Instance().engine->level() != spdlog::level::off; }
+
+void AddSink(const spdlog::sink_ptr& sink)
+{
+    for (const auto& logger : {Instance().engine, Instance().app}) {
+        logger->sinks().push_back(sink);
+    }
+}
+
+void RemoveSink(const spdlog::sink_ptr& sink)
+{
+    for (const auto& logger : {Instance().engine, Instance().app}) {
+        std::erase(logger->sinks(), sink);
+    }
+}
+
 }  // namespace Vantric::Log

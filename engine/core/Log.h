@@ -25,5 +25,10 @@ std::string Text();
 void ClearText();
 // Turns both loggers on or off (tests read the messages).
 void Enable(bool on);
+// True while the loggers emit.
+bool Enabled();
+// Adds a sink to both loggers, or takes it away again.
+void AddSink(const spdlog::sink_ptr& sink);
+void RemoveSink(const spdlog::sink_ptr& sink);
 
 }  // namespace Vantric::Log

@@ -11,6 +11,7 @@
 #include "input/InputSystem.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "editor/LevelEditor.h"
 
 namespace Vantric {
 
@@ -148,10 +149,12 @@ ImguiManager::ImguiManager() : ISystem({.init = 0, .free = 0})
     graphics->Overlay.Subscribe([this] { DrawOverlay(); }, overlayId);
     engine->windowCallbacks.Subscribe([this](WindowHandle* handle) { SetWindow(handle); }, windowId);
     SubscribeInput();
+    levelEditor = std::make_unique<LevelEditor>();
 }
 
 ImguiManager::~ImguiManager()
 {
+    levelEditor.reset();
     if (GameEngine* engine = GameEngine::Peek()) {
         engine->preUpdateCallbacks.Unsubscribe(preUpdateId, 0);
         engine->postUpdateCallbacks.Unsubscribe(postUpdateId);
@@ -233,6 +236,9 @@ void ImguiManager::ApplySettings(const EditorSettings& values)
 {
     ImGui::GetIO().ConfigFlags |= values.ioConfigFlags;
     settings = values;
+    if (levelEditor) {
+        levelEditor->ApplySettings(values);
+    }
 }
 
 // The renderer makes its OpenGL context after this system's Init, and the

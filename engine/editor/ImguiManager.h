@@ -3,12 +3,15 @@
 // and style, ImGui fed from the engine's own input events, one ImGui frame
 // per main-loop pass and its drawing over the finished game frame.
 
+#include <memory>
 #include <string>
 
 #include "core/ISystem.h"
 #include "platform/PlatformWindow.h"
 
 namespace Vantric {
+
+class LevelEditor;
 
 // Values of the editor settings file. The three flag sets are raw Dear ImGui
 // flag values, each the OR of its array; missing keys read as 0.
@@ -47,7 +50,7 @@ public:
     // Creates the host; handed to the engine root as its editor hook.
     static void CreateHost() { GetInstance(); }
 
-    // ORs the IO flags into ImGui and keeps the values for the editor windows.
+    // ORs the IO flags into ImGui and hands the values to the editor windows.
     void ApplySettings(const EditorSettings& values);
 
     // Engine pre-update: starts the ImGui frame and runs the editor draw list.
@@ -65,6 +68,7 @@ public:
     Platform::WindowHandle* windowHandle = nullptr;
     bool showDemoWindow = false;
     EditorSettings settings;
+    std::unique_ptr<LevelEditor> levelEditor;
 
 private:
     bool StartBackend();

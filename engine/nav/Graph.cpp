@@ -7,17 +7,47 @@
 #include <utility>
 #include <vector>
 
+#include "core/PlayMode.h"
 #include "nav/Node.h"
+#include "scene/EditorLists.h"
+#include "scene/Entity.h"
 #include "scene/SceneManager.h"
 
 namespace Vantric {
 
-Graph::Graph() { SceneManager::GetInstance()->sceneUnloadCallbacks.Subscribe([this] { Reset(); }, resetId); }
+Graph::Graph()
+{
+    SceneManager::GetInstance()->sceneUnloadCallbacks.Subscribe([this] { Reset(); }, resetId);
+    // Markers are hidden in play and show faintly in the editor.
+    PlayMode* play = PlayMode::GetInstance();
+    play->playStarted.Subscribe([this] { SetMarkerAlpha(0.0f); }, playStartedId);
+    play->playStopped.Subscribe([this](bool) { SetMarkerAlpha(0.5f); }, playStoppedId);
+}
 
 Graph::~Graph()
 {
     if (SceneManager* scenes = SceneManager::Peek()) {
         scenes->sceneUnloadCallbacks.Unsubscribe(resetId);
+    }
+    if (PlayMode* play = PlayMode::Peek()) {
+        play->playStarted.Unsubscribe(playStartedId);
+        play->playStopped.Unsubscribe(playStoppedId);
+    }
+}
+
+void Graph::SetNodeColour(const std::array<float, 4>& colour, int id) const
+{
+    Node* node = GetNode(id);
+    const EditorLists* lists = EditorLists::Peek();
+    if (node != nullptr && node->owner && lists != nullptr && lists->setModelColour) {
+        lists->setModelColour(*node->owner, colour);
+    }
+}
+
+void Graph::SetMarkerAlpha(float alpha) const
+{
+    for (const auto& [id, node] : nodes) {
+        node->SetModelAlpha(alpha);
     }
 }
 

@@ -3,6 +3,7 @@
 // from the ids saved in the scene file to the runtime ids, and shortest
 // paths between nodes.
 
+#include <array>
 #include <deque>
 #include <unordered_map>
 
@@ -24,6 +25,10 @@ public:
     Node* GetNode(int id) const;
     // The runtime id of the node saved as `savedId` in this load, or -1.
     int LookupSavedId(int savedId) const;
+    // Tints the marker model of the node with this id, when it has one.
+    void SetNodeColour(const std::array<float, 4>& colour, int id) const;
+    // The alpha of every node's marker model.
+    void SetMarkerAlpha(float alpha) const;
     // False when the id was not in the table.
     bool RemoveNode(int id);
     // The shortest path as node ids from the goal back to the start (goal
@@ -40,6 +45,8 @@ public:
 
 private:
     int resetId = -1;
+    int playStartedId = -1;
+    int playStoppedId = -1;
 };
 
 }  // namespace Vantric

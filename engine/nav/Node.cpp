@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "scene/EditorLists.h"
 #include "scene/Entity.h"
 #include "nav/Graph.h"
 #include "core/JSONFile.h"
@@ -18,10 +19,17 @@ Node::Node() : Component(true)
     id = graph->nextNodeId++;
     graph->nodes[id] = this;
     name = "Node";
+    EditorLists* lists = EditorLists::GetInstance();
+    lists->SelectedEntityTick.Subscribe([this](int& selected) { OnSelectedTick(selected); }, selectedTickId);
+    lists->SelectionChanged.Subscribe([this](int& previous) { OnSelectionChanged(previous); }, selectionChangedId);
 }
 
 Node::~Node()
 {
+    if (EditorLists* lists = EditorLists::Peek()) {
+        lists->SelectedEntityTick.Unsubscribe(selectedTickId);
+        lists->SelectionChanged.Unsubscribe(selectionChangedId);
+    }
     for (const auto& [otherId, edge] : edges) {
         edge->Other(this)->edges.erase(id);
     }
@@ -53,10 +61,40 @@ bool Node::RemoveEdge(Node* other)
     return true;
 }
 
+void Node::SetModelAlpha(float alpha)
+{
+    const EditorLists* lists = EditorLists::Peek();
+    if (owner && lists != nullptr && lists->setModelAlpha) {
+        lists->setModelAlpha(*owner, alpha);
+    }
+}
+
+void Node::TintWithNeighbours(const std::array<float, 4>& own, const std::array<float, 4>& neighbours)
+{
+    Graph* graph = Graph::GetInstance();
+    graph->SetNodeColour(own, id);
+    for (const auto& [otherId, edge] : edges) {
+        graph->SetNodeColour(neighbours, otherId);
+    }
+}
+
+void Node::OnSelectionChanged(int previousId)
+{
+    if (!owner || owner->id != previousId) {
+        return;
+    }
+    TintWithNeighbours(unselectedTint, unselectedTint);
+    refreshHighlight = true;
+}
+
 void Node::OnSelectedTick(int selectedId)
 {
     if (!owner || owner->id != selectedId) {
         return;
+    }
+    if (refreshHighlight) {
+        TintWithNeighbours(selectedTint, neighbourTint);
+        refreshHighlight = false;
     }
     const Transform* transform = owner->GetComponent<Transform>();
     if (transform == nullptr) {

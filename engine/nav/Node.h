@@ -3,6 +3,7 @@
 // keyed by the id of the node at the other end; every edge is saved on both
 // of its nodes and made once when the second of them loads.
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -25,9 +26,13 @@ public:
     // False when there is no edge to `other`.
     bool RemoveEdge(Node* other);
 
-    // For the selected entity: follows the entity's transform and keeps the
-    // edge distances true.
+    // For the selected entity: paints the highlight when due, follows the
+    // entity's transform and keeps the edge distances true.
     void OnSelectedTick(int selectedId);
+    // For the entity selected before: back to white, highlight due again.
+    void OnSelectionChanged(int previousId);
+    // The alpha of the marker model's colour.
+    void SetModelAlpha(float alpha);
 
     void DrawInspector() override;
     void Deserialize(const rapidjson::Value& value) override;
@@ -37,6 +42,17 @@ public:
     glm::vec3 position{0.0f};
     std::unordered_map<int, std::shared_ptr<Edge>> edges;
     bool occupied = false;
+    bool refreshHighlight = true;
+
+    static constexpr std::array<float, 4> selectedTint{0.0f, 0.0f, 1.0f, 0.5f};
+    static constexpr std::array<float, 4> neighbourTint{0.0f, 1.0f, 0.0f, 0.5f};
+    static constexpr std::array<float, 4> unselectedTint{1.0f, 1.0f, 1.0f, 0.5f};
+
+private:
+    void TintWithNeighbours(const std::array<float, 4>& own, const std::array<float, 4>& neighbours);
+
+    int selectedTickId = -1;
+    int selectionChangedId = -1;
 };
 
 }  // namespace Vantric

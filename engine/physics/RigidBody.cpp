@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "scene/EditorLists.h"
 #include "scene/Entity.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
@@ -27,10 +28,16 @@ RigidBody::RigidBody(float friction, float restitution, float density)
             }
         },
         idleStepId);
+    // In edit mode the selected entity's actor follows its transform.
+    EditorLists::GetInstance()->SelectedEntityTick.Subscribe([this](int& id) { TeleportToTransform(id); },
+                                                             selectedTickId);
 }
 
 RigidBody::~RigidBody()
 {
+    if (EditorLists* lists = EditorLists::Peek()) {
+        lists->SelectedEntityTick.Unsubscribe(selectedTickId);
+    }
     PhysicsSystem* physics = PhysicsSystem::Peek();
     if (physics == nullptr) {
         return;

@@ -40,6 +40,7 @@ public:
     int actorCreationId = -1;
     int postSimulateId = -1;
     int idleStepId = -1;
+    int selectedTickId = -1;
     Platform::PhysicsActor* actor = nullptr;
     glm::vec3 colOffset{0.0f};
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 extern char** environ;
@@ -17,6 +18,24 @@ FileDialogHook& Hook()
 {
     static FileDialogHook hook;
     return hook;
+}
+
+FileDialogHook& Provider()
+{
+    static FileDialogHook provider;
+    return provider;
+}
+
+// The test hook, else the provided dialog unless the desktop helper is asked for.
+const FileDialogHook* Answerer()
+{
+    if (Hook()) {
+        return &Hook();
+    }
+    if (Provider() && std::getenv("VANTRIC_ZENITY") == nullptr) {
+        return &Provider();
+    }
+    return nullptr;
 }
 
 // Runs the helper with a fixed argument vector and returns the first line of
@@ -88,19 +107,22 @@ std::string WithDefaultExtension(std::string path, const std::string& defaultExt
 
 void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
 
+void SetFileDialogProvider(FileDialogHook provider) { Provider() = std::move(provider); }
+
 std::optional<std::string> OpenFileDialog()
 {
-    if (Hook()) {
-        return Hook()(FileDialogKind::Open, {});
+    if (const FileDialogHook* answer = Answerer()) {
+        return (*answer)(FileDialogKind::Open, {});
     }
     return RunHelper({"zenity", "--file-selection"});
 }
 
 std::optional<std::string> SaveFileDialog(const std::string& defaultExtension)
 {
-    std::optional<std::string> chosen = Hook() ? Hook()(FileDialogKind::Save, defaultExtension)
-                                               : RunHelper({"zenity", "--file-selection", "--save",
-                                                            "--confirm-overwrite"});
+    const FileDialogHook* answer = Answerer();
+    std::optional<std::string> chosen = answer != nullptr ? (*answer)(FileDialogKind::Save, defaultExtension)
+                                                          : RunHelper({"zenity", "--file-selection", "--save",
+                                                                       "--confirm-overwrite"});
     if (!chosen) {
         return std::nullopt;
     }

@@ -222,6 +222,27 @@ void GraphicsEngine::CreateRenderTargets()
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void GraphicsEngine::PresentAlone(const std::function<void()>& draw)
+{
+    if (context == nullptr || window == nullptr) {
+        return;
+    }
+    GLint framebuffer = 0;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Rect client = GetClientRect(*window);
+    glViewport(0, 0, client.Width(), client.Height());
+    glClearColor(0.16f, 0.17f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    draw();
+    SwapBuffers(*window);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 void GraphicsEngine::Update()
 {
     if (context == nullptr || sceneFBO == 0) {

@@ -6,6 +6,7 @@
 // Drawable components subscribe to the named draw lists.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -38,6 +39,10 @@ public:
     void SetWindow(Platform::WindowHandle* window);
     // Flips post effect 0 (inverse), 1 (greyscale) or 2 (blur).
     void TogglePostEffect(int index);
+    // Shows one frame holding only what `draw` draws over a plain
+    // background, for a modal loop run inside a frame; the frame in progress
+    // finds its framebuffer and viewport as they were.
+    void PresentAlone(const std::function<void()>& draw);
     // The scene entity named "BaseLight", or null.
     void SetShadowLight(Entity* entity);
 

@@ -3,6 +3,7 @@
 // Entities and components subscribe here; the editor windows run the lists
 // and supply the drawing of rows and headers.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,8 +29,13 @@ public:
     CallbackMap<void(std::shared_ptr<Entity>&, int)> EntityLookup;
     // Per-frame debug windows of scripts built as editor scripts.
     CallbackMap<void()> EditorDraw;
-    // Every editor frame, with the id of the selected entity.
-    CallbackMap<void(int)> SelectedEntityTick;
+    // Every editor frame while an entity is selected, with its id.
+    CallbackMap<void(int&)> SelectedEntityTick;
+    // When the selection changed since the previous frame, with the id
+    // selected before.
+    CallbackMap<void(int&)> SelectionChanged;
+    // After the gizmo moved the selection, with the entity id counter.
+    CallbackMap<void(int&)> GizmoEdited;
 
     // The editor's status line.
     std::string statusText;
@@ -39,6 +45,11 @@ public:
     std::function<void(Entity&, int& selectedId)> drawHierarchyRow;
     std::function<void(Entity&)> drawInspectorHeader;
     std::function<void(Component&)> drawComponentEntry;
+
+    // Tinting of an entity's model, supplied by the layer that knows models;
+    // navigation markers use them for their highlight and visibility.
+    std::function<void(Entity&, const std::array<float, 4>&)> setModelColour;
+    std::function<void(Entity&, float)> setModelAlpha;
 };
 
 }  // namespace Vantric

@@ -378,7 +378,16 @@ bool SceneManager::SavePrefab(const EntityPtr& entity)
     if (scenePath.empty() || !entity) {
         return false;
     }
-    const std::string path = ResourceManager::GetFolder(prefabFolder) + sceneName + "/" + entity->name + ".json";
+    return WritePrefabFile(entity, PrefabPathOf(*entity));
+}
+
+std::string SceneManager::PrefabPathOf(const Entity& entity) const
+{
+    return ResourceManager::GetFolder(prefabFolder) + sceneName + "/" + entity.name + ".json";
+}
+
+bool SceneManager::WritePrefabFile(const EntityPtr& entity, const std::string& path)
+{
     auto writer = CreateJSONWriter();
     WriteComponentList(**writer, *entity);
     if (!WriteJSONFile(path, writer, true)) {

@@ -86,6 +86,10 @@ public:
     bool SaveScene(const std::string& path);
     bool SaveCurrentScene();
     bool SavePrefab(const EntityPtr& entity);
+    // Where SavePrefab writes the entity's prefab file in the current scene.
+    std::string PrefabPathOf(const Entity& entity) const;
+    // Writes the entity's component list to `path` (its folder is made).
+    bool WritePrefabFile(const EntityPtr& entity, const std::string& path);
     // With a name, `source` is JSON text and the entity gets a unique form
     // of the name; without, `source` is a prefab file path.
     EntityPtr CreateEntityFromJSON(const std::string& source, const std::string& name);

@@ -24,6 +24,7 @@ public:
     // modelMatrix = T * R * S with R = Rz * Ry * Rx (x is applied first).
     // Only this transform's own fields count; the parent's do not.
     void RecomputeMatrices();
+    void DrawInspector() override;
 
     // The physics layers use the same axis convention.
     static Quaternion EulerToQuaternion(float x, float y, float z);

@@ -10,6 +10,7 @@ class SimpleDetectScript : public Script {
 public:
     SimpleDetectScript() : Script(false) {}
 
+    void DrawInspector() override;
     void Deserialize(const rapidjson::Value& value) override;
     void Serialize(JSONWriter::Writer& writer) override;
 

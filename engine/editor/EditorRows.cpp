@@ -1,0 +1,170 @@
+#include "editor/EditorRows.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "imgui.h"
+
+#include "core/JSONFile.h"
+#include "core/Log.h"
+#include "core/ResourceManager.h"
+#include "scene/Component.h"
+#include "scene/EditorLists.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+
+namespace Vantric {
+
+namespace {
+
+const ImVec4 prefabText(0.0f, 0.15f, 0.805f, 1.0f);
+constexpr std::size_t nameCapacity = 21;
+
+std::function<void(const Entity&, const std::string&)>& PrefabSaved()
+{
+    static std::function<void(const Entity&, const std::string&)> saved;
+    return saved;
+}
+
+std::optional<std::string> ChooseSavePath()
+{
+    std::string path;
+    if (!ResourceManager::GetInstance()->SaveFileDialog(path, "json")) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace
+
+void EditorRows::Install(std::function<void(const Entity&, const std::string&)> prefabSaved)
+{
+    PrefabSaved() = std::move(prefabSaved);
+    EditorLists* lists = EditorLists::GetInstance();
+    lists->drawHierarchyRow = &HierarchyRow;
+    lists->drawInspectorHeader = &InspectorHeader;
+    lists->drawComponentEntry = &ComponentEntry;
+}
+
+void EditorRows::Uninstall()
+{
+    PrefabSaved() = nullptr;
+    if (EditorLists* lists = EditorLists::Peek()) {
+        lists->drawHierarchyRow = nullptr;
+        lists->drawInspectorHeader = nullptr;
+        lists->drawComponentEntry = nullptr;
+    }
+}
+
+void EditorRows::DropTarget(Entity& entity)
+{
+    if (!ImGui::BeginDragDropTarget()) {
+        return;
+    }
+    if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(payloadType)) {
+        int droppedId = *static_cast<const int*>(payload->Data);
+        std::shared_ptr<Entity> dropped;
+        EditorLists::GetInstance()->EntityLookup.Invoke(dropped, droppedId);
+        if (dropped && dropped.get() != &entity) {
+            entity.AcceptDrop(dropped);
+        }
+    }
+    ImGui::EndDragDropTarget();
+}
+
+void EditorRows::HierarchyRow(Entity& entity, int& selectedId)
+{
+    const bool leaf = entity.children.empty();
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
+                               ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (leaf) {
+        flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
+    }
+    if (selectedId == entity.id) {
+        flags |= ImGuiTreeNodeFlags_Selected;
+    }
+    if (entity.isPrefab) {
+        ImGui::PushStyleColor(ImGuiCol_Text, prefabText);
+    }
+    const bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<std::intptr_t>(entity.id)), flags, "%s",
+                                        entity.name.c_str());
+    if (entity.isPrefab) {
+        ImGui::PopStyleColor();
+    }
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
+        selectedId = entity.id;
+    }
+    if (selectedId == entity.id && ImGui::BeginDragDropSource()) {
+        ImGui::SetDragDropPayload(payloadType, &entity.id, sizeof(int));
+        ImGui::Text("Attach %s to", entity.name.c_str());
+        ImGui::EndDragDropSource();
+    }
+    DropTarget(entity);
+    if (open && !leaf) {
+        // A drop may change the list while it is walked.
+        const std::vector<std::shared_ptr<Entity>> children = entity.children;
+        for (const std::shared_ptr<Entity>& child : children) {
+            child->EnsureName();
+            HierarchyRow(*child, selectedId);
+        }
+        ImGui::TreePop();
+    }
+}
+
+void EditorRows::SavePrefabTo(Entity& entity, const std::string& path)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (scenes->WritePrefabFile(entity.Self(), path) && PrefabSaved()) {
+        PrefabSaved()(entity, path);
+    }
+}
+
+void EditorRows::InspectorHeader(Entity& entity)
+{
+    ImGui::Text("Game Object Name: ");
+    ImGui::SameLine();
+    std::array<char, nameCapacity> buffer{};
+    entity.name.copy(buffer.data(), buffer.size() - 1);
+    if (ImGui::InputText("###GameObjectName", buffer.data(), buffer.size())) {
+        entity.Rename(buffer.data());
+    }
+    ImGui::NewLine();
+    bool prefab = entity.isPrefab;
+    if (ImGui::Checkbox("Prefab", &prefab)) {
+        entity.SetPrefab(prefab);
+    }
+    if (entity.isPrefab) {
+        SceneManager* scenes = SceneManager::GetInstance();
+        ImGui::SameLine();
+        if (ImGui::Button("Save Prefab")) {
+            if (scenes->SavePrefab(entity.Self())) {
+                if (PrefabSaved()) {
+                    PrefabSaved()(entity, scenes->PrefabPathOf(entity));
+                }
+            } else if (const std::optional<std::string> path = ChooseSavePath()) {
+                SavePrefabTo(entity, *path);
+            }
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Save Prefab As..")) {
+            if (const std::optional<std::string> path = ChooseSavePath()) {
+                SavePrefabTo(entity, *path);
+            }
+        }
+    }
+    ImGui::NewLine();
+}
+
+void EditorRows::ComponentEntry(Component& component)
+{
+    if (ImGui::CollapsingHeader(component.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::PushID(&component);
+        component.DrawInspector();
+        ImGui::PopID();
+        ImGui::NewLine();
+        ImGui::Separator();
+    }
+}
+
+}  // namespace Vantric

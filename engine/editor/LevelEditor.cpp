@@ -1,0 +1,798 @@
+#include "editor/LevelEditor.h"
+
+#include <cmath>
+#include <set>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "imgui.h"
+#include "imgui_internal.h"
+
+#include "core/GameEngine.h"
+#include "core/Log.h"
+#include "core/PlayMode.h"
+#include "core/ResourceManager.h"
+#include "editor/EditorRows.h"
+#include "editor/FileBrowser.h"
+#include "editor/ImguiManager.h"
+#include "editor/UndoHistory.h"
+#include "input/InputSystem.h"
+#include "physics/RayCast.h"
+#include "platform/FileDialog.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "render/Light.h"
+#include "render/Model.h"
+#include "scene/EditorLists.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
+#include "script/ScriptsHandler.h"
+
+namespace Vantric {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned keyW = 87;
+constexpr unsigned keyE = 69;
+constexpr unsigned keyR = 82;
+constexpr int prefabFolder = 12;
+constexpr float buttonMargin = 50.0f;
+const std::set<int> pickExclusions{1};
+constexpr std::array<float, 4> hoverTint{0.0f, 1.0f, 0.0f, 1.0f};
+
+// Dear ImGui's dock-node flag the pass-through layout looks for.
+constexpr int passthruCentralNode = 1 << 3;
+
+glm::mat4 FromRowMajor(const Matrix4& matrix) { return glm::transpose(glm::make_mat4(matrix.Data())); }
+
+std::shared_ptr<Entity> Lookup(int id)
+{
+    std::shared_ptr<Entity> found;
+    if (id >= 0) {
+        EditorLists::GetInstance()->EntityLookup.Invoke(found, id);
+    }
+    return found;
+}
+
+// The camera that was active before the editor took over, if it still lives.
+Camera* LivingSceneCamera(const Camera* remembered)
+{
+    if (remembered == nullptr) {
+        return nullptr;
+    }
+    for (const auto& entity : SceneManager::GetInstance()->entities) {
+        if (Camera* camera = entity->GetComponent<Camera>(); camera == remembered) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+Camera*& CameraBeforeEditing()
+{
+    static Camera* camera = nullptr;
+    return camera;
+}
+
+}  // namespace
+
+LevelEditor::LevelEditor()
+    : editorController(std::make_unique<EditorController>(selected, selectedId)),
+      assetBrowser(std::make_unique<AssetBrowser>(fs::path(ResourceManager::GetFolder(0)).parent_path().parent_path(),
+                                                  [this](const std::string& path) { OpenSceneFile(path, false); }))
+{
+    EditorRows::Install([this](const Entity& entity, const std::string& path) { prefabSources[entity.name] = path; });
+    EditorLists* lists = EditorLists::GetInstance();
+    lists->setModelColour = [](Entity& entity, const std::array<float, 4>& colour) {
+        if (Model* model = entity.GetComponent<Model>()) {
+            model->color = colour;
+        }
+    };
+    lists->setModelAlpha = [](Entity& entity, float alpha) {
+        if (Model* model = entity.GetComponent<Model>()) {
+            model->color[3] = alpha;
+        }
+    };
+    GraphicsEngine::GetInstance()->FrameBegin.Subscribe([this] { Draw(); }, frameBeginId, 1);
+    PlayMode* play = PlayMode::GetInstance();
+    play->playStarted.Subscribe([this] { OnPlayStarted(); }, playStartedId);
+    play->playStopped.Subscribe([this](bool) { OnPlayStopped(); }, playStoppedId);
+    InputSystem* input = InputSystem::GetInstance();
+    input->LMouseDoubleClick.Subscribe([this](unsigned, int, int) { doubleClicked = true; }, doubleClickId);
+    input->KeyDown.Subscribe(
+        [this](unsigned, unsigned virtualKey, bool firstPress) {
+            if (firstPress && virtualKey == returnToEditorKey && !PlayMode::GetInstance()->editMode) {
+                ReturnToEditor();
+            }
+        },
+        returnKeyId);
+    RegisterShortcuts();
+    Platform::SetFileDialogProvider(&FileBrowser::Run);
+    if (PlayMode::GetInstance()->editMode) {
+        SubscribeInput();
+    }
+}
+
+LevelEditor::~LevelEditor()
+{
+    Platform::SetFileDialogProvider({});
+    EditorRows::Uninstall();
+    if (EditorLists* lists = EditorLists::Peek()) {
+        lists->setModelColour = nullptr;
+        lists->setModelAlpha = nullptr;
+    }
+    UnsubscribeInput();
+    if (InputSystem* input = InputSystem::Peek()) {
+        input->LMouseDoubleClick.Unsubscribe(doubleClickId);
+        input->KeyDown.Unsubscribe(returnKeyId);
+    }
+    if (GraphicsEngine* graphics = GraphicsEngine::Peek()) {
+        graphics->FrameBegin.Unsubscribe(frameBeginId, 1);
+    }
+    if (PlayMode* play = PlayMode::Peek()) {
+        play->playStarted.Unsubscribe(playStartedId);
+        play->playStopped.Unsubscribe(playStoppedId);
+    }
+}
+
+void LevelEditor::RegisterShortcuts()
+{
+    constexpr unsigned ctrl = 17, shift = 16, alt = 18;
+    shortcuts.Add({ctrl, 'N'}, [this] { NewGameObject(); });
+    shortcuts.Add({ctrl, 'C'}, [this] { CopySelected(); });
+    shortcuts.Add({ctrl, 'V'}, [this] { Paste(); });
+    shortcuts.Add({ctrl, 'Z'}, [] { UndoHistory::GetInstance()->UndoLast(); });
+    shortcuts.Add({ctrl, 'Y'}, [] { UndoHistory::GetInstance()->RedoLast(); });
+    shortcuts.Add({ctrl, 'P'}, [this] { OpenScene(true); });
+    shortcuts.Add({ctrl, 'S'}, [this] { SaveScene(); });
+    shortcuts.Add({ctrl, shift, 'S'}, [this] { SaveSceneAs(); });
+    shortcuts.Add({ctrl, 'O'}, [this] { OpenScene(false); });
+    shortcuts.Add({ctrl, 'D'}, [this] { DuplicateSelected(); });
+    shortcuts.Add({alt, 115}, [] { GameEngine::GetInstance()->Quit(); });
+}
+
+// Handlers join once however often play stops, and leave when play starts.
+void LevelEditor::SubscribeInput()
+{
+    InputSystem* input = InputSystem::GetInstance();
+    if (keyPollId == -1) {
+        input->KeyPoll.Subscribe([this](const InputSystem::KeyQuery& held) { OnKeyPoll(held); }, keyPollId);
+    }
+    if (keyDownId == -1) {
+        input->KeyDown.Subscribe([this](unsigned, unsigned key, bool firstPress) { OnKeyDown(key, firstPress); },
+                                 keyDownId);
+    }
+    if (lMouseDownId == -1) {
+        input->LMouseDown.Subscribe([this](unsigned, int, int) { OnLMouseDown(); }, lMouseDownId);
+    }
+    editorController->SubscribeMouse();
+}
+
+void LevelEditor::UnsubscribeInput()
+{
+    if (InputSystem* input = InputSystem::Peek()) {
+        input->KeyPoll.Unsubscribe(keyPollId);
+        input->KeyDown.Unsubscribe(keyDownId);
+        input->LMouseDown.Unsubscribe(lMouseDownId);
+    }
+    keyPollId = keyDownId = lMouseDownId = -1;
+    editorController->UnsubscribeMouse();
+}
+
+void LevelEditor::OnPlayStopped()
+{
+    // A scene switch in play stops play too; the editor takes over only when
+    // play stops towards edit mode.
+    if (!PlayMode::GetInstance()->editMode) {
+        return;
+    }
+    GeometryArithmetic* geometry = GeometryArithmetic::GetInstance();
+    if (geometry->activeCamera != editorController.get()) {
+        CameraBeforeEditing() = geometry->activeCamera;
+    }
+    SubscribeInput();
+    if (!Log::Enabled()) {
+        Log::Enable(true);
+        loggingForEditor = true;
+    }
+}
+
+void LevelEditor::OnPlayStarted()
+{
+    UnsubscribeInput();
+    GeometryArithmetic* geometry = GeometryArithmetic::GetInstance();
+    if (geometry->activeCamera == editorController.get()) {
+        geometry->activeCamera = LivingSceneCamera(CameraBeforeEditing());
+    }
+    if (loggingForEditor) {
+        Log::Enable(false);
+        loggingForEditor = false;
+    }
+    ClearSelection();
+}
+
+void LevelEditor::StartEditing(const std::string& scenePath)
+{
+    ScriptsHandler::GetInstance()->pendingScene.clear();
+    if (scenePath.empty()) {
+        NewScene();
+    } else {
+        OpenSceneFile(scenePath, false);
+    }
+    PlayMode::GetInstance()->StopPlay(true);
+}
+
+void LevelEditor::Play()
+{
+    beforePlay.Capture(*SceneManager::GetInstance());
+    playingFromEditor = true;
+    ClearSelection();
+    PlayMode::GetInstance()->StartPlay();
+}
+
+void LevelEditor::ReturnToEditor()
+{
+    if (!playingFromEditor) {
+        return;
+    }
+    ScriptsHandler* handler = ScriptsHandler::GetInstance();
+    handler->pendingScene.clear();
+    // The scene is rebuilt from the snapshot: paused scripts go with it.
+    handler->paused = false;
+    handler->pauseRequested = false;
+    PlayMode::GetInstance()->StopPlay(true);
+    playingFromEditor = false;
+    beforePlay.Restore(*SceneManager::GetInstance());
+    beforePlay.Clear();
+    ResetForNewScene();
+}
+
+void LevelEditor::ClearSelection()
+{
+    selected.reset();
+    selectedId = -1;
+    gizmo.Cancel();
+}
+
+void LevelEditor::ResetForNewScene()
+{
+    ClearSelection();
+    hovered.reset();
+    editorController->Reset();
+    UndoHistory::GetInstance()->ClearHistory();
+}
+
+void LevelEditor::OpenScene(bool packaged)
+{
+    std::string path;
+    if (ResourceManager::GetInstance()->OpenFileDialog(path)) {
+        OpenSceneFile(path, packaged);
+    }
+}
+
+void LevelEditor::OpenSceneFile(const std::string& path, bool packaged)
+{
+    ResetForNewScene();
+    prefabSources.clear();
+    const bool previous = ResourceManager::writePackagedData;
+    ResourceManager::writePackagedData = packaged;
+    SceneManager::GetInstance()->LoadScene(path);
+    ResourceManager::writePackagedData = previous;
+}
+
+void LevelEditor::SaveScene()
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (scenes->scenePath.empty()) {
+        SaveSceneAs();
+        return;
+    }
+    SaveSceneTo(scenes->scenePath);
+}
+
+void LevelEditor::SaveSceneAs()
+{
+    std::string path;
+    if (ResourceManager::GetInstance()->SaveFileDialog(path, "json")) {
+        SaveSceneTo(path);
+    }
+}
+
+// Prefab entries load from the scene's own prefab folder: a prefab that came
+// from elsewhere, or a scene saved under a new name, needs its file there.
+void LevelEditor::CopyPrefabFilesForSave(const std::string& newSceneName)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    const fs::path targetFolder = fs::path(ResourceManager::GetFolder(prefabFolder)) / newSceneName;
+    const fs::path oldFolder = fs::path(ResourceManager::GetFolder(prefabFolder)) / scenes->sceneName;
+    for (const auto& entity : scenes->entities) {
+        if (!entity->isPrefab) {
+            continue;
+        }
+        const fs::path target = targetFolder / (entity->name + ".json");
+        std::error_code error;
+        if (fs::exists(target, error)) {
+            continue;
+        }
+        auto known = prefabSources.find(entity->name);
+        const fs::path source = known != prefabSources.end() ? fs::path(known->second)
+                                                             : oldFolder / (entity->name + ".json");
+        if (!fs::is_regular_file(source, error)) {
+            Log::Engine().warn("Prefab \"{}\" has no file to copy next to the scene.", entity->name);
+            continue;
+        }
+        fs::create_directories(targetFolder, error);
+        if (!fs::copy_file(source, target, error)) {
+            Log::Engine().error("Prefab file \"{}\" could not be copied to \"{}\".", source.string(), target.string());
+        }
+    }
+}
+
+void LevelEditor::SaveSceneTo(const std::string& path)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    CopyPrefabFilesForSave(SceneManager::SceneNameOf(path));
+    if (scenes->SaveScene(path)) {
+        Log::Engine().info("Scene {} saved.", scenes->sceneName);
+    } else {
+        EditorLists::GetInstance()->statusText = "The scene was not saved completely.";
+    }
+}
+
+void LevelEditor::NewScene()
+{
+    ResetForNewScene();
+    prefabSources.clear();
+    Light::ResetCounters();
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->sceneUnloadCallbacks.Invoke();
+    scenes->ClearScene();
+    scenes->sceneName.clear();
+}
+
+void LevelEditor::NewGameObject()
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->AddComponent("Transform", scenes->CreateEntity("GameObject", false));
+}
+
+void LevelEditor::LoadPrefab()
+{
+    std::string path;
+    if (ResourceManager::GetInstance()->OpenFileDialog(path)) {
+        LoadPrefabFile(path);
+    }
+}
+
+void LevelEditor::LoadPrefabFile(const std::string& path)
+{
+    std::shared_ptr<Entity> entity = SceneManager::GetInstance()->CreateEntityFromJSON(path, "");
+    prefabSources[entity->name] = path;
+}
+
+void LevelEditor::CopySelected()
+{
+    if (!selected) {
+        return;
+    }
+    SceneManager* scenes = SceneManager::GetInstance();
+    clipboardData = scenes->SerializeEntity(selected);
+    clipboardName = selected->name;
+    clipboardTree = SceneSnapshot::CaptureEntity(*scenes, selected);
+    if (const Transform* transform = selected->GetComponent<Transform>()) {
+        clipboardScale = transform->scale;
+        clipboardRotation = transform->rotation;
+        clipboardDistance = glm::distance(transform->position, glm::vec3(editorController->position));
+    }
+}
+
+void LevelEditor::Paste()
+{
+    if (clipboardName.empty()) {
+        return;
+    }
+    std::shared_ptr<Entity> entity = SceneSnapshot::Rebuild(*SceneManager::GetInstance(), clipboardTree, true);
+    if (Transform* transform = entity->GetComponent<Transform>()) {
+        editorController->UpdateVectors();
+        const glm::vec3 direction = glm::normalize(glm::vec3(editorController->lastTargetDirection));
+        transform->position = glm::vec3(editorController->position) + clipboardDistance * direction;
+        transform->scale = clipboardScale;
+        transform->rotation = clipboardRotation;
+    }
+}
+
+void LevelEditor::DuplicateSelected()
+{
+    if (!selected) {
+        return;
+    }
+    SceneManager* scenes = SceneManager::GetInstance();
+    std::shared_ptr<Entity> copy = SceneSnapshot::Rebuild(*scenes, SceneSnapshot::CaptureEntity(*scenes, selected), true);
+    if (std::shared_ptr<Entity> parent = selected->Parent()) {
+        copy->SetParent(parent);
+        parent->AddChild(copy);
+    }
+}
+
+void LevelEditor::DeleteSelected()
+{
+    std::shared_ptr<Entity> doomed = Lookup(selectedId);
+    ClearSelection();
+    if (!doomed) {
+        return;
+    }
+    if (hovered.get() == doomed.get()) {
+        hovered.reset();
+    }
+    SceneManager::GetInstance()->RemoveEntity(doomed);
+}
+
+void LevelEditor::OnKeyPoll(const std::function<bool(unsigned)>& held)
+{
+    if (PlayMode::GetInstance()->editMode) {
+        shortcuts.Poll(held);
+    }
+}
+
+void LevelEditor::OnKeyDown(unsigned virtualKey, bool firstPress)
+{
+    if (!firstPress || !editorController->sceneHovered || FileBrowser::running) {
+        return;
+    }
+    if (virtualKey == keyW) {
+        gizmoOperation = 0;
+    } else if (virtualKey == keyE) {
+        gizmoOperation = 1;
+    } else if (virtualKey == keyR) {
+        gizmoOperation = 2;
+    }
+}
+
+void LevelEditor::OnLMouseDown()
+{
+    if (FileBrowser::running) {
+        return;
+    }
+    if (std::shared_ptr<Entity> under = Lookup(hovered ? hovered->id : -1)) {
+        selectedId = under->id;
+        selected = under;
+    }
+}
+
+void LevelEditor::BeginPanel(const char* title, float x, float y, float width, float height, float alpha,
+                             int extraFlags)
+{
+    ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(alpha);
+    ImGui::Begin(title, nullptr, layout.editorFlags | extraFlags | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+}
+
+void LevelEditor::DrawDockSpace()
+{
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x - 10.0f, viewport->Pos.y - 10.0f));
+    ImGui::SetNextWindowSize(ImVec2(viewport->Size.x + 20.0f, viewport->Size.y + 20.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    int flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                ImGuiWindowFlags_NoNavFocus | ImGuiWindowFlags_NoInputs;
+    if ((layout.dockspaceFlags & passthruCentralNode) != 0) {
+        flags |= ImGuiWindowFlags_NoBackground;
+    }
+    ImGui::Begin("DockSpace", nullptr, flags);
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+}
+
+void LevelEditor::DrawHierarchy()
+{
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    hierarchyWidth = layout.hierarchyRatio * viewport->Size.x;
+    BeginPanel("Hierarchy", 0.0f, menuBarSize[1], hierarchyWidth, viewport->Size.y - menuBarSize[1], layout.windowAlpha, 0);
+    if (ImGui::Button("Load Prefab", ImVec2(ImGui::GetWindowWidth() - buttonMargin, 25.0f))) {
+        LoadPrefab();
+    }
+    const int before = selectedId;
+    ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0.35f, 0.65f, 0.35f, 0.5f));
+    EditorLists* lists = EditorLists::GetInstance();
+    lists->HierarchyNodes.Invoke(selectedId);
+    ImGui::PopStyleColor();
+    selected = Lookup(selectedId);
+    if (!selected) {
+        selectedId = -1;
+    }
+    Transform* transform = selected ? selected->GetComponent<Transform>() : nullptr;
+    if (transform != nullptr && selectedId != before) {
+        editorController->target = glm::vec4(transform->position, 0.0f);
+        editorController->mode = 1;
+        editorController->panned = false;
+        editorController->UpdateVectors();
+    }
+    if (transform != nullptr) {
+        editorController->orbitTarget = glm::vec4(transform->position, 0.0f);
+    }
+    ImGui::End();
+}
+
+void LevelEditor::DrawInspector()
+{
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    inspectorWidth = layout.inspectorRatio * viewport->Size.x;
+    BeginPanel("Inspector", viewport->Size.x - inspectorWidth, menuBarSize[1], inspectorWidth,
+               viewport->Size.y - menuBarSize[1], layout.windowAlpha, 0);
+    ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0.39f, 0.39f, 0.39f, 1.0f));
+    EditorLists* lists = EditorLists::GetInstance();
+    lists->InspectorEntries.Invoke(selectedId);
+    ImGui::PopStyleColor();
+    if (selected) {
+        const std::vector<std::string>& names = SceneManager::GetInstance()->typeNames;
+        if (ImGui::BeginCombo("###ComponentList", "Add Component")) {
+            for (const std::string& name : names) {
+                if (ImGui::Selectable(name.c_str())) {
+                    lists->AddComponentRequests.Invoke(selectedId, name);
+                }
+            }
+            ImGui::EndCombo();
+        }
+        if (ImGui::BeginCombo("###Remove Component", "Remove Component")) {
+            for (const std::string& name : names) {
+                if (ImGui::Selectable(name.c_str())) {
+                    lists->RemoveComponentRequests.Invoke(selectedId, name);
+                }
+            }
+            ImGui::EndCombo();
+        }
+        if (ImGui::Button("Delete Game Object", ImVec2(ImGui::GetWindowWidth() - buttonMargin, 25.0f))) {
+            DeleteSelected();
+        }
+    }
+    ImGui::End();
+}
+
+void LevelEditor::DrawConsole()
+{
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float height = layout.consoleRatio * viewport->Size.y;
+    const float half = sceneWidth / 2.0f;
+    BeginPanel("Console", hierarchyWidth, viewport->Size.y - height, half, height, layout.windowAlpha, 0);
+    console.Draw();
+    ImGui::End();
+}
+
+void LevelEditor::DrawAssets()
+{
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float height = layout.consoleRatio * viewport->Size.y;
+    const float half = sceneWidth / 2.0f;
+    BeginPanel("Assets", hierarchyWidth + half, viewport->Size.y - height, sceneWidth - half, height, layout.windowAlpha, 0);
+    assetBrowser->Draw(doubleClicked);
+    ImGui::End();
+}
+
+void LevelEditor::DrawMenuBar()
+{
+    if (!ImGui::BeginMainMenuBar()) {
+        return;
+    }
+    if (ImGui::BeginMenu("File")) {
+        if (ImGui::BeginMenu("New")) {
+            if (ImGui::MenuItem("GameObject", "Ctrl+N")) {
+                NewGameObject();
+            }
+            if (ImGui::MenuItem("Scene")) {
+                NewScene();
+            }
+            ImGui::EndMenu();
+        }
+        if (ImGui::MenuItem("Open", "Ctrl+O")) {
+            OpenScene(false);
+        }
+        if (ImGui::BeginMenu("Open Recent")) {
+            for (const char* recent : {"Scene1.json", "Scene2.json", "Scene3.json", "Scene4.json", "Scene5.json"}) {
+                ImGui::MenuItem(recent);
+            }
+            if (ImGui::BeginMenu("Recursion test..")) {
+                ImGui::MenuItem("Scene1.json");
+                ImGui::EndMenu();
+            }
+            ImGui::EndMenu();
+        }
+        if (ImGui::MenuItem("Save", "Ctrl+S")) {
+            SaveScene();
+        }
+        if (ImGui::MenuItem("Save As..", "Ctrl+Shift+S")) {
+            SaveSceneAs();
+        }
+        ImGui::Separator();
+        if (ImGui::BeginMenu("More")) {
+            if (ImGui::MenuItem("Package")) {
+                OpenScene(true);
+            }
+            ImGui::EndMenu();
+        }
+        if (ImGui::MenuItem("Quit", "Alt+F4")) {
+            GameEngine::GetInstance()->Quit();
+        }
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Edit")) {
+        ImGui::MenuItem("Undo", "CTRL+Z");
+        ImGui::MenuItem("Redo", "CTRL+Y", false, false);
+        ImGui::Separator();
+        ImGui::MenuItem("Cut", "CTRL+X");
+        ImGui::MenuItem("Copy", "CTRL+C");
+        ImGui::MenuItem("Paste", "CTRL+V");
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Options")) {
+        // Kept and shown; this ImGui has no docking, so they change nothing.
+        constexpr std::array<std::pair<const char*, int>, 4> flags{{{"Flag: NoSplit", 0x10},
+                                                                    {"Flag: NoResize", 0x20},
+                                                                    {"Flag: NoDockingInCentralNode", 0x4},
+                                                                    {"Flag: AutoHideTabBar", 0x40}}};
+        for (const auto& [label, bit] : flags) {
+            if (ImGui::MenuItem(label, "", (layout.dockspaceFlags & bit) != 0)) {
+                layout.dockspaceFlags ^= bit;
+            }
+        }
+        ImGui::EndMenu();
+    }
+    ImGui::SetCursorPosX(hierarchyWidth + sceneWidth / 2.0f);
+    if (ImGui::Button("Play")) {
+        playPressed = true;
+    }
+    const ImVec2 size = ImGui::GetWindowSize();
+    menuBarSize = {size.x, size.y};
+    ImGui::EndMainMenuBar();
+}
+
+void LevelEditor::UpdateHover(bool pickable)
+{
+    if (std::shared_ptr<Entity> previous = Lookup(hovered ? hovered->id : -1)) {
+        if (Model* model = previous->GetComponent<Model>()) {
+            model->color = hoveredColour;
+        }
+    }
+    hovered.reset();
+    if (!pickable) {
+        return;
+    }
+    std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&pickExclusions);
+    hovered = Lookup(hit ? hit->id : -1);
+    if (hovered) {
+        if (Model* model = hovered->GetComponent<Model>()) {
+            hoveredColour = model->color;
+            model->color = hoverTint;
+        }
+    }
+}
+
+void LevelEditor::UpdateGizmo(bool pointerFree)
+{
+    Transform* transform = selected ? selected->GetComponent<Transform>() : nullptr;
+    const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    if (transform == nullptr || camera == nullptr) {
+        gizmo.Cancel();
+        return;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    const TransformGizmo::Camera view{FromRowMajor(camera->view), glm::make_mat4(camera->projection.data()),
+                                      glm::vec2(0.0f), glm::vec2(io.DisplaySize.x, io.DisplaySize.y)};
+    const TransformGizmo::Pointer pointer{glm::vec2(io.MousePos.x, io.MousePos.y), io.MouseDown[0], pointerFree};
+    glm::mat4 model = FromRowMajor(transform->modelMatrix);
+    const auto operation = static_cast<TransformGizmo::Operation>(gizmoOperation);
+    if (gizmo.Manipulate(view, operation, static_cast<TransformGizmo::Space>(gizmoMode), pointer, model)) {
+        gizmoActive = true;
+        switch (operation) {
+        case TransformGizmo::Operation::Translate:
+            transform->position = glm::vec3(model[3]);
+            break;
+        case TransformGizmo::Operation::Rotate:
+            transform->rotation = TransformGizmo::EulerAngles(model);
+            break;
+        case TransformGizmo::Operation::Scale:
+            transform->scale = TransformGizmo::ColumnScale(model);
+            break;
+        }
+        transform->RecomputeMatrices();
+        EditorLists::GetInstance()->GizmoEdited.Invoke(selectedId);
+    }
+    gizmo.Draw(*ImGui::GetWindowDrawList());
+}
+
+void LevelEditor::DrawScene()
+{
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    sceneWidth = viewport->Size.x - hierarchyWidth - inspectorWidth + 1.0f;
+    const float height = (1.0f - layout.consoleRatio) * viewport->Size.y - menuBarSize[1];
+    BeginPanel("Scene", hierarchyWidth, menuBarSize[1], sceneWidth, height, 0.0f, 0);
+    editorController->sceneHovered = false;
+    gizmoActive = false;
+    selected = Lookup(selectedId);
+    if (!selected) {
+        selectedId = -1;
+    }
+    const bool windowHovered = ImGui::IsWindowHovered();
+    const bool pointerFree = windowHovered && !ImGui::IsAnyItemActive();
+    UpdateGizmo(pointerFree);
+    UpdateHover(pointerFree && !gizmo.IsOver() && !gizmo.IsUsing());
+    editorController->sceneHovered = pointerFree && !gizmo.IsUsing() && !gizmo.IsOver();
+    if (!gizmo.IsUsing()) {
+        if (const Transform* transform = selected ? selected->GetComponent<Transform>() : nullptr) {
+            editorController->orbitTarget = glm::vec4(transform->position, 0.0f);
+        }
+    }
+    ImGui::End();
+}
+
+void LevelEditor::DrawErrorPopup()
+{
+    std::string& error = EditorLists::GetInstance()->statusText;
+    if (error.empty()) {
+        return;
+    }
+    ImGui::OpenPopup("Error!");
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y * 0.5f),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(240.0f, 120.0f));
+    if (ImGui::BeginPopupModal("Error!", nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove)) {
+        ImGui::TextWrapped("%s", error.c_str());
+        ImGui::SetCursorPos(ImVec2((240.0f - 80.0f) / 2.0f, 120.0f - 35.0f));
+        if (ImGui::Button("Okay", ImVec2(80.0f, 0.0f))) {
+            error.clear();
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    }
+}
+
+void LevelEditor::NotifySelection()
+{
+    EditorLists* lists = EditorLists::GetInstance();
+    if (selectedId != previousSelectedId) {
+        int previous = previousSelectedId;
+        previousSelectedId = selectedId;
+        gizmo.Cancel();
+        lists->SelectionChanged.Invoke(previous);
+    }
+    if (selectedId != -1) {
+        lists->SelectedEntityTick.Invoke(selectedId);
+    }
+}
+
+void LevelEditor::Draw()
+{
+    // Only inside a frame the host has begun.
+    if (!PlayMode::GetInstance()->editMode || ImGui::GetCurrentContext() == nullptr ||
+        !ImGui::GetCurrentContext()->WithinFrameScope) {
+        doubleClicked = false;
+        return;
+    }
+    DrawDockSpace();
+    DrawHierarchy();
+    DrawInspector();
+    DrawConsole();
+    DrawAssets();
+    DrawMenuBar();
+    if (playPressed) {
+        playPressed = false;
+        doubleClicked = false;
+        Play();
+        return;
+    }
+    DrawScene();
+    NotifySelection();
+    DrawErrorPopup();
+    doubleClicked = false;
+}
+
+}  // namespace Vantric

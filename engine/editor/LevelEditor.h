@@ -1,0 +1,143 @@
+#pragma once
+// The level editor drawn over the game view in edit mode: the main menu bar,
+// "Hierarchy", "Inspector", "Console", "Assets", the transparent "Scene"
+// viewport with picking, the transform gizmo and the orbit camera, and the
+// "Error!" pop-up. Without a docking-capable ImGui the windows sit at the
+// rectangles the layout ratios give; the dock-space flags are kept, saved
+// with the settings and shown in "Options" but do nothing.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <glm/vec3.hpp>
+
+#include "editor/AssetBrowser.h"
+#include "editor/Console.h"
+#include "editor/EditorController.h"
+#include "editor/ImguiManager.h"
+#include "editor/SceneSnapshot.h"
+#include "editor/ShortcutTable.h"
+#include "editor/TransformGizmo.h"
+
+namespace Vantric {
+
+class Entity;
+
+class LevelEditor {
+public:
+    // Virtual key that stops play started from the editor and returns to it.
+    static constexpr unsigned returnToEditorKey = 116;  // F5
+
+    LevelEditor();
+    ~LevelEditor();
+    LevelEditor(const LevelEditor&) = delete;
+    LevelEditor& operator=(const LevelEditor&) = delete;
+
+    void ApplySettings(const EditorSettings& settings) { layout = settings; }
+
+    // Every frame from the renderer's FrameBegin; draws only in edit mode.
+    void Draw();
+
+    // Enters edit mode on a scene file, or on an empty scene.
+    void StartEditing(const std::string& scenePath);
+    // The menu bar's "Play": remembers the scene and starts play.
+    void Play();
+    // Stops play that the editor started and restores the scene as it was.
+    void ReturnToEditor();
+
+    void OpenScene(bool packaged);
+    void OpenSceneFile(const std::string& path, bool packaged);
+    void SaveScene();
+    void SaveSceneAs();
+    void SaveSceneTo(const std::string& path);
+    void NewScene();
+    void NewGameObject();
+    void LoadPrefab();
+    void LoadPrefabFile(const std::string& path);
+    void CopySelected();
+    void Paste();
+    void DuplicateSelected();
+    void DeleteSelected();
+    void ClearSelection();
+
+    void OnKeyPoll(const std::function<bool(unsigned)>& held);
+    void OnKeyDown(unsigned virtualKey, bool firstPress);
+    void OnLMouseDown();
+
+    std::shared_ptr<Entity> selected;
+    std::shared_ptr<Entity> hovered;
+    int selectedId = -1;
+    int previousSelectedId = -1;
+    std::unique_ptr<EditorController> editorController;
+    ShortcutTable shortcuts;
+    Console console;
+    std::unique_ptr<AssetBrowser> assetBrowser;
+    TransformGizmo gizmo;
+
+    std::array<float, 2> menuBarSize{};
+    float hierarchyWidth = 0.0f;
+    float inspectorWidth = 0.0f;
+    float sceneWidth = 0.0f;
+    bool gizmoActive = false;
+    int gizmoOperation = 0;
+    int gizmoMode = 1;
+    bool doubleClicked = false;
+    bool playPressed = false;
+
+    std::string clipboardData;
+    // The copied entity with its descendants.
+    SceneSnapshot::Node clipboardTree;
+    std::string clipboardName;
+    glm::vec3 clipboardScale{1.0f};
+    glm::vec3 clipboardRotation{0.0f};
+    float clipboardDistance = 0.0f;
+
+    // Layout ratios, window alpha and flags from the editor settings file.
+    EditorSettings layout;
+
+    // Prefab files of entities that came from another scene's folder, by
+    // entity name: copied next to the scene when it is saved.
+    std::unordered_map<std::string, std::string> prefabSources;
+    // Play started by the editor's "Play".
+    bool playingFromEditor = false;
+    SceneSnapshot beforePlay;
+
+private:
+    void SubscribeInput();
+    void UnsubscribeInput();
+    void OnPlayStarted();
+    void OnPlayStopped();
+    void RegisterShortcuts();
+
+    void DrawDockSpace();
+    void DrawHierarchy();
+    void DrawInspector();
+    void DrawConsole();
+    void DrawAssets();
+    void DrawMenuBar();
+    void DrawScene();
+    void DrawErrorPopup();
+    void NotifySelection();
+    void UpdateHover(bool pickable);
+    void UpdateGizmo(bool pointerFree);
+    void BeginPanel(const char* title, float x, float y, float width, float height, float alpha, int extraFlags);
+    void ResetForNewScene();
+    void CopyPrefabFilesForSave(const std::string& newSceneName);
+
+    std::array<float, 4> hoveredColour{1.0f, 1.0f, 1.0f, 1.0f};
+    // The editor switched the loggers on for its console.
+    bool loggingForEditor = false;
+
+    int keyPollId = -1;
+    int keyDownId = -1;
+    int lMouseDownId = -1;
+    int doubleClickId = -1;
+    int frameBeginId = -1;
+    int playStartedId = -1;
+    int playStoppedId = -1;
+    int returnKeyId = -1;
+};
+
+}  // namespace Vantric
