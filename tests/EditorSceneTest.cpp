@@ -223,6 +223,7 @@ TEST_F(EditorScene, ReturningFromPlayRestoresTheSceneAsItWas)
 TEST(EditorPrefabs, SaveAsAndLoadPrefabCarryPrefabFilesToTheNewScene)
 {
     ResourceSandbox sandbox;
+    sandbox.LinkGameFolders();
     EngineHarness harness;
     ASSERT_TRUE(harness.initResult);
     LevelEditor* editor = ImguiManager::GetInstance()->levelEditor.get();

@@ -42,6 +42,8 @@ protected:
     void Open(P::FileDialogKind kind, const std::string& extension)
     {
         browser.emplace(kind, extension, root);
+        // The path field takes the keyboard on the dialog's second frame.
+        harness.Pass(16);
         harness.Pass(16);
     }
 

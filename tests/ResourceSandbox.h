@@ -41,6 +41,19 @@ public:
         std::filesystem::remove_all(root);
     }
 
+    // Links every folder of the game's own Resources that the sandbox lacks
+    // (shaders, pictures, models, fonts), for tests that start the engine.
+    void LinkGameFolders() const
+    {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(fs::path(VANTRIC_SOURCE_DIR) / "Resources")) {
+            const fs::path link = root / "Resources" / entry.path().filename();
+            if (!fs::exists(link)) {
+                fs::create_directory_symlink(entry.path(), link);
+            }
+        }
+    }
+
     // A path under the sandbox's Resources folder.
     std::filesystem::path Resources(const std::string& relative = {}) const { return root / "Resources" / relative; }
 

@@ -70,13 +70,7 @@ TEST(SceneRoundTrip, EveryLevelSavesBackUnchanged)
     for (const char* object : {"Crate.json", "Barrel.json"}) {
         fs::copy(yard / object, sandbox.Resources("Objects/Mirewick/Yard") / object);
     }
-    // Models, pictures and sounds are read where they are.
-    for (const auto& entry : fs::directory_iterator(game)) {
-        const fs::path link = sandbox.Resources(entry.path().filename().string());
-        if (!fs::exists(link)) {
-            fs::create_directory_symlink(entry.path(), link);
-        }
-    }
+    sandbox.LinkGameFolders();
     EngineHarness harness;
     ASSERT_TRUE(harness.initResult);
     SceneManager* scenes = SceneManager::GetInstance();

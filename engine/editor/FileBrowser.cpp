@@ -64,7 +64,7 @@ std::string FileBrowser::LowerExtension(const fs::path& file)
 
 bool FileBrowser::Passes(const fs::path& file) const
 {
-    return showAllFiles || extension.empty() || LowerExtension(file) == LowerExtension("." + extension);
+    return showAllFiles || extension.empty() || LowerExtension(file) == LowerExtension("file." + extension);
 }
 
 void FileBrowser::Enter(const fs::path& target)
