@@ -7,9 +7,9 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <imgui.h>
 
-#include "scene/Entity.h"
-#include "nav/Graph.h"
 #include "core/JSONFile.h"
+#include "nav/Graph.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {

@@ -6,12 +6,12 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <imgui.h>
 
-#include "scene/Entity.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
-#include "physics/PhysicsSystem.h"
-#include "scene/Transform.h"
 #include "editor/UndoHistory.h"
+#include "physics/PhysicsSystem.h"
+#include "scene/Entity.h"
+#include "scene/Transform.h"
 
 namespace Vantric {
 

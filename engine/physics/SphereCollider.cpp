@@ -2,10 +2,10 @@
 
 #include <imgui.h>
 
-#include "scene/Entity.h"
 #include "core/JSONFile.h"
-#include "physics/PhysicsSystem.h"
 #include "editor/UndoHistory.h"
+#include "physics/PhysicsSystem.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 

@@ -8,12 +8,12 @@
 
 #include "imgui.h"
 
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/GraphicsEngine.h"
-#include "editor/EditorWidgets.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "editor/EditorWidgets.h"
+#include "render/GraphicsEngine.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {

@@ -7,25 +7,23 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/Camera.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/GeometryArithmetic.h"
-#include "render/GraphicsEngine.h"
-#include "editor/EditorWidgets.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
-#include "render/Shader.h"
-#include "scene/Transform.h"
+#include "editor/EditorWidgets.h"
 #include "editor/UndoHistory.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "render/Shader.h"
+#include "scene/Entity.h"
+#include "scene/Transform.h"
 
 namespace Vantric {
 
 namespace {
 
-constexpr int gameModelsFolder = 8;
-constexpr int engineModelsFolder = 7;
 constexpr const char* samplerPrefixes[5] = {"texDiffuse_", "texSpecular_", "texNormal_", "texHeight_", "texEmissive_"};
 constexpr const char* firstSamplers[5] = {"texDiffuse_0", "texSpecular_0", "texNormal_0", "texHeight_0",
                                           "texEmissive_0"};
@@ -176,7 +174,7 @@ void Model::LoadModelType(const std::string& path, bool includeTextures)
     const std::string fileName = ResourceManager::FileName(path);
     Log::Engine().info("Loading model \"{}\".", fileName);
     const bool gameModel = path.find("_Engine") == std::string::npos;
-    const std::string folder = ResourceManager::GetFolder(gameModel ? gameModelsFolder : engineModelsFolder);
+    const std::string folder = ResourceManager::GetFolder(gameModel ? ResourceFolder::GameModels : ResourceFolder::EngineModels);
 
     if (!modelTypes.contains(fileName)) {
         typeOrder.push_back(fileName);
@@ -254,7 +252,7 @@ void Model::SetCustomTexture(const std::string& imagePath, int meshIndex, int ki
     }
 
     std::string relative = WithForwardSlashes(imagePath);
-    const std::string folder = ResourceManager::GetFolder(gameModelsFolder);
+    const std::string folder = ResourceManager::GetFolder(ResourceFolder::GameModels);
     if (relative.starts_with(folder)) {
         relative = relative.substr(folder.size());
     }
@@ -409,7 +407,7 @@ void Model::UpdateAnimation(std::vector<Matrix4>& out)
     ++animationUpdates;
     const ModelData& data = *type->data;
     if (playing) {
-        const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+        const float dt = GameEngine::GetInstance()->CappedDeltaTime();
         time += dt * speed;
         if (time >= duration) {
             const float wrapped = duration > 0.0f ? std::fmod(time, duration) : 0.0f;
@@ -582,7 +580,7 @@ void Model::Deserialize(const rapidjson::Value& value)
     auto readType = [this](const rapidjson::Value& object) {
         const int modelPath = Json::GetInt(object, "ModelPath");
         const std::string folder =
-            ResourceManager::GetFolder(modelPath == 1 ? gameModelsFolder : engineModelsFolder);
+            ResourceManager::GetFolder(modelPath == 1 ? ResourceFolder::GameModels : ResourceFolder::EngineModels);
         std::string path = folder + WithForwardSlashes(Json::GetString(object, "ModelFile"));
         if (GameEngine::loadPackagedData) {
             bool replaced = false;
@@ -596,7 +594,7 @@ void Model::Deserialize(const rapidjson::Value& value)
             for (const rapidjson::Value& entry : custom.GetArray()) {
                 std::string texturePath = WithForwardSlashes(Json::GetString(entry, "TexPath"));
                 if (!texturePath.starts_with("../") && !texturePath.starts_with("/")) {
-                    texturePath = ResourceManager::GetFolder(gameModelsFolder) + texturePath;
+                    texturePath = ResourceManager::GetFolder(ResourceFolder::GameModels) + texturePath;
                 }
                 const rapidjson::Value& active = Json::Member(entry, "TexActive");
                 SetCustomTexture(texturePath, Json::GetInt(entry, "TexMeshIndex"), Json::GetInt(entry, "TexType"),

@@ -5,11 +5,11 @@
 
 #include "imgui.h"
 
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "render/Mesh2D.h"
-#include "script/ScriptsHandler.h"
+#include "scene/Entity.h"
+#include "scene/ScriptsHandler.h"
 
 namespace Vantric {
 
@@ -20,8 +20,8 @@ SpriteAnim::SpriteAnim(bool editorVisible) : Component(editorVisible)
 
 SpriteAnim::~SpriteAnim()
 {
-    if (ScriptsHandler* scripts = ScriptsHandler::Peek(); scripts != nullptr && updateId >= 0) {
-        scripts->updateList.Unsubscribe(updateId);
+    if (ScriptsHandler* scripts = ScriptsHandler::Peek()) {
+        ReleaseSubscription(scripts->updateList, updateId);
     }
 }
 
@@ -88,7 +88,7 @@ void SpriteAnim::Update()
     }
     VariantInfo& variant = *variants[static_cast<std::size_t>(currentRow)];
     if (variant.frameTime > 0.0f && !paused && variant.frames != 1) {
-        variant.timeLeft -= static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+        variant.timeLeft -= GameEngine::GetInstance()->CappedDeltaTime();
         if (variant.timeLeft <= 0.0f) {
             variant.timeLeft = variant.frameTime;
             ++currentColumn;

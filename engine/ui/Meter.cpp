@@ -6,17 +6,17 @@
 
 #include "imgui.h"
 
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "editor/EditorWidgets.h"
 #include "core/JSONFile.h"
-#include "render/Mesh2D.h"
-#include "core/PlayMode.h"
 #include "core/ResourceManager.h"
+#include "editor/EditorWidgets.h"
+#include "editor/UndoHistory.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
+#include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 #include "ui/UIManager.h"
-#include "editor/UndoHistory.h"
 
 namespace Vantric {
 
@@ -35,7 +35,7 @@ void Tint(Entity& entity, const Meter::Colour& colour)
     }
 }
 
-std::string FolderOf(int choice) { return ResourceManager::GetFolder(choice == 1 ? 2 : 1); }
+std::string FolderOf(int choice) { return ResourceManager::GetFolder(choice == 1 ? ResourceFolder::GameTextures : ResourceFolder::EngineTextures); }
 
 // The folder choice and file name of a chosen image: the part after the
 // first "_Engine" (folder 0), else after the first "Game" and one character
@@ -106,7 +106,7 @@ void Meter::UpdateMeter()
     }
     const PlayMode* play = PlayMode::Peek();
     if (play == nullptr || !play->editMode) {
-        const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+        const float dt = GameEngine::GetInstance()->CappedDeltaTime();
         if (Increases() && value < maxValue) {
             value += dt * rateOfChange;
         } else if (!Increases() && value > 0.0f) {
