@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include <imgui.h>
-
 #include "audio/AudioEngine.h"
 #include "core/JSONFile.h"
 #include "core/ResourceManager.h"
@@ -81,31 +79,6 @@ void AudioSource::AddClipFromFile(const std::string& chosenPath)
     }
     clips[clip] = SoundsFolder() + RelativeSoundPath(chosenPath);
     MakeCurrent(clip);
-}
-
-void AudioSource::DrawInspector()
-{
-    ImGui::Text("AudioClip: ");
-    if (ImGui::Button("Load New Audio Clip")) {
-        std::string chosen;
-        if (ResourceManager::GetInstance()->OpenFileDialog(chosen)) {
-            AddClipFromFile(chosen);
-        }
-    }
-    if (ImGui::BeginCombo("###listOfAudioClips", clipName.c_str())) {
-        for (const auto& [clip, path] : clips) {
-            if (ImGui::Selectable(clip.c_str(), clip == clipName)) {
-                clipName = clip;
-                clipPath = path;
-            }
-        }
-        ImGui::EndCombo();
-    }
-    if (ImGui::Button("Clear list")) {
-        clips.clear();
-        clipName.clear();
-        clipPath.clear();
-    }
 }
 
 void AudioSource::Serialize(JSONWriter::Writer& writer)

@@ -3,11 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include <imgui.h>
 
 #include "core/JSONFile.h"
 #include "core/ResourceManager.h"
-#include "editor/EditorWidgets.h"
 #include "physics/PhysicsSystem.h"
 #include "render/Mesh2D.h"
 #include "scene/Entity.h"
@@ -87,18 +85,6 @@ void PlaneCollider::SetShow(bool visible)
         CheckeredQuad()->Subscribe();
     } else if (Mesh2D* mesh = owner->GetComponent<Mesh2D>()) {
         mesh->Unsubscribe();
-    }
-}
-
-void PlaneCollider::DrawInspector()
-{
-    RigidBody::DrawInspector();
-    ImGui::Text("Show Plane: ");
-    ImGui::SameLine();
-    bool visible = show;
-    if (ImGui::Checkbox("##planeShowFlag", &visible)) {
-        SetShow(visible);
-        Inspector::RecordToggle(*this, !visible, [this](bool value) { SetShow(value); });
     }
 }
 

@@ -1,9 +1,7 @@
 #include "physics/SphereCollider.h"
 
-#include <imgui.h>
 
 #include "core/JSONFile.h"
-#include "editor/UndoHistory.h"
 #include "physics/PhysicsSystem.h"
 #include "scene/Entity.h"
 
@@ -18,15 +16,6 @@ void SphereCollider::Add(const std::shared_ptr<Entity>& entity)
 {
     entity->AddComponent<SphereCollider>()->name = "SphereCollider";
     PhysicsSystem::GetInstance()->CreateActors();
-}
-
-void SphereCollider::DrawInspector()
-{
-    RigidBody::DrawInspector();
-    ImGui::Text("Radius: ");
-    ImGui::SameLine();
-    ImGui::InputFloat("###sphereColRadius: ", &radius, 0.0f, 0.0f, "%.3f");
-    UndoHistory::GetInstance()->RecordFloatEdit(*this, radius);
 }
 
 void SphereCollider::Deserialize(const rapidjson::Value& value)

@@ -1,10 +1,8 @@
 #include "render/QuadTexture.h"
 
-#include "imgui.h"
 
 #include "core/JSONFile.h"
 #include "core/ResourceManager.h"
-#include "editor/EditorWidgets.h"
 #include "render/Mesh2D.h"
 #include "scene/Entity.h"
 
@@ -31,18 +29,6 @@ void QuadTexture::SetImage(int choice, const std::string& file)
     if (Mesh2D* mesh = Quad(); mesh != nullptr && !file.empty()) {
         mesh->SetTexture(fullPath);
     }
-}
-
-void QuadTexture::DrawInspector()
-{
-    Inspector::Toggle(*this, RenderLabel(), render, [this](bool value) { SetRender(value); });
-    ImGui::Text("Current Texture");
-    ImGui::SameLine();
-    ImGui::Text("%s", fileName.c_str());
-    if (const auto chosen = Inspector::ChooseFile("Load New Texture")) {
-        SetImage(Inspector::FolderChoice(*chosen), ResourceManager::FileName(*chosen));
-    }
-    DrawOwnRows();
 }
 
 void QuadTexture::Deserialize(const rapidjson::Value& value)

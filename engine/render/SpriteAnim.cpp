@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "imgui.h"
 
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
@@ -116,30 +115,6 @@ void SpriteAnim::Update()
         }
     }
     UpdateUVs();
-}
-
-void SpriteAnim::DrawInspector()
-{
-    if (!inspectorFields) {
-        const VariantInfo* first = variants.empty() ? nullptr : variants.front().get();
-        inspectorFields = SetupFields{columns, rows, first ? first->frameTime : 0.0f, first ? first->loop : false};
-    }
-    SetupFields& fields = *inspectorFields;
-    ImGui::Text("Frames: ");
-    ImGui::SameLine();
-    ImGui::InputInt("###frames: ", &fields.frames, 1, 100);
-    ImGui::Text("Variants: ");
-    ImGui::SameLine();
-    ImGui::InputInt("###variants: ", &fields.variants, 1, 100);
-    ImGui::Text("Animation Speed: ");
-    ImGui::SameLine();
-    ImGui::InputFloat("###animspeed: ", &fields.frameTime, 0.0f, 0.0f, "%.3f");
-    ImGui::Text("Loop: ");
-    ImGui::SameLine();
-    ImGui::Checkbox("###loop", &fields.loop);
-    if (ImGui::Button("Update Sprite")) {
-        Setup(fields.frames, fields.variants, fields.frameTime, fields.loop);
-    }
 }
 
 void SpriteAnim::Deserialize(const rapidjson::Value& value)
