@@ -712,7 +712,7 @@ void BuildingManager::RefreshFruletPanel()
         const FruletScript* frulet = i < frulets->frulets.size() ? FruletOf(frulets->frulets[i]) : nullptr;
         FtFont* font = entry->GetComponent<FtFont>();
         Button* button = entry->GetComponent<Button>();
-        font->text = frulet != nullptr ? frulet->name : "";
+        font->text = frulet != nullptr ? frulet->fruletName : "";
         font->SetRender(frulet != nullptr && slider->display);
         button->interactable = frulet != nullptr;
         button->eventId = "LeftPanel" + std::to_string(i + 1);

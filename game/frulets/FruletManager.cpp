@@ -115,7 +115,7 @@ void FruletManager::AddFrulet(FruletScript& frulet)
     if (nextName >= static_cast<int>(names.size())) {
         nextName = 0;
     }
-    frulet.name = names[nextName];
+    frulet.fruletName = names[nextName];
     nextName = (nextName + 1) % static_cast<int>(names.size());
 }
 

@@ -69,7 +69,7 @@ public:
     glm::vec3 bubbleOffset{0.29f, 0.38f, 0.0f};
     std::shared_ptr<Vantric::Entity> targetMarker;
     float pitch = 1.0f;
-    std::string name = "Default Frulet";
+    std::string fruletName = "Default Frulet";
     float moveSpeed = 0.75f;
     int targetNode = -1;
     int room = 0;
