@@ -1,5 +1,8 @@
 #include "nav/Node.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -101,7 +104,13 @@ void Node::Serialize(JSONWriter::Writer& writer)
     writer.EndArray();
     writer.Key("Edges");
     writer.StartArray();
-    for (const auto& [otherId, edge] : edges) {
+    // In id order, so saving the same graph always writes the same file.
+    std::vector<int> others;
+    for (const auto& entry : edges) {
+        others.push_back(entry.first);
+    }
+    std::ranges::sort(others);
+    for (int otherId : others) {
         writer.StartObject();
         writer.Key("Other");
         writer.Int(otherId);

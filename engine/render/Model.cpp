@@ -282,6 +282,29 @@ void Model::SetEmissiveActive(bool active)
     }
 }
 
+void Model::SetGrowth(float value)
+{
+    growth = value;
+    meshGrowth.clear();
+}
+
+void Model::SetMeshGrowth(int meshIndex, float value)
+{
+    if (meshIndex < 0) {
+        return;
+    }
+    if (static_cast<int>(meshGrowth.size()) <= meshIndex) {
+        meshGrowth.resize(static_cast<std::size_t>(meshIndex) + 1, growth);
+    }
+    meshGrowth[static_cast<std::size_t>(meshIndex)] = value;
+}
+
+float Model::MeshGrowth(int meshIndex) const
+{
+    return meshIndex >= 0 && meshIndex < static_cast<int>(meshGrowth.size()) ? meshGrowth[static_cast<std::size_t>(meshIndex)]
+                                                                             : growth;
+}
+
 // ---- Drawing ---------------------------------------------------------------
 
 void Model::SetCommonUniforms(Shader& shader, bool depthProgram)
@@ -332,9 +355,16 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
     if (type == nullptr) {
         return;
     }
-    for (const Mesh& mesh : type->meshes) {
-        if (!mesh.visible || mesh.vertexArray == 0) {
+    for (std::size_t index = 0; index < type->meshes.size(); ++index) {
+        const Mesh& mesh = type->meshes[index];
+        const float scale = MeshGrowth(static_cast<int>(index));
+        if (!mesh.visible || mesh.vertexArray == 0 || scale <= 0.0f) {
             continue;
+        }
+        if (scale != 1.0f) {
+            Matrix4 grown;
+            grown(0, 0) = grown(1, 1) = grown(2, 2) = scale;
+            shader.SetMatrix("model", modelMatrix * grown);
         }
         if (withTextures) {
             glEnable(GL_BLEND);
@@ -367,6 +397,9 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
         glBindVertexArray(mesh.vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
+        if (scale != 1.0f) {
+            shader.SetMatrix("model", modelMatrix);
+        }
         if (withTextures) {
             glActiveTexture(GL_TEXTURE0);
             glDisable(GL_BLEND);
