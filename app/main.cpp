@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "SampleState.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
-#include "core/GameWindow.h"
+#include "core/SingletonMem.h"
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
-#include "SampleState.h"
-#include "core/SingletonMem.h"
+#include "input/GameWindow.h"
 
 namespace {
 
@@ -32,7 +32,6 @@ int main(int argc, char** argv)
     using namespace Vantric;
 
     const std::optional<std::string> editScene = EditorRequest(argc, argv);
-    GameEngine::createEditorHost = &ImguiManager::CreateHost;
     GameEngine* engine = GameEngine::GetInstance();
     if (!GameWindow::Create()) {
         return 0;

@@ -1,15 +1,16 @@
-// Frame cost of play mode with the editor host built in and created, against
-// the same frames without it. Each run builds the same scene: 300 entities
-// with transforms and quads. The ratio is the figure to watch; it should stay
-// near 1. Needs a display (run under xvfb-run).
+// Frame cost of play mode with the level editor built in but off, against
+// the same frames with the editor's windows object taken away. The scene has
+// 300 entities with transforms and quads. The ratio is the figure to watch;
+// it should stay near 1. Needs a display (run under xvfb-run).
 
 #include <cstdio>
 #include <memory>
 
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
-#include "core/GameEngine.h"
 #include "core/ResourceManager.h"
+#include "editor/ImguiManager.h"
+#include "editor/LevelEditor.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 #include "render/Mesh2D.h"
@@ -18,20 +19,12 @@
 
 using namespace Vantric;
 
-namespace {
-
-constexpr int frames = 60;
-constexpr int rounds = 3;
-
-// Average frame time of a play-mode scene, with or without the editor host.
-double MeasurePlayFrames(bool withEditor)
+int main()
 {
-    Testing::EngineHarness harness(false);
-    if (!withEditor) {
-        GameEngine::createEditorHost = nullptr;
-    }
-    if (!harness.Init()) {
-        return -1.0;
+    Testing::EngineHarness harness;
+    if (!harness.initResult) {
+        std::fprintf(stderr, "The engine did not start (is there a display?).\n");
+        return 1;
     }
     SceneManager* scenes = SceneManager::GetInstance();
     auto cameraEntity = scenes->CreateEntity("camera", false);
@@ -41,32 +34,24 @@ double MeasurePlayFrames(bool withEditor)
         Transform* transform = entity->AddComponent<Transform>(true);
         transform->position = {-1.0f + 0.1f * static_cast<float>(i % 20), -0.5f + 0.1f * static_cast<float>(i / 20), 0.0f};
         transform->scale = {0.09f, 0.09f, 1.0f};
-        entity->AddComponent<Mesh2D>(false, true, true)->SetTexture(ResourceManager::GetFolder(2) + "Tallowen.dds");
+        entity->AddComponent<Mesh2D>(false, true, true)
+            ->SetTexture(ResourceManager::GetFolder(ResourceFolder::GameTextures) + "Tallowen.dds");
     }
-    return Testing::AverageFrameMs(harness, frames);
-}
 
-}  // namespace
-
-int main()
-{
+    constexpr int frames = 60;
+    constexpr int rounds = 3;
+    ImguiManager* host = ImguiManager::GetInstance();
     double with = 0.0;
     double without = 0.0;
     // Alternating rounds even out a machine that speeds up or slows down.
     for (int round = 0; round < rounds; ++round) {
-        const double a = MeasurePlayFrames(true);
-        const double b = MeasurePlayFrames(false);
-        if (a < 0.0 || b < 0.0) {
-            std::fprintf(stderr, "The engine did not start (is there a display?).\n");
-            return 1;
-        }
-        with += a;
-        without += b;
+        with += Testing::AverageFrameMs(harness, frames);
+        host->levelEditor.reset();
+        without += Testing::AverageFrameMs(harness, frames);
+        host->levelEditor = std::make_unique<LevelEditor>();
     }
-    with /= rounds;
-    without /= rounds;
-    std::printf("play frame with the editor host: %.3f ms\n", with);
-    std::printf("play frame without it:           %.3f ms\n", without);
+    std::printf("play frame with the level editor built in, off: %.3f ms\n", with / rounds);
+    std::printf("play frame without it:                          %.3f ms\n", without / rounds);
     std::printf("ratio: %.3f\n", with / without);
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "EngineHarness.h"
 #include "ResourceSandbox.h"
 #include "audio/AudioSource.h"
-#include "core/PlayMode.h"
+#include "scene/PlayMode.h"
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
 #include "input/InputSystem.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EngineHarness.h"
-#include "core/PlayMode.h"
+#include "scene/PlayMode.h"
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
 #include "editor/ShortcutTable.h"

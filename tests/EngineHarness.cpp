@@ -3,9 +3,8 @@
 #include "core/GameEngine.h"
 #include "core/GameState.h"
 #include "core/GameStateManager.h"
-#include "core/GameWindow.h"
 #include "core/SingletonMem.h"
-#include "editor/ImguiManager.h"
+#include "input/GameWindow.h"
 
 namespace Vantric::Testing {
 
@@ -27,7 +26,6 @@ EmptyState emptyState;
 EngineHarness::EngineHarness(bool init)
 {
     Platform::SetClock([this] { return now; });
-    GameEngine::createEditorHost = &ImguiManager::CreateHost;
     GameEngine::GetInstance();
     GameWindow::Create();
     if (GameStateManager::initialState == nullptr) {

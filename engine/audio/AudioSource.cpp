@@ -10,7 +10,6 @@ namespace Vantric {
 
 namespace {
 
-constexpr int soundsFolder = 6;
 constexpr int loopGroup = 1;
 // Written in single precision, as the files always held it.
 constexpr float currentVersion = 1.1f;
@@ -19,7 +18,7 @@ constexpr float currentVersion = 1.1f;
 std::string SoundsFolder()
 {
     ResourceManager::GetInstance();
-    return ResourceManager::GetFolder(soundsFolder);
+    return ResourceManager::GetFolder(ResourceFolder::Sounds);
 }
 
 }  // namespace

@@ -8,15 +8,13 @@
 
 #include "core/ResourceManager.h"
 #include "editor/FileBrowser.h"
-#include "render/Texture.h"
+#include "core/Texture.h"
 
 namespace Vantric {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int engineTextures = 1;
 
 ImTextureID TextureId(const std::shared_ptr<Texture>& texture)
 {
@@ -51,7 +49,7 @@ std::shared_ptr<Texture> AssetBrowser::PictureFor(const fs::path& path, bool fol
     if (!key.empty()) {
         auto [it, added] = icons.try_emplace(key);
         if (added) {
-            const std::string folderName = ResourceManager::GetFolder(engineTextures) + "Icon/";
+            const std::string folderName = ResourceManager::GetFolder(ResourceFolder::EngineTextures) + "Icon/";
             it->second = Load(folderName + (folder ? "Folder.png" : "Json.png"));
         }
         return it->second;
@@ -62,7 +60,7 @@ std::shared_ptr<Texture> AssetBrowser::PictureFor(const fs::path& path, bool fol
         }
     }
     if (!white) {
-        white = Load(ResourceManager::GetFolder(engineTextures) + "White.png");
+        white = Load(ResourceManager::GetFolder(ResourceFolder::EngineTextures) + "White.png");
     }
     return white;
 }

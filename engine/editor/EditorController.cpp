@@ -20,7 +20,6 @@ constexpr unsigned onlyLeft = Platform::MK_LBUTTON;
 constexpr unsigned onlyRight = Platform::MK_RBUTTON;
 constexpr unsigned onlyMiddle = Platform::MK_MBUTTON;
 constexpr unsigned rightControl = 163;
-constexpr double maxTimeStep = 0.05;
 
 }  // namespace
 
@@ -80,10 +79,7 @@ void EditorController::UnsubscribeMouse()
     wheelId = -1;
 }
 
-float EditorController::TimeStep()
-{
-    return static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, maxTimeStep));
-}
+float EditorController::TimeStep() { return GameEngine::GetInstance()->CappedDeltaTime(); }
 
 void EditorController::OnKeyDown(unsigned virtualKey, bool firstPress)
 {

@@ -9,7 +9,7 @@
 #include "backends/imgui_impl_opengl3.h"
 
 #include "core/GameEngine.h"
-#include "core/GameWindow.h"
+#include "input/GameWindow.h"
 #include "core/ResourceManager.h"
 #include "render/GraphicsEngine.h"
 
@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int levelFolder = 11;
 constexpr float dialogWidth = 760.0f;
 constexpr float dialogHeight = 500.0f;
 
@@ -29,7 +28,7 @@ fs::path StartFolder()
     if (!FileBrowser::lastFolder.empty() && fs::is_directory(FileBrowser::lastFolder, error)) {
         return FileBrowser::lastFolder;
     }
-    const fs::path levels = fs::absolute(ResourceManager::GetFolder(levelFolder), error);
+    const fs::path levels = fs::absolute(ResourceManager::GetFolder(ResourceFolder::Levels), error);
     return fs::is_directory(levels, error) ? levels.lexically_normal() : fs::current_path(error);
 }
 

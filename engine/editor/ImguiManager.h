@@ -30,8 +30,6 @@ EditorSettings ReadEditorSettings(const std::string& path);
 class ImguiManager : public ISystem<ImguiManager> {
 public:
     static constexpr const char* settingsPath = "../Resources/Data/config_editor.json";
-    // Longest frame time handed to ImGui, in seconds.
-    static constexpr double maxDeltaTime = 0.05;
 
     ImguiManager();
     ~ImguiManager() override;
@@ -47,8 +45,6 @@ public:
     // Shuts the OpenGL back-end down and destroys the ImGui context, if they
     // exist. Needs the renderer's context to be current.
     static void ShutdownBackend();
-    // Creates the host; handed to the engine root as its editor hook.
-    static void CreateHost() { GetInstance(); }
 
     // ORs the IO flags into ImGui and hands the values to the editor windows.
     void ApplySettings(const EditorSettings& values);

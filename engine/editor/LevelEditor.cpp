@@ -12,14 +12,14 @@
 
 #include "core/GameEngine.h"
 #include "core/Log.h"
-#include "core/PlayMode.h"
+#include "scene/PlayMode.h"
 #include "core/ResourceManager.h"
 #include "editor/EditorRows.h"
 #include "editor/FileBrowser.h"
 #include "editor/ImguiManager.h"
 #include "editor/UndoHistory.h"
 #include "input/InputSystem.h"
-#include "physics/RayCast.h"
+#include "script/RayCast.h"
 #include "platform/FileDialog.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
@@ -30,7 +30,7 @@
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 
 namespace Vantric {
 
@@ -41,7 +41,6 @@ namespace {
 constexpr unsigned keyW = 87;
 constexpr unsigned keyE = 69;
 constexpr unsigned keyR = 82;
-constexpr int prefabFolder = 12;
 constexpr float buttonMargin = 50.0f;
 const std::set<int> pickExclusions{1};
 constexpr std::array<float, 4> hoverTint{0.0f, 1.0f, 0.0f, 1.0f};
@@ -84,7 +83,7 @@ Camera*& CameraBeforeEditing()
 
 LevelEditor::LevelEditor()
     : editorController(std::make_unique<EditorController>(selected, selectedId)),
-      assetBrowser(std::make_unique<AssetBrowser>(fs::path(ResourceManager::GetFolder(0)).parent_path().parent_path(),
+      assetBrowser(std::make_unique<AssetBrowser>(fs::path(ResourceManager::GetFolder(ResourceFolder::Data)).parent_path().parent_path(),
                                                   [this](const std::string& path) { OpenSceneFile(path, false); }))
 {
     EditorRows::Install([this](const Entity& entity, const std::string& path) { prefabSources[entity.name] = path; });
@@ -309,8 +308,8 @@ void LevelEditor::SaveSceneAs()
 void LevelEditor::CopyPrefabFilesForSave(const std::string& newSceneName)
 {
     SceneManager* scenes = SceneManager::GetInstance();
-    const fs::path targetFolder = fs::path(ResourceManager::GetFolder(prefabFolder)) / newSceneName;
-    const fs::path oldFolder = fs::path(ResourceManager::GetFolder(prefabFolder)) / scenes->sceneName;
+    const fs::path targetFolder = fs::path(ResourceManager::GetFolder(ResourceFolder::Prefabs)) / newSceneName;
+    const fs::path oldFolder = fs::path(ResourceManager::GetFolder(ResourceFolder::Prefabs)) / scenes->sceneName;
     for (const auto& entity : scenes->entities) {
         if (!entity->isPrefab) {
             continue;

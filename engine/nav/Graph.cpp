@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/PlayMode.h"
+#include "scene/PlayMode.h"
 #include "nav/Node.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"

@@ -1,14 +1,17 @@
 #include "nav/Node.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/JSONFile.h"
+#include "nav/Graph.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
-#include "nav/Graph.h"
-#include "core/JSONFile.h"
 #include "scene/Transform.h"
 
 namespace Vantric {
@@ -139,7 +142,13 @@ void Node::Serialize(JSONWriter::Writer& writer)
     writer.EndArray();
     writer.Key("Edges");
     writer.StartArray();
-    for (const auto& [otherId, edge] : edges) {
+    // In id order, so saving the same graph always writes the same file.
+    std::vector<int> others;
+    for (const auto& entry : edges) {
+        others.push_back(entry.first);
+    }
+    std::ranges::sort(others);
+    for (int otherId : others) {
         writer.StartObject();
         writer.Key("Other");
         writer.Int(otherId);

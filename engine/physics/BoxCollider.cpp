@@ -2,9 +2,9 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "scene/Entity.h"
 #include "core/JSONFile.h"
 #include "physics/PhysicsSystem.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 

@@ -5,11 +5,11 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "scene/EditorLists.h"
-#include "scene/Entity.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "physics/PhysicsSystem.h"
+#include "scene/EditorLists.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {

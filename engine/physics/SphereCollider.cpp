@@ -1,8 +1,9 @@
 #include "physics/SphereCollider.h"
 
-#include "scene/Entity.h"
+
 #include "core/JSONFile.h"
 #include "physics/PhysicsSystem.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 

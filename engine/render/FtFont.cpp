@@ -6,11 +6,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "scene/Entity.h"
+
 #include "core/GameEngine.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "render/GraphicsEngine.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {

@@ -6,10 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "scene/Entity.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
+#include "render/GraphicsEngine.h"
 #include "render/Shader.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {

@@ -6,23 +6,21 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/Camera.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/GeometryArithmetic.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
 #include "render/Shader.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {
 
 namespace {
 
-constexpr int gameModelsFolder = 8;
-constexpr int engineModelsFolder = 7;
 constexpr const char* samplerPrefixes[5] = {"texDiffuse_", "texSpecular_", "texNormal_", "texHeight_", "texEmissive_"};
 constexpr const char* firstSamplers[5] = {"texDiffuse_0", "texSpecular_0", "texNormal_0", "texHeight_0",
                                           "texEmissive_0"};
@@ -171,7 +169,7 @@ void Model::LoadModelType(const std::string& path, bool includeTextures)
     const std::string fileName = ResourceManager::FileName(path);
     Log::Engine().info("Loading model \"{}\".", fileName);
     const bool gameModel = path.find("_Engine") == std::string::npos;
-    const std::string folder = ResourceManager::GetFolder(gameModel ? gameModelsFolder : engineModelsFolder);
+    const std::string folder = ResourceManager::GetFolder(gameModel ? ResourceFolder::GameModels : ResourceFolder::EngineModels);
 
     if (!modelTypes.contains(fileName)) {
         typeOrder.push_back(fileName);
@@ -249,7 +247,7 @@ void Model::SetCustomTexture(const std::string& imagePath, int meshIndex, int ki
     }
 
     std::string relative = WithForwardSlashes(imagePath);
-    const std::string folder = ResourceManager::GetFolder(gameModelsFolder);
+    const std::string folder = ResourceManager::GetFolder(ResourceFolder::GameModels);
     if (relative.starts_with(folder)) {
         relative = relative.substr(folder.size());
     }
@@ -282,6 +280,29 @@ void Model::SetEmissiveActive(bool active)
             }
         }
     }
+}
+
+void Model::SetGrowth(float value)
+{
+    growth = value;
+    meshGrowth.clear();
+}
+
+void Model::SetMeshGrowth(int meshIndex, float value)
+{
+    if (meshIndex < 0) {
+        return;
+    }
+    if (static_cast<int>(meshGrowth.size()) <= meshIndex) {
+        meshGrowth.resize(static_cast<std::size_t>(meshIndex) + 1, growth);
+    }
+    meshGrowth[static_cast<std::size_t>(meshIndex)] = value;
+}
+
+float Model::MeshGrowth(int meshIndex) const
+{
+    return meshIndex >= 0 && meshIndex < static_cast<int>(meshGrowth.size()) ? meshGrowth[static_cast<std::size_t>(meshIndex)]
+                                                                             : growth;
 }
 
 // ---- Drawing ---------------------------------------------------------------
@@ -334,9 +355,16 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
     if (type == nullptr) {
         return;
     }
-    for (const Mesh& mesh : type->meshes) {
-        if (!mesh.visible || mesh.vertexArray == 0) {
+    for (std::size_t index = 0; index < type->meshes.size(); ++index) {
+        const Mesh& mesh = type->meshes[index];
+        const float scale = MeshGrowth(static_cast<int>(index));
+        if (!mesh.visible || mesh.vertexArray == 0 || scale <= 0.0f) {
             continue;
+        }
+        if (scale != 1.0f) {
+            Matrix4 grown;
+            grown(0, 0) = grown(1, 1) = grown(2, 2) = scale;
+            shader.SetMatrix("model", modelMatrix * grown);
         }
         if (withTextures) {
             glEnable(GL_BLEND);
@@ -369,6 +397,9 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
         glBindVertexArray(mesh.vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
+        if (scale != 1.0f) {
+            shader.SetMatrix("model", modelMatrix);
+        }
         if (withTextures) {
             glActiveTexture(GL_TEXTURE0);
             glDisable(GL_BLEND);
@@ -404,7 +435,7 @@ void Model::UpdateAnimation(std::vector<Matrix4>& out)
     ++animationUpdates;
     const ModelData& data = *type->data;
     if (playing) {
-        const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+        const float dt = GameEngine::GetInstance()->CappedDeltaTime();
         time += dt * speed;
         if (time >= duration) {
             const float wrapped = duration > 0.0f ? std::fmod(time, duration) : 0.0f;
@@ -577,7 +608,7 @@ void Model::Deserialize(const rapidjson::Value& value)
     auto readType = [this](const rapidjson::Value& object) {
         const int modelPath = Json::GetInt(object, "ModelPath");
         const std::string folder =
-            ResourceManager::GetFolder(modelPath == 1 ? gameModelsFolder : engineModelsFolder);
+            ResourceManager::GetFolder(modelPath == 1 ? ResourceFolder::GameModels : ResourceFolder::EngineModels);
         std::string path = folder + WithForwardSlashes(Json::GetString(object, "ModelFile"));
         if (GameEngine::loadPackagedData) {
             bool replaced = false;
@@ -591,7 +622,7 @@ void Model::Deserialize(const rapidjson::Value& value)
             for (const rapidjson::Value& entry : custom.GetArray()) {
                 std::string texturePath = WithForwardSlashes(Json::GetString(entry, "TexPath"));
                 if (!texturePath.starts_with("../") && !texturePath.starts_with("/")) {
-                    texturePath = ResourceManager::GetFolder(gameModelsFolder) + texturePath;
+                    texturePath = ResourceManager::GetFolder(ResourceFolder::GameModels) + texturePath;
                 }
                 const rapidjson::Value& active = Json::Member(entry, "TexActive");
                 SetCustomTexture(texturePath, Json::GetInt(entry, "TexMeshIndex"), Json::GetInt(entry, "TexType"),

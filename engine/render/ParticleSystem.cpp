@@ -6,16 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "render/Camera.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/GeometryArithmetic.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
-#include "render/ModelManager.h"
 #include "core/ResourceManager.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "render/ModelManager.h"
 #include "render/Shader.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {
@@ -23,9 +23,6 @@ namespace Vantric {
 namespace {
 
 constexpr float degreesToRadians = 0.017453292f;
-constexpr int engineTextures = 1;
-constexpr int gameTextures = 2;
-constexpr int engineModels = 7;
 
 // rand() reduced to the range [0, 32767] the emitter's formulas assume.
 float Rand() { return static_cast<float>(std::rand() % 32768); }
@@ -230,7 +227,7 @@ void ParticleSystem::UpdateEmitterDirection()
 void ParticleSystem::LoadTexture()
 {
     const std::string folder =
-        ResourceManager::GetFolder(resourceFile.find("_Engine") != std::string::npos ? engineTextures : gameTextures);
+        ResourceManager::GetFolder(resourceFile.find("_Engine") != std::string::npos ? ResourceFolder::EngineTextures : ResourceFolder::GameTextures);
     ResourceManager* resources = ResourceManager::GetInstance();
     texture = std::make_shared<Texture>();
     bool cached = false;
@@ -298,7 +295,7 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
     }
     drawnLastPass = 0;
     const glm::vec3 origin = EmitterOrigin();
-    const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+    const float dt = GameEngine::GetInstance()->CappedDeltaTime();
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
     for (auto& particle : pool) {
         particle->Step(dt, startingColour);
@@ -332,10 +329,10 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
 // sphere, lit, with the particle texture as its diffuse map.
 void ParticleSystem::DrawMeshParticles(Shader& shader)
 {
-    const std::string folder = ResourceManager::GetFolder(engineModels);
+    const std::string folder = ResourceManager::GetFolder(ResourceFolder::EngineModels);
     ModelData* sphere = ModelManager::GetInstance()->GetModel(folder + "sphere.obj", folder);
     const glm::vec3 origin = EmitterOrigin();
-    const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+    const float dt = GameEngine::GetInstance()->CappedDeltaTime();
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
     drawnLastPass = 0;
     for (auto& particle : pool) {

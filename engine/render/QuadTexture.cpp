@@ -1,9 +1,10 @@
 #include "render/QuadTexture.h"
 
-#include "scene/Entity.h"
+
 #include "core/JSONFile.h"
-#include "render/Mesh2D.h"
 #include "core/ResourceManager.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 
@@ -24,7 +25,7 @@ void QuadTexture::SetImage(int choice, const std::string& file)
 {
     folderChoice = choice;
     fileName = file;
-    fullPath = ResourceManager::GetFolder(choice == 1 ? 2 : 1) + file;
+    fullPath = ResourceManager::GetFolder(choice == 1 ? ResourceFolder::GameTextures : ResourceFolder::EngineTextures) + file;
     if (Mesh2D* mesh = Quad(); mesh != nullptr && !file.empty()) {
         mesh->SetTexture(fullPath);
     }

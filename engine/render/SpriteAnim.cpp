@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "scene/Entity.h"
+
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "render/Mesh2D.h"
-#include "script/ScriptsHandler.h"
+#include "scene/Entity.h"
+#include "scene/ScriptsHandler.h"
 
 namespace Vantric {
 
@@ -18,8 +19,8 @@ SpriteAnim::SpriteAnim(bool editorVisible) : Component(editorVisible)
 
 SpriteAnim::~SpriteAnim()
 {
-    if (ScriptsHandler* scripts = ScriptsHandler::Peek(); scripts != nullptr && updateId >= 0) {
-        scripts->updateList.Unsubscribe(updateId);
+    if (ScriptsHandler* scripts = ScriptsHandler::Peek()) {
+        ReleaseSubscription(scripts->updateList, updateId);
     }
 }
 
@@ -86,7 +87,7 @@ void SpriteAnim::Update()
     }
     VariantInfo& variant = *variants[static_cast<std::size_t>(currentRow)];
     if (variant.frameTime > 0.0f && !paused && variant.frames != 1) {
-        variant.timeLeft -= static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+        variant.timeLeft -= GameEngine::GetInstance()->CappedDeltaTime();
         if (variant.timeLeft <= 0.0f) {
             variant.timeLeft = variant.frameTime;
             ++currentColumn;

@@ -1,28 +1,17 @@
 #include "ui/Button.h"
 
-#include "scene/Entity.h"
+
 #include "core/GameEngine.h"
-#include "input/InputSystem.h"
 #include "core/JSONFile.h"
-#include "render/Mesh2D.h"
 #include "core/ResourceManager.h"
-#include "script/ScriptsHandler.h"
+#include "input/InputSystem.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
+#include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "ui/UIManager.h"
 
 namespace Vantric {
-
-namespace {
-
-template <typename Event>
-void Drop(Event* event, int id)
-{
-    if (event != nullptr && id >= 0) {
-        event->Unsubscribe(id);
-    }
-}
-
-}  // namespace
 
 Button::Button(bool listensToMouse) : Component(true), listensToMouse(listensToMouse)
 {
@@ -37,11 +26,11 @@ Button::~Button()
 {
     UnsubscribeInput();
     if (ScriptsHandler* scripts = ScriptsHandler::Peek()) {
-        Drop(&scripts->startNotifications, startId);
-        Drop(&scripts->stopNotifications, stopId);
+        ReleaseSubscription(scripts->startNotifications, startId);
+        ReleaseSubscription(scripts->stopNotifications, stopId);
     }
     if (UIManager* ui = UIManager::Peek()) {
-        Drop(&ui->UIUpdate, uiUpdateId);
+        ReleaseSubscription(ui->UIUpdate, uiUpdateId);
     }
 }
 
@@ -69,11 +58,10 @@ void Button::UnsubscribeInput()
     if (input == nullptr) {
         return;
     }
-    Drop(&input->MouseMove, mouseMoveId);
-    Drop(&input->LMouseDown, lMouseDownId);
-    Drop(&input->LMouseUp, lMouseUpId);
-    Drop(&input->LMouseDoubleClick, lMouseDoubleClickId);
-    mouseMoveId = lMouseDownId = lMouseUpId = lMouseDoubleClickId = -1;
+    ReleaseSubscription(input->MouseMove, mouseMoveId);
+    ReleaseSubscription(input->LMouseDown, lMouseDownId);
+    ReleaseSubscription(input->LMouseUp, lMouseUpId);
+    ReleaseSubscription(input->LMouseDoubleClick, lMouseDoubleClickId);
 }
 
 void Button::OnMouseMove(unsigned, int, int, int x, int y)
@@ -156,7 +144,7 @@ void Button::SetTexture(int folder, const std::string& file)
 {
     texPath = folder;
     texFile = file;
-    texturePath = ResourceManager::GetFolder(folder == 1 ? 2 : 1) + file;
+    texturePath = ResourceManager::GetFolder(folder == 1 ? ResourceFolder::GameTextures : ResourceFolder::EngineTextures) + file;
     if (Mesh2D* mesh = Quad(); mesh != nullptr && !file.empty()) {
         mesh->SetTexture(texturePath);
     }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
-#include "render/Mesh2D.h"
-#include "core/PlayMode.h"
 #include "core/ResourceManager.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
+#include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 #include "ui/UIManager.h"
@@ -29,7 +29,7 @@ void Tint(Entity& entity, const Meter::Colour& colour)
     }
 }
 
-std::string FolderOf(int choice) { return ResourceManager::GetFolder(choice == 1 ? 2 : 1); }
+std::string FolderOf(int choice) { return ResourceManager::GetFolder(choice == 1 ? ResourceFolder::GameTextures : ResourceFolder::EngineTextures); }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void Meter::UpdateMeter()
     }
     const PlayMode* play = PlayMode::Peek();
     if (play == nullptr || !play->editMode) {
-        const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+        const float dt = GameEngine::GetInstance()->CappedDeltaTime();
         if (Increases() && value < maxValue) {
             value += dt * rateOfChange;
         } else if (!Increases() && value > 0.0f) {

@@ -5,15 +5,16 @@
 
 #include <glm/geometric.hpp>
 
-#include "ui/Button.h"
-#include "scene/EditorLists.h"
-#include "scene/Entity.h"
-#include "render/FtFont.h"
+
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
+#include "render/FtFont.h"
 #include "render/Mesh2D.h"
+#include "scene/EditorLists.h"
+#include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
+#include "ui/Button.h"
 #include "ui/UIManager.h"
 
 namespace Vantric {
@@ -185,7 +186,7 @@ void PopSlider::SlideStep()
     }
     // Never step past the target, however fast the drawer.
     const float distance = std::sqrt(distanceSquared);
-    const float t = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+    const float t = GameEngine::GetInstance()->CappedDeltaTime();
     transform->position += offset / distance * std::min(popupSpeed * t, distance);
 }
 

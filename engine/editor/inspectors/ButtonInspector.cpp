@@ -29,7 +29,7 @@ void Button::DrawInspector()
     if (const auto chosen = Inspector::ChooseFile("Load New Button Texture")) {
         texPath = Inspector::FolderChoice(*chosen);
         texFile = ResourceManager::FileName(*chosen);
-        texturePath = ResourceManager::GetFolder(texPath == 1 ? 2 : 1) + texFile;
+        texturePath = ResourceManager::GetFolder(texPath == 1 ? ResourceFolder::GameTextures : ResourceFolder::EngineTextures) + texFile;
         if (Mesh2D* mesh = Quad()) {
             mesh->SetTexture(*chosen);
         }
