@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +37,8 @@ struct At {
 };
 constexpr At crateRow{60, 85};
 constexpr At barrelRow{60, 102};
-constexpr At positionX{1400, 186};
+// The name field; Tab from it enters the first position field as text.
+constexpr At nameField{1494, 60};
 // The crate at (2.5, 0, 0) seen from (0, 0, 7): the y arrow rises from
 // (1188, 450); 155 pixels are one unit at that depth.
 constexpr At yArrow{1188, 405};
@@ -66,6 +68,25 @@ std::string Output(const std::string& command)
     return text;
 }
 
+// The program's widest visible window called "Mirewick" (the platform layer
+// also keeps a small hidden-size one).
+std::string GameWindow(pid_t pid)
+{
+    std::string best;
+    int bestWidth = 0;
+    std::istringstream ids(Output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Mirewick$'"));
+    for (std::string id; std::getline(ids, id);) {
+        const std::string shell = Output("xdotool getwindowgeometry --shell " + id);
+        const std::size_t at = shell.find("WIDTH=");
+        const int width = at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + 6);
+        if (width > bestWidth) {
+            bestWidth = width;
+            best = id;
+        }
+    }
+    return best;
+}
+
 class Program {
 public:
     Program(const fs::path& binary, const std::vector<std::string>& arguments)
@@ -78,8 +99,9 @@ public:
         }
         argv.push_back(nullptr);
         posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        const std::string found = Output("timeout 30 xdotool search --sync --onlyvisible --name '^Mirewick$' | head -1");
-        window = found.substr(0, found.find('\n'));
+        Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Mirewick$'");
+        Pause(1000);
+        window = GameWindow(pid);
         Pause(3000);
     }
     ~Program()
@@ -113,14 +135,12 @@ public:
         Xdotool("mouseup 1");
         Pause(hold);
     }
-    // ImGui's clock advances at most 0.05 s a frame, so two slow clicks are
-    // still a double-click to it.
-    void DoubleClick(At at)
+    // A short press: held keys repeat in ImGui after a quarter second.
+    void Tap(const std::string& key)
     {
-        Click(at);
-        Xdotool("mousedown 1");
-        Pause(hold);
-        Xdotool("mouseup 1");
+        Xdotool("keydown " + key);
+        Pause(250);
+        Xdotool("keyup " + key);
         Pause(hold);
     }
     // Presses, moves in steps (one per frame or more) and releases.
@@ -190,11 +210,9 @@ TEST(EditorXdotool, OpenSelectReparentEditUndoRedoGizmoSaveAndReload)
     const fs::path binary = fs::absolute("Mirewick");
     ASSERT_TRUE(fs::exists(binary));
     ResourceSandbox sandbox;
-    const fs::path game = fs::path(VANTRIC_SOURCE_DIR) / "Resources";
+    // The game's own settings and layout, so the positions above hold.
     fs::remove_all(sandbox.Resources("Data"));
-    for (const char* folder : {"Data", "Shaders", "Textures", "Models", "Fonts", "Sounds"}) {
-        fs::create_directory_symlink(game / folder, sandbox.Resources(folder));
-    }
+    sandbox.LinkGameFolders();
     const fs::path fixture = fs::path(VANTRIC_SOURCE_DIR) / "tests" / "fixtures" / "EditorYard";
     fs::copy(fixture / "Yard.json", sandbox.Resources("Levels/Mirewick/Yard.json"));
     fs::create_directories(sandbox.Resources("Objects/Mirewick/Yard"));
@@ -218,7 +236,8 @@ TEST(EditorXdotool, OpenSelectReparentEditUndoRedoGizmoSaveAndReload)
         editor.Shot("3-crate-selected");
         editor.Drag(crateRow, barrelRow);
         editor.Shot("4-crate-under-barrel");
-        editor.DoubleClick(positionX);
+        editor.Click(nameField);
+        editor.Tap("Tab");
         editor.Type("2.5");
         editor.Keys({"Return"});
         editor.Shot("5-x-typed");

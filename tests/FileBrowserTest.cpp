@@ -47,8 +47,10 @@ protected:
         harness.Pass(16);
     }
 
+    // A refocused path field takes the keyboard one frame later.
     void Type(const std::string& text)
     {
+        harness.Pass(16);
         for (char c : text) {
             harness.Post(P::WM_CHAR, static_cast<unsigned char>(c), 1);
         }
