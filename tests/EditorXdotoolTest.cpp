@@ -281,7 +281,8 @@ TEST(EditorXdotool, OpenSelectReparentEditUndoRedoGizmoSaveAndReload)
         Program editor(binary, {"--editor", scene.string()});
         ASSERT_FALSE(editor.window.empty());
         editor.Move({800, 450});
-        editor.Click(barrelRow);
+        // The barrel, now the only root, sits on the first row.
+        editor.Click(crateRow);
         editor.Shot("9-reloaded");
         editor.Keys({"ctrl", "s"});
         editor.Keys({"alt", "F4"});
