@@ -23,7 +23,7 @@
 #include "render/Model.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 #include "turns/TurnManager.h"
 #include "utility/GameRandom.h"
 

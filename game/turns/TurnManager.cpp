@@ -17,7 +17,7 @@
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 #include "ui/Meter.h"
 #include "utility/GameRandom.h"
 #include "utility/GameTime.h"
