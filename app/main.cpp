@@ -1,12 +1,12 @@
 // Mirewick: creates the window and the engine, runs the main loop and shuts
 // everything down in order.
 
+#include "SampleState.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
-#include "core/GameWindow.h"
-#include "editor/ImguiManager.h"
-#include "SampleState.h"
 #include "core/SingletonMem.h"
+#include "editor/ImguiManager.h"
+#include "input/GameWindow.h"
 
 int main()
 {

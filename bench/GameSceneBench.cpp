@@ -10,7 +10,7 @@
 #include "core/GameStateManager.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 #include "utility/GameRandom.h"
 
 using namespace Vantric;

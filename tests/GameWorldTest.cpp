@@ -26,7 +26,7 @@
 #include "render/Model.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 #include "turns/TurnManager.h"
 #include "ui/PopSlider.h"
 #include "utility/GameRandom.h"
@@ -295,8 +295,11 @@ protected:
         BuildingManager* buildings = BuildingManager::Peek();
         const TurnManager* turns = TurnManager::Peek();
         std::vector<FruletScript*> idle;
+        bool growing = false;
         for (const auto& entity : FruletManager::Peek()->frulets) {
             FruletScript* frulet = entity->GetComponent<FruletScript>();
+            growing = growing || frulet->state == FruletScript::Build ||
+                      (frulet->state == FruletScript::Walk && frulet->nextState == FruletScript::Build);
             const bool free = frulet->room == 0 && (frulet->state == FruletScript::Idle ||
                                                     frulet->state == FruletScript::Walk);
             const bool sickWorker = frulet->infectionStage >= 2 && frulet->state == FruletScript::Work &&
@@ -316,7 +319,7 @@ protected:
                 Send(*frulet, RoomGrid::Floor(farm), RoomGrid::Column(farm));
             } else if (cleaning != 0) {
                 Send(*frulet, RoomGrid::Floor(cleaning), RoomGrid::Column(cleaning));
-            } else if (idle.size() >= 2 || FruletManager::Peek()->LivingCount() >= 3) {
+            } else if (!growing && FruletManager::Peek()->LivingCount() >= 3) {
                 for (const auto& [floor, column, type] : plan) {
                     const int key = RoomGrid::Key(floor, column);
                     if (!buildings->IsBuilt(key) && turns->FloorOpen(floor) && !buildings->IsRockRoom(key) &&

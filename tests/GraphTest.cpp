@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "scene/Entity.h"
-#include "nav/Graph.h"
-#include "core/JSONFile.h"
-#include "nav/Node.h"
-#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
+#include "core/JSONFile.h"
+#include "core/ResourceManager.h"
+#include "nav/Graph.h"
+#include "nav/Node.h"
+#include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 

@@ -12,19 +12,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
+#include "RenderHelpers.h"
+#include "ResourceSandbox.h"
 #include "core/GameEngine.h"
-#include "render/GeometryArithmetic.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
 #include "core/JSONWriter.h"
+#include "core/ResourceManager.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
 #include "render/Light.h"
 #include "render/Model.h"
-#include "RenderHelpers.h"
-#include "core/ResourceManager.h"
-#include "ResourceSandbox.h"
+#include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 

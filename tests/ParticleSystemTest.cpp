@@ -7,19 +7,19 @@
 #include <cstdlib>
 #include <vector>
 
-#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
+#include "RenderHelpers.h"
 #include "core/GameEngine.h"
-#include "render/GeometryArithmetic.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
 #include "core/JSONWriter.h"
 #include "core/Log.h"
-#include "render/ParticleSystem.h"
-#include "RenderHelpers.h"
 #include "core/ResourceManager.h"
 #include "core/SingletonMem.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "render/ParticleSystem.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
-#include "scene/Entity.h"
-#include "render/FtFont.h"
-#include "core/GameEngine.h"
-#include "render/GraphicsEngine.h"
-#include "core/JSONFile.h"
-#include "render/Mesh2D.h"
 #include "RenderHelpers.h"
-#include "scene/SceneManager.h"
+#include "core/GameEngine.h"
+#include "core/JSONFile.h"
+#include "render/FtFont.h"
+#include "render/GraphicsEngine.h"
+#include "render/Mesh2D.h"
 #include "render/SpriteAnim.h"
 #include "render/Texture2D.h"
 #include "render/Texture3D.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "ResourceSandbox.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
-#include "ResourceSandbox.h"
 #include "platform/FileDialog.h"
 #include "platform/PlatformWindow.h"
 

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "scene/EditorLists.h"
-#include "core/GameStateManager.h"
-#include "input/InputSystem.h"
-#include "core/JSONFile.h"
-#include "core/PlayMode.h"
-#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
+#include "core/GameStateManager.h"
+#include "core/JSONFile.h"
+#include "core/ResourceManager.h"
+#include "input/InputSystem.h"
+#include "scene/EditorLists.h"
+#include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
 #include "script/Script.h"
-#include "script/ScriptsHandler.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;

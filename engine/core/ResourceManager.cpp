@@ -73,7 +73,7 @@ constexpr std::uint32_t FourCC(char a, char b, char c, char d)
 ResourceManager::ResourceManager() : ISystem({.init = 0, .update = {}, .fixedUpdate = {}, .free = 0})
 {
     FillFolders();
-    auto extensions = ReadJSONFile(GetFolder(0) + "extensions.json");
+    auto extensions = ReadJSONFile(GetFolder(ResourceFolder::Data) + "extensions.json");
     rawExtension = Json::GetString(extensions->Root(), "RawExtension");
     engineExtension = Json::GetString(extensions->Root(), "EngineExtension");
     metaExtension = Json::GetString(extensions->Root(), "MetaExtension");
@@ -237,7 +237,7 @@ void ResourceManager::UploadTexture(Texture& texture)
 void ResourceManager::LoadGameTexture(const std::shared_ptr<Texture>& texture, const std::string& fileName)
 {
     bool cached = false;
-    LoadTexture(texture, GetFolder(2) + fileName, &cached);
+    LoadTexture(texture, GetFolder(ResourceFolder::GameTextures) + fileName, &cached);
     if (!cached) {
         UploadTexture(*texture);
     }

@@ -8,8 +8,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "scene/Component.h"
 #include "nav/Edge.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 

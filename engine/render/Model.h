@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/CallbackMap.h"
-#include "scene/Component.h"
 #include "core/Matrix4.h"
+#include "core/Texture.h"
 #include "render/ModelManager.h"
-#include "render/Texture.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 

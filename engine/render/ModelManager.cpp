@@ -401,7 +401,7 @@ unsigned ModelManager::WhiteTexture()
     }
     auto white = std::make_shared<Texture>();
     bool cached = false;
-    ResourceManager::GetInstance()->LoadTexture(white, ResourceManager::GetFolder(1) + "white.dds", &cached);
+    ResourceManager::GetInstance()->LoadTexture(white, ResourceManager::GetFolder(ResourceFolder::EngineTextures) + "white.dds", &cached);
     if (white->glId == 0) {
         ResourceManager::UploadTexture(*white);
     }

@@ -13,9 +13,9 @@
 #include <rapidjson/document.h>
 
 #include "core/CallbackMap.h"
-#include "scene/Entity.h"
 #include "core/ISystem.h"
 #include "core/JSONWriter.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 
@@ -28,7 +28,7 @@ public:
 
     SceneManager();
 
-    // Registers the engine's component types.
+    // Registers the engine's component types (RegisterEngineComponentTypes).
     bool Init() override;
     void Update() override {}
     void FixedUpdate(float) override {}
@@ -106,15 +106,21 @@ public:
     std::string sceneName;
     std::string scenePath;
     CallbackMap<void()> sceneUnloadCallbacks;
+    // Run after a load, a removal or a clear changed the entity list; whoever
+    // keeps a plain pointer into the scene refreshes it here.
+    CallbackMap<void()> entityListChanged;
 
 private:
     void DropEntities();
-    // Gives the renderer the entity named "BaseLight", or null.
-    void HandShadowLight();
     void ReadEntityEntry(const rapidjson::Value& entry, const EntityPtr& parent);
     void ReadComponents(const EntityPtr& entity, const rapidjson::Value& root, const std::string& source);
     bool WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity);
     void WriteComponentList(JSONWriter::Writer& writer, const Entity& entity);
 };
+
+// The engine's component table: registers every engine component type with
+// `scenes` and hooks their scene-wide state to scene changes. Defined by the
+// engine bootstrap, the one file that knows every layer.
+void RegisterEngineComponentTypes(SceneManager& scenes);
 
 }  // namespace Vantric

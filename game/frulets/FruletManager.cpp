@@ -9,7 +9,7 @@
 #include "player/PlayerController.h"
 #include "progression/Tuning.h"
 #include "scene/Entity.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 #include "turns/TurnManager.h"
 #include "utility/GameData.h"
 #include "utility/GameRandom.h"

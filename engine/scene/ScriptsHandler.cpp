@@ -1,7 +1,7 @@
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 
 #include "core/GameStateManager.h"
-#include "core/PlayMode.h"
+#include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
 
 namespace Vantric {

@@ -1,4 +1,4 @@
-#include "core/GameWindow.h"
+#include "input/GameWindow.h"
 
 #include "core/GameEngine.h"
 #include "input/InputSystem.h"

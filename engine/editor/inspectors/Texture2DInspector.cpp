@@ -2,9 +2,9 @@
 
 #include "imgui.h"
 
-#include "scene/Entity.h"
 #include "editor/EditorWidgets.h"
 #include "render/Mesh2D.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 

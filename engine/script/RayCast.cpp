@@ -1,51 +1,31 @@
-#include "physics/RayCast.h"
+#include "script/RayCast.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include <GL/glew.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
-#include "physics/BoxCollider.h"
-#include "render/Camera.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
+#include "input/InputSystem.h"
+#include "physics/BoxCollider.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/SphereCollider.h"
+#include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
-#include "input/InputSystem.h"
-#include "physics/PhysicsSystem.h"
-#include "script/SimpleDetectScript.h"
-#include "physics/SphereCollider.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
+#include "script/SimpleDetectScript.h"
 
 namespace Vantric {
 
 namespace {
 
 constexpr int alwaysExcludedKey = -999;
-
-// The depth the last frame left in the scene target at (x, row from the
-// bottom). The scene target keeps it until the next frame clears it; where
-// there is none the far plane (1) stands in.
-float SceneDepth(int x, int row)
-{
-    float depth = 1.0f;
-    const GraphicsEngine* graphics = GraphicsEngine::Peek();
-    if (graphics == nullptr || graphics->sceneFBO == 0 || x < 0 || row < 0 || x >= graphics->targetWidth ||
-        row >= graphics->targetHeight) {
-        return depth;
-    }
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, graphics->sceneFBO);
-    glReadPixels(x, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return depth;
-}
 
 bool RaySphere(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& centre, float radius, float& t)
 {
@@ -137,7 +117,9 @@ std::shared_ptr<Entity>& RayCast::RayCastCall(const std::set<int>* excluded)
     }
 
     const InputSystem* input = InputSystem::GetInstance();
-    const float depth = SceneDepth(input->mouseX, client.Height() - 1 - input->mouseY);
+    const GraphicsEngine* graphics = GraphicsEngine::Peek();
+    const int row = client.Height() - 1 - input->mouseY;
+    const float depth = graphics != nullptr ? graphics->ReadSceneDepth(input->mouseX, row) : 1.0f;
     const glm::vec4 device(2.0f * static_cast<float>(input->mouseX) / static_cast<float>(client.Width()) - 1.0f,
                            1.0f - 2.0f * static_cast<float>(input->mouseY) / static_cast<float>(client.Height()),
                            2.0f * depth - 1.0f, 1.0f);

@@ -1,6 +1,6 @@
-#include "core/PlayMode.h"
+#include "scene/PlayMode.h"
 
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 
 namespace Vantric {
 
