@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <boost/filesystem.hpp>
+#include <rapidjson/prettywriter.h>
 
 #include "core/Log.h"
 
@@ -51,9 +52,20 @@ bool EnsureDirectory(const std::string& path)
 
 }  // namespace
 
-bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& writer, bool createDirectory)
+namespace {
+
+// A file whose owner may not write it is left alone, even by a writer that
+// could replace it.
+bool MarkedReadOnly(const std::string& path)
 {
-    if (!writer || (createDirectory && !EnsureDirectory(path))) {
+    boost::system::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return status.type() == fs::regular_file && (status.permissions() & fs::owner_write) == 0;
+}
+
+bool WriteTextFile(const std::string& path, const char* text, std::size_t size, bool createDirectory)
+{
+    if ((createDirectory && !EnsureDirectory(path)) || MarkedReadOnly(path)) {
         return false;
     }
     const std::string temporary = path + ".tmp";
@@ -62,7 +74,7 @@ bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& w
         if (!out) {
             return false;
         }
-        out.write(writer->buffer.GetString(), static_cast<std::streamsize>(writer->buffer.GetSize()));
+        out.write(text, static_cast<std::streamsize>(size));
         out.flush();
         if (!out) {
             out.close();
@@ -77,6 +89,24 @@ bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& w
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& writer, bool createDirectory)
+{
+    return writer && WriteTextFile(path, writer->buffer.GetString(), writer->buffer.GetSize(), createDirectory);
+}
+
+bool WriteIndentedJSONFile(const std::string& path, const rapidjson::Value& root)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    if (!root.Accept(writer)) {
+        return false;
+    }
+    return WriteTextFile(path, buffer.GetString(), buffer.GetSize(), false);
 }
 
 }  // namespace Vantric
