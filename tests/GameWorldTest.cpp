@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,6 +28,7 @@
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "turns/TurnManager.h"
+#include "ui/PopSlider.h"
 #include "utility/GameRandom.h"
 
 using namespace Vantric;
@@ -146,14 +150,54 @@ std::string ReadBytes(const std::string& path)
     return text.str();
 }
 
+// Runs the game from a temporary folder whose Resources/ links to the
+// repository's, with a small window so a long game renders quickly.
+class SmallWindowResources {
+public:
+    SmallWindowResources() : previous(std::filesystem::current_path())
+    {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(VANTRIC_SOURCE_DIR) / "Resources";
+        root = fs::temp_directory_path() / ("mirewick_game_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        fs::create_directories(root / "Resources" / "Data");
+        for (const auto& entry : fs::directory_iterator(source)) {
+            if (entry.path().filename() != "Data") {
+                fs::create_directory_symlink(entry.path(), root / "Resources" / entry.path().filename());
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(source / "Data")) {
+            fs::copy(entry.path(), root / "Resources" / "Data" / entry.path().filename());
+        }
+        std::ofstream(root / "Resources" / "Data" / "config.json")
+            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        fs::current_path(root / "run");
+    }
+    ~SmallWindowResources()
+    {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(root);
+    }
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path root;
+};
+
 // The engine with the game's scripts and the game scene loaded, seeded, at
 // 50 ms frames.
 class GameScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (!std::getenv("VANTRIC_SHOTS")) {
+            resources = std::make_unique<SmallWindowResources>();
+        }
         GameRandom::Seed(7);
         GameStateManager::initialState = SampleState::GetInstance();
+        SampleState::GetInstance()->hardMode = hardMode;
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
         ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
@@ -168,6 +212,7 @@ protected:
         harness.reset();
         GameRandom::Unseed();
         GameStateManager::initialState = nullptr;
+        resources.reset();
     }
 
     void Play(float seconds)
@@ -194,8 +239,18 @@ protected:
         buildings->PickUp(frulet.owner);
         buildings->DropOn(floor, column);
         if (buildType >= 0) {
-            harness->Pass(50);
+            WaitForBuildPanel();
             buildings->ChooseBuild(buildType);
+            WaitForBuildPanel();
+        }
+    }
+
+    // The player clicks a build button once the panel has slid open.
+    void WaitForBuildPanel()
+    {
+        const PopSlider* panel = BuildingManager::Peek()->buildPanel->GetComponent<PopSlider>();
+        for (int i = 0; i < 100 && panel->slideState != 2; ++i) {
+            harness->Pass(50);
         }
     }
 
@@ -210,7 +265,103 @@ protected:
         return nullptr;
     }
 
+    // Free places of a built room for one more worker.
+    static bool HasFreePlace(int key)
+    {
+        const BuildingManager* buildings = BuildingManager::Peek();
+        const BuildingScript* room = buildings->Room(key);
+        const auto& taken = buildings->roomNodes.at(key).taken;
+        return room != nullptr && (room->twoWorkers ? !taken[1] || !taken[2] : !taken[3]);
+    }
+
+    int BuiltRoomOf(int type, bool needsFreePlace) const
+    {
+        for (const auto& [key, room] : BuildingManager::Peek()->builtRooms) {
+            if (room->type == type && (!needsFreePlace || HasFreePlace(key))) {
+                return key;
+            }
+        }
+        return 0;
+    }
+
+    // One decision of a simple player: heal the sick, grow the next planned
+    // room when every place is taken, and put idle Frulets to work, cleaners
+    // first, then farmers.
+    void Decide()
+    {
+        static constexpr int plan[][3] = {{1, 2, 0}, {1, 3, 1}, {1, 1, 0}, {1, 4, 0}, {2, 2, 0}, {2, 3, 2},
+                                          {2, 1, 0}, {2, 4, 1}, {3, 1, 0}, {3, 2, 0}, {3, 3, 0}, {3, 4, 0},
+                                          {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}};
+        BuildingManager* buildings = BuildingManager::Peek();
+        const TurnManager* turns = TurnManager::Peek();
+        std::vector<FruletScript*> idle;
+        bool growing = false;
+        for (const auto& entity : FruletManager::Peek()->frulets) {
+            FruletScript* frulet = entity->GetComponent<FruletScript>();
+            growing = growing || frulet->state == FruletScript::Build ||
+                      (frulet->state == FruletScript::Walk && frulet->nextState == FruletScript::Build);
+            const bool free = frulet->room == 0 && (frulet->state == FruletScript::Idle ||
+                                                    frulet->state == FruletScript::Walk);
+            const bool sickWorker = frulet->infectionStage >= 2 && frulet->state == FruletScript::Work &&
+                                    frulet->workKind != RoomGrid::Hospital && frulet->workKind != RoomGrid::Juicer;
+            if (const int hospital = BuiltRoomOf(RoomGrid::Hospital, true);
+                hospital != 0 && frulet->infectionStage > 0 && (free || sickWorker)) {
+                Send(*frulet, RoomGrid::Floor(hospital), RoomGrid::Column(hospital));
+            } else if (free) {
+                idle.push_back(frulet);
+            }
+        }
+        for (FruletScript* frulet : idle) {
+            const int farm = BuiltRoomOf(RoomGrid::Farm, true);
+            const int cleaning = BuiltRoomOf(RoomGrid::Alcove, true);
+            const bool farmFirst = farm != 0 && FruletManager::Peek()->spawnTotal < 15.0f;
+            if (farmFirst || (cleaning == 0 && farm != 0)) {
+                Send(*frulet, RoomGrid::Floor(farm), RoomGrid::Column(farm));
+            } else if (cleaning != 0) {
+                Send(*frulet, RoomGrid::Floor(cleaning), RoomGrid::Column(cleaning));
+            } else if (!growing && FruletManager::Peek()->LivingCount() >= 3) {
+                for (const auto& [floor, column, type] : plan) {
+                    const int key = RoomGrid::Key(floor, column);
+                    if (!buildings->IsBuilt(key) && turns->FloorOpen(floor) && !buildings->IsRockRoom(key) &&
+                        !buildings->roomNodes.at(key).taken[0]) {
+                        Send(*frulet, floor, column, type);
+                        break;
+                    }
+                }
+                return;  // one new room at a time
+            }
+        }
+    }
+
+    // Plays until won or lost or `limit` game seconds; returns the game time.
+    float PlayStrategy(float limit, bool act)
+    {
+        const PlayerController* player = PlayerController::Peek();
+        float time = 0.0f;
+        for (; time < limit && !player->won && !player->lost; time += 0.05f) {
+            const int frame = static_cast<int>(time * 20.0f + 0.5f);
+            if (act && frame % 20 == 0) {
+                Decide();
+            }
+            if (frame % 1200 == 0) {
+                std::printf("  %3.0f min: infection %5.2f, %2d Frulets, cleaning %5.2f, spawn %5.2f\n", time / 60.0f,
+                            TurnManager::Peek()->infection, FruletManager::Peek()->LivingCount(),
+                            FruletManager::Peek()->cleaningTotal, FruletManager::Peek()->spawnTotal);
+                std::fflush(stdout);
+            }
+            harness->Pass(50);
+        }
+        return time;
+    }
+
+    bool hardMode = false;
+    std::unique_ptr<SmallWindowResources> resources;
     std::unique_ptr<Testing::EngineHarness> harness;
+};
+
+class HardGameScene : public GameScene {
+public:
+    HardGameScene() { hardMode = true; }
 };
 
 }  // namespace
@@ -272,8 +423,36 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
         harness->Pass(50);
     }
     ASSERT_EQ(room->workers, 2);
-    EXPECT_FLOAT_EQ(frulets->cleaningTotal, 2 * 3.0f);
+    EXPECT_FLOAT_EQ(frulets->cleaningTotal, 2 * frulets->alcoveVal);
     Play(5.0f);
     Snapshot("3_working");
     EXPECT_LT(turns->infection, 20.0f);
+}
+
+TEST_F(GameScene, SimpleStrategyWinsTheEasyGame)
+{
+    const float time = PlayStrategy(40.0f * 60.0f, true);
+    std::printf("easy game: %s after %.0f s of game time, %d Frulets alive\n",
+                PlayerController::Peek()->won ? "won" : "not won", time, FruletManager::Peek()->LivingCount());
+    EXPECT_TRUE(PlayerController::Peek()->won);
+    EXPECT_FLOAT_EQ(TurnManager::Peek()->infection <= 0.0f ? 0.0f : TurnManager::Peek()->infection, 0.0f);
+    EXPECT_GE(time, 10.0f * 60.0f);
+    EXPECT_LE(time, 20.0f * 60.0f);
+}
+
+TEST_F(HardGameScene, SimpleStrategyWinsTheHardGameLater)
+{
+    const float time = PlayStrategy(60.0f * 60.0f, true);
+    std::printf("hard game: %s after %.0f s of game time, %d Frulets alive\n",
+                PlayerController::Peek()->won ? "won" : "not won", time, FruletManager::Peek()->LivingCount());
+    EXPECT_TRUE(PlayerController::Peek()->won);
+    EXPECT_GT(time, 15.0f * 60.0f) << "later than the easy game";
+}
+
+TEST_F(GameScene, DoingNothingNeverWins)
+{
+    PlayStrategy(10.0f * 60.0f, false);
+    EXPECT_FALSE(PlayerController::Peek()->won);
+    EXPECT_FLOAT_EQ(TurnManager::Peek()->infection, TurnManager::Peek()->maxInfection);
+    EXPECT_FALSE(TurnManager::Peek()->FloorOpen(2));
 }

@@ -2,6 +2,9 @@
 
 #include "audio/AudioManagerScript.h"
 #include "frulets/FruletManager.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
 #include "turns/TurnManager.h"
 
 namespace Vantric {
@@ -16,7 +19,11 @@ void CinematicScript::Init()
 void CinematicScript::Update()
 {
     if (stage == 0) {
-        // No intro sequence: play begins at once.
+        // No intro sequence: play begins at once, with the Frulet panel
+        // lowered into view from where it waits above the screen.
+        if (auto panel = SceneManager::GetInstance()->FindEntity("PopSliderLeft")) {
+            panel->GetComponent<Transform>()->position.y -= 50.0f;
+        }
         if (FruletManager* frulets = FruletManager::Peek()) {
             frulets->active = true;
         }

@@ -23,7 +23,7 @@
 #include "script/SimpleDetectScript.h"
 #include "turns/TurnManager.h"
 #include "utility/GameRandom.h"
-#include "utility/GameTime.h"
+#include "core/GameEngine.h"
 #include "utility/HospitalScript.h"
 
 using namespace Vantric;
@@ -167,7 +167,7 @@ void FruletScript::Update()
     if (!alive) {
         return;
     }
-    const float dt = GameTime::Step();
+    const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
     if (hideBubbleRequest) {
         HideTargetMarker();
         hideBubbleRequest = false;

@@ -1,10 +1,10 @@
 #include "player/PlayerController.h"
 
-#include "utility/GameTime.h"
+#include "core/GameEngine.h"
 
 void PlayerController::Update()
 {
     if (!won && !lost) {
-        playTime += GameTime::Step();
+        playTime += Vantric::GameEngine::GetInstance()->CappedDeltaTime();
     }
 }

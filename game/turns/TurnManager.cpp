@@ -20,7 +20,7 @@
 #include "scene/ScriptsHandler.h"
 #include "ui/Meter.h"
 #include "utility/GameRandom.h"
-#include "utility/GameTime.h"
+#include "core/GameEngine.h"
 
 namespace Vantric {
 
@@ -107,7 +107,7 @@ void TurnManager::Update()
     if (!active) {
         return;
     }
-    const float dt = GameTime::Step();
+    const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
     for (int floor = 1; floor <= 4; ++floor) {
         if (deathTimer[floor] > 0.0f) {
             deathTimer[floor] -= dt;

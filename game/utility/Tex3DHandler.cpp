@@ -2,14 +2,14 @@
 
 #include "render/Mesh2D.h"
 #include "scene/Entity.h"
-#include "utility/GameTime.h"
+#include "core/GameEngine.h"
 
 void Tex3DHandler::Update()
 {
     if (Vantric::Mesh2D* quad = owner->GetComponent<Vantric::Mesh2D>()) {
         quad->SetAlpha(alpha);
     }
-    const float dt = GameTime::Step();
+    const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
     if (rising) {
         alpha += dt * speed;
         if (alpha >= high) {
