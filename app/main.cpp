@@ -1,6 +1,8 @@
 // Mirewick: creates the window and the engine, runs the main loop and shuts
 // everything down in order.
 
+#include <iostream>
+
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
 #include "core/GameWindow.h"
@@ -14,20 +16,21 @@ int main()
 
     GameEngine* engine = GameEngine::GetInstance();
     if (!GameWindow::Create()) {
-        return 0;
+        std::cerr << "Mirewick: no display was found, so the game window could not be opened.\n";
+        return 1;
     }
 
     GameStateManager::initialState = SampleState::GetInstance();
     engine->Init();
 
-    Platform::WPARAM lastWParam = 0;
+    Platform::WPARAM exitCode = 0;
     while (engine->running) {
-        GameWindow::PumpMessages(lastWParam);
+        GameWindow::PumpMessages(exitCode);
         engine->Update();
     }
 
     ImguiManager::ShutdownBackend();
     engine->Shutdown();
     DestroySingletons();
-    return static_cast<int>(lastWParam);
+    return static_cast<int>(exitCode);
 }

@@ -128,14 +128,21 @@ TEST_F(Resources, TexturesAreCachedByFileName)
     EXPECT_EQ(first->pixels[0], 255);
     EXPECT_EQ(first->pixels[1], 255) << "white";
     EXPECT_NE(Log::Text().find("Texture \"white.dds\" loaded successfully."), std::string::npos);
-    first->glId = 42;
+    manager->textureCache.at("white.dds")->glId = 42;
+    // The caller's record is a copy: what the caller does with it never
+    // reaches the next user of the image.
+    unsigned char* const firstPixels = first->pixels;
+    first->glId = 7;
+    first->pixels = nullptr;
+    first->width = 99;
 
     auto second = std::make_shared<Texture>();
     ASSERT_TRUE(manager->LoadTexture(second, ResourceManager::GetFolder(2) + "white.dds", &cached));
     EXPECT_TRUE(cached);
     EXPECT_TRUE(second->fromCache);
     EXPECT_EQ(second->glId, 42u);
-    EXPECT_EQ(second->pixels, first->pixels) << "the same file name gives the first image";
+    EXPECT_EQ(second->pixels, firstPixels) << "the same file name gives the first image";
+    EXPECT_EQ(second->width, 2);
     EXPECT_EQ(manager->pixelBuffers.size(), 1u);
 }
 

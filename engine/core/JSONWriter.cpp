@@ -1,15 +1,29 @@
 #include "core/JSONWriter.h"
 
+#include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include <boost/filesystem.hpp>
 
+#include "core/DiskFile.h"
 #include "core/Log.h"
 
 namespace Vantric {
 
 namespace fs = boost::filesystem;
+
+bool JSONWriter::Writer::Double(double value)
+{
+    if (std::isfinite(value)) {
+        return Base::Double(value);
+    }
+    if (!failed) {
+        failed = true;
+        badKey = lastKey;
+    }
+    Base::Null();
+    return false;
+}
 
 JSONWriter::JSONWriter() : writer(std::make_shared<Writer>(buffer)) {}
 
@@ -53,22 +67,25 @@ bool EnsureDirectory(const std::string& path)
 
 bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& writer, bool createDirectory)
 {
-    if (!writer || (createDirectory && !EnsureDirectory(path))) {
+    if (!writer) {
+        return false;
+    }
+    if (writer->writer->Failed()) {
+        Log::Engine().error("\"{}\" not written: key \"{}\" holds a number that is not finite.", path,
+                            writer->writer->BadKey());
+        return false;
+    }
+    if (!writer->writer->IsComplete()) {
+        Log::Engine().error("\"{}\" not written: the document is unfinished.", path);
+        return false;
+    }
+    if (createDirectory && !EnsureDirectory(path)) {
         return false;
     }
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(writer->buffer.GetString(), static_cast<std::streamsize>(writer->buffer.GetSize()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
+    if (!DiskFile::WriteDurably(temporary, writer->buffer.GetString(), writer->buffer.GetSize())) {
+        std::remove(temporary.c_str());
+        return false;
     }
     boost::system::error_code error;
     fs::rename(temporary, path, error);

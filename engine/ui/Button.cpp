@@ -97,7 +97,8 @@ void Button::OnLMouseDown(unsigned, int x, int y)
     }
     pressed = true;
     if (!eventId.empty() && owner) {
-        std::shared_ptr<Entity> entity = owner;
+        // Owning: a handler may remove the button's entity from the scene.
+        std::shared_ptr<Entity> entity = owner->Owning();
         UIManager::GetInstance()->ButtonPressed.Invoke(entity);
     }
 }
@@ -118,7 +119,7 @@ void Button::OnLMouseDoubleClick(unsigned, int, int)
     }
     pressed = true;
     if (!eventId.empty() && owner) {
-        std::shared_ptr<Entity> entity = owner;
+        std::shared_ptr<Entity> entity = owner->Owning();
         UIManager::GetInstance()->ButtonDoubleClicked.Invoke(entity);
     }
 }
