@@ -3,12 +3,12 @@
 
 #include <iostream>
 
+#include "SampleState.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
-#include "core/GameWindow.h"
-#include "editor/ImguiManager.h"
-#include "SampleState.h"
 #include "core/SingletonMem.h"
+#include "editor/ImguiManager.h"
+#include "input/GameWindow.h"
 
 int main()
 {
@@ -21,9 +21,14 @@ int main()
     }
 
     GameStateManager::initialState = SampleState::GetInstance();
-    engine->Init();
+    // Without a reachable display the window may still be made (by a
+    // fallback video driver) while its GL context is not.
+    const bool started = engine->Init();
 
-    Platform::WPARAM exitCode = 0;
+    Platform::WPARAM exitCode = started ? 0 : 1;
+    if (!started) {
+        std::cerr << "Mirewick: no display was found, or it offers no OpenGL 3.3; the game cannot start.\n";
+    }
     while (engine->running) {
         GameWindow::PumpMessages(exitCode);
         engine->Update();

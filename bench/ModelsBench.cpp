@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "render/Camera.h"
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
-#include "scene/Entity.h"
+#include "core/ResourceManager.h"
+#include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Light.h"
 #include "render/Model.h"
 #include "render/ParticleSystem.h"
-#include "core/ResourceManager.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;

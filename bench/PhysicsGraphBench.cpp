@@ -12,18 +12,18 @@
 #include <memory>
 #include <vector>
 
-#include "physics/BoxCollider.h"
-#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
-#include "render/GeometryArithmetic.h"
-#include "nav/Graph.h"
 #include "input/InputSystem.h"
+#include "nav/Graph.h"
 #include "nav/Node.h"
-#include "physics/RayCast.h"
-#include "scene/SceneManager.h"
+#include "physics/BoxCollider.h"
 #include "physics/SphereCollider.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
 #include "scene/Transform.h"
+#include "script/RayCast.h"
 
 using namespace Vantric;
 

@@ -8,15 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "render/Camera.h"
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
-#include "scene/Entity.h"
+#include "core/ResourceManager.h"
+#include "render/Camera.h"
 #include "render/FtFont.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Mesh2D.h"
-#include "core/ResourceManager.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;

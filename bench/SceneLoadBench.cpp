@@ -18,10 +18,10 @@
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "core/ResourceManager.h"
-#include "scene/SceneManager.h"
-#include "script/SimpleDetectScript.h"
 #include "core/SingletonMem.h"
+#include "scene/SceneManager.h"
 #include "scene/Transform.h"
+#include "script/SimpleDetectScript.h"
 
 using namespace Vantric;
 namespace fs = std::filesystem;

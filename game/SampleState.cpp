@@ -1,10 +1,10 @@
 #include "SampleState.h"
 
-#include "core/PlayMode.h"
-#include "core/ResourceManager.h"
-#include "scene/SceneManager.h"
 #include "ScriptRegistry.h"
-#include "script/ScriptsHandler.h"
+#include "core/ResourceManager.h"
+#include "scene/PlayMode.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
 
 using namespace Vantric;
 
@@ -20,5 +20,5 @@ void SampleState::Load()
 
 void SampleState::Init()
 {
-    ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "splashscreen.json";
+    ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + "splashscreen.json";
 }

@@ -1,9 +1,57 @@
 #include "ScriptRegistry.h"
 
+#include "audio/AudioManagerScript.h"
+#include "buildings/BuildingManager.h"
+#include "buildings/BuildingScript.h"
+#include "camera/GameCameraScript.h"
+#include "cinematics/CinematicScript.h"
+#include "frulets/FruletManager.h"
+#include "frulets/FruletScript.h"
+#include "player/PlayerController.h"
+#include "progression/DifficultyManager.h"
+#include "progression/ProgressionManager.h"
+#include "scene/Entity.h"
+#include "turns/TurnManager.h"
+#include "utility/AddToContainerScript.h"
+#include "utility/HideOnInitScript.h"
+#include "utility/HospitalScript.h"
+#include "utility/PotScript.h"
+#include "utility/ShowOnInitScript.h"
+#include "utility/Tex3DHandler.h"
+
+namespace {
+
+// The hospital builds its meter in its own constructor.
+void RegisterHospital(Vantric::SceneManager& scenes, const std::string& name)
+{
+    scenes.RegisterComponentType<HospitalScript>(
+        name, [](const Vantric::SceneManager::EntityPtr& entity) { entity->AddComponent<HospitalScript>(); });
+}
+
+}  // namespace
+
 const std::vector<ScriptType>& GameScriptTypes()
 {
-    // Entries such as {"FruletScript", RegisterScript<FruletScript>}, in the
-    // game's registration order.
-    static const std::vector<ScriptType> types = {};
+    // The game's registration order; scripts still to come take their place
+    // in this order when they are written.
+    static const std::vector<ScriptType> types = {
+        {"FruletScript", RegisterScript<FruletScript>},
+        {"GameCameraScript", RegisterScript<GameCameraScript>},
+        {"BuildingScript", RegisterScript<BuildingScript>},
+        {"PotScript", RegisterScript<PotScript>},
+        {"BuildingManager", RegisterScript<Vantric::BuildingManager>},
+        {"PlayerController", RegisterScript<PlayerController>},
+        {"FruletManager", RegisterScript<FruletManager>},
+        {"TurnManager", RegisterScript<Vantric::TurnManager>},
+        {"AudioManagerScript", RegisterScript<AudioManagerScript>},
+        {"DifficultyManager", RegisterScript<Vantric::DifficultyManager>},
+        {"HideOnInitScript", RegisterScript<HideOnInitScript>},
+        {"Tex3DHandler", RegisterScript<Tex3DHandler>},
+        {"ProgressionManager", RegisterScript<ProgressionManager>},
+        {"ShowOnInitScript", RegisterScript<ShowOnInitScript>},
+        {"CinematicScript", RegisterScript<Vantric::CinematicScript>},
+        {"AddToContainerScript", RegisterScript<AddToContainerScript>},
+        {"HospitalScript", RegisterHospital},
+    };
     return types;
 }

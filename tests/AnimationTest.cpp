@@ -14,17 +14,17 @@
 #include <functional>
 #include <map>
 
-#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
+#include "core/Log.h"
+#include "core/ResourceManager.h"
+#include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Light.h"
-#include "core/Log.h"
 #include "render/Model.h"
 #include "render/ModelManager.h"
-#include "core/ResourceManager.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;

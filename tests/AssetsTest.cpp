@@ -12,7 +12,7 @@
 
 #include "core/ResourceManager.h"
 #include "core/SingletonMem.h"
-#include "render/Texture.h"
+#include "core/Texture.h"
 #include "platform/SoundSystem.h"
 
 using namespace Vantric;

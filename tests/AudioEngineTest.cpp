@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioEngine.h"
 #include "AudioLevels.h"
-#include "core/PlayMode.h"
+#include "audio/AudioEngine.h"
 #include "core/SingletonMem.h"
 #include "core/SystemsHandler.h"
+#include "scene/PlayMode.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

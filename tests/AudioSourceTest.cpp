@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioEngine.h"
 #include "AudioLevels.h"
+#include "audio/AudioEngine.h"
 #include "audio/AudioSource.h"
 #include "core/JSONFile.h"
-#include "scene/SceneManager.h"
 #include "core/SingletonMem.h"
+#include "scene/SceneManager.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

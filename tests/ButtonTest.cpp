@@ -6,16 +6,16 @@
 
 #include <glm/vec2.hpp>
 
-#include "ui/Button.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
+#include "RenderHelpers.h"
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "render/Mesh2D.h"
-#include "RenderHelpers.h"
+#include "scene/Entity.h"
 #include "scene/SceneManager.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
+#include "ui/Button.h"
 #include "ui/UIManager.h"
 
 using namespace Vantric;

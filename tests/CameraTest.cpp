@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "render/Camera.h"
 #include "EngineHarness.h"
+#include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 
 using namespace Vantric;

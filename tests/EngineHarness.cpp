@@ -3,8 +3,8 @@
 #include "core/GameEngine.h"
 #include "core/GameState.h"
 #include "core/GameStateManager.h"
-#include "core/GameWindow.h"
 #include "core/SingletonMem.h"
+#include "input/GameWindow.h"
 
 namespace Vantric::Testing {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/SingletonMem.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
-#include "core/SingletonMem.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "core/GameStateManager.h"
-#include "core/PlayMode.h"
-#include "core/ResourceManager.h"
 #include "ResourceSandbox.h"
 #include "SampleState.h"
-#include "scene/SceneManager.h"
-#include "script/Script.h"
-#include "script/ScriptsHandler.h"
+#include "core/GameStateManager.h"
+#include "core/ResourceManager.h"
 #include "core/SystemsHandler.h"
+#include "scene/PlayMode.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
+#include "script/Script.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;

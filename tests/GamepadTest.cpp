@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/SingletonMem.h"
 #include "input/Gamepad.h"
 #include "input/InputSystem.h"
-#include "script/ScriptsHandler.h"
-#include "core/SingletonMem.h"
+#include "scene/ScriptsHandler.h"
 
 using namespace Vantric;
 using namespace Vantric::Platform;

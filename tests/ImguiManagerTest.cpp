@@ -10,13 +10,13 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 
-#include "scene/EditorLists.h"
 #include "EngineHarness.h"
+#include "RenderHelpers.h"
 #include "core/GameEngine.h"
+#include "core/SingletonMem.h"
 #include "editor/ImguiManager.h"
 #include "input/InputSystem.h"
-#include "RenderHelpers.h"
-#include "core/SingletonMem.h"
+#include "scene/EditorLists.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

@@ -8,7 +8,7 @@
 #include "core/ResourceManager.h"
 #include "platform/SoundSystem.h"
 #include "render/ModelManager.h"
-#include "render/Texture.h"
+#include "core/Texture.h"
 #include "scene/SceneManager.h"
 
 namespace Vantric::Testing {

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
-#include "scene/Entity.h"
+#include "RenderHelpers.h"
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "render/Mesh2D.h"
+#include "render/Texture3D.h"
+#include "scene/Entity.h"
+#include "scene/PlayMode.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
 #include "ui/Meter.h"
 #include "ui/Meter3D.h"
-#include "core/PlayMode.h"
-#include "RenderHelpers.h"
-#include "scene/SceneManager.h"
-#include "render/Texture3D.h"
-#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

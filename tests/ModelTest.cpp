@@ -13,15 +13,15 @@
 #include <set>
 
 #include "EngineHarness.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
 #include "core/JSONWriter.h"
 #include "core/Log.h"
+#include "core/ResourceManager.h"
+#include "render/GraphicsEngine.h"
 #include "render/Model.h"
 #include "render/ModelManager.h"
-#include "core/ResourceManager.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;

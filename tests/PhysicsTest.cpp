@@ -3,17 +3,17 @@
 #include <cmath>
 #include <numbers>
 
-#include "physics/BoxCollider.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
-#include "render/Mesh2D.h"
+#include "physics/BoxCollider.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/PlaneCollider.h"
-#include "core/PlayMode.h"
-#include "scene/SceneManager.h"
 #include "physics/SphereCollider.h"
-#include "scene/Transform.h"
 #include "platform/PhysicsWorld.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
+#include "scene/PlayMode.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "ui/Button.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
-#include "render/FtFont.h"
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
+#include "render/FtFont.h"
 #include "render/Mesh2D.h"
-#include "ui/PopSlider.h"
+#include "scene/Entity.h"
 #include "scene/SceneManager.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
+#include "ui/Button.h"
+#include "ui/PopSlider.h"
 #include "ui/UIManager.h"
 
 using namespace Vantric;

@@ -3,19 +3,19 @@
 #include <GL/glew.h>
 
 #include "EngineHarness.h"
-#include "scene/Entity.h"
-#include "render/FtFont.h"
-#include "core/GameEngine.h"
-#include "render/GraphicsEngine.h"
-#include "core/JSONFile.h"
-#include "render/Mesh2D.h"
 #include "RenderHelpers.h"
-#include "scene/SceneManager.h"
+#include "core/GameEngine.h"
+#include "core/JSONFile.h"
 #include "core/ResourceManager.h"
+#include "render/FtFont.h"
 #include "render/GlyphAtlas.h"
+#include "render/GraphicsEngine.h"
+#include "render/Mesh2D.h"
 #include "render/SpriteAnim.h"
 #include "render/Texture2D.h"
 #include "render/Texture3D.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;
@@ -123,6 +123,35 @@ TEST(Texture3D, AlphaReachesEveryVertexAndTheColourUniform)
     EXPECT_TRUE(mesh->subscribed);
     EXPECT_EQ(entity->GetComponent<Texture3D>()->fullPath, "../Resources/Textures/Mirewick/Tallowen.dds");
     EXPECT_GT(mesh->texture->width, 0);
+}
+
+// A file's counts are held to what a sheet can have, and a quad removed in
+// the editor is never drawn through a stale pointer.
+TEST(SpriteAnim, CountsAreClampedAndARemovedQuadIsLeftAlone)
+{
+    EngineHarness harness;
+    auto entity = std::make_shared<Entity>("sprite", false);
+    entity->AddComponent<Transform>(false);
+    entity->AddComponent<Mesh2D>(true, true, false);
+    SpriteAnim* sprite = entity->AddComponent<SpriteAnim>(false);
+    sprite->Deserialize(ParseJSONString(R"({"Frames":4,"Variants":2000000000,"AnimSpeed":0.1,"Loop":true})")->Root());
+    EXPECT_EQ(sprite->rows, SpriteAnim::maxCount);
+    EXPECT_EQ(sprite->variants.size(), static_cast<std::size_t>(SpriteAnim::maxCount));
+    sprite->Setup(-3, 2, 0.1f, true);
+    EXPECT_EQ(sprite->columns, 0);
+    sprite->Setup(4, 1, 0.1f, true);
+    ASSERT_TRUE(sprite->ready);
+
+    entity->RemoveComponent<Mesh2D>();
+    GameEngine::GetInstance()->deltaTime = 0.05;
+    sprite->Update();
+    sprite->Update();
+    sprite->UpdateUVs();
+    EXPECT_EQ(sprite->currentColumn, 0) << "no quad, no animation";
+    entity->AddComponent<Mesh2D>(true, true, false);
+    sprite->Update();
+    sprite->Update();
+    EXPECT_EQ(sprite->currentColumn, 1) << "a new quad is picked up";
 }
 
 TEST(SpriteAnim, StepsColumnsThenLoopsOrStops)

@@ -3,20 +3,20 @@
 #include <cmath>
 #include <set>
 
-#include "physics/BoxCollider.h"
-#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
-#include "render/GeometryArithmetic.h"
-#include "render/Mesh2D.h"
-#include "physics/PhysicsSystem.h"
-#include "physics/RayCast.h"
 #include "RenderHelpers.h"
 #include "core/ResourceManager.h"
-#include "scene/SceneManager.h"
-#include "script/SimpleDetectScript.h"
+#include "physics/BoxCollider.h"
+#include "physics/PhysicsSystem.h"
 #include "physics/SphereCollider.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
 #include "scene/Transform.h"
+#include "script/RayCast.h"
+#include "script/SimpleDetectScript.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

@@ -7,12 +7,12 @@
 
 #include <GL/glew.h>
 
-#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
-#include "render/GeometryArithmetic.h"
 #include "core/GameEngine.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
+#include "scene/Entity.h"
 
 namespace Vantric::Testing {
 

@@ -3,19 +3,19 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/Camera.h"
 #include "EngineHarness.h"
-#include "scene/Entity.h"
+#include "RenderHelpers.h"
 #include "core/GameEngine.h"
+#include "core/Log.h"
+#include "core/ResourceManager.h"
+#include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
-#include "core/Log.h"
 #include "render/Mesh2D.h"
-#include "RenderHelpers.h"
-#include "core/ResourceManager.h"
-#include "script/ScreenFader.h"
-#include "script/ScriptsHandler.h"
+#include "scene/Entity.h"
+#include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
+#include "script/ScreenFader.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;

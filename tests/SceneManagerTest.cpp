@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "render/GraphicsEngine.h"
+#include "ResourceSandbox.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
-#include "ResourceSandbox.h"
+#include "render/GraphicsEngine.h"
 #include "scene/SceneManager.h"
-#include "script/SimpleDetectScript.h"
 #include "scene/Transform.h"
 #include "render/Light.h"
+#include "script/SimpleDetectScript.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <numbers>
 
-#include "scene/Entity.h"
-#include "render/GeometryArithmetic.h"
 #include "core/SingletonMem.h"
+#include "render/GeometryArithmetic.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 using namespace Vantric;

@@ -5,10 +5,10 @@
 
 #include "imgui.h"
 
-#include "scene/Component.h"
-#include "scene/Entity.h"
 #include "core/SingletonMem.h"
 #include "editor/UndoHistory.h"
+#include "scene/Component.h"
+#include "scene/Entity.h"
 
 using namespace Vantric;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/PlayMode.h"
+#include "scene/PlayMode.h"
 
 namespace Vantric {
 

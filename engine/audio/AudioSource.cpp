@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include <imgui.h>
-
 #include "audio/AudioEngine.h"
 #include "core/JSONFile.h"
 #include "core/ResourceManager.h"
@@ -12,7 +10,6 @@ namespace Vantric {
 
 namespace {
 
-constexpr int soundsFolder = 6;
 constexpr int loopGroup = 1;
 // Written in single precision, as the files always held it.
 constexpr float currentVersion = 1.1f;
@@ -21,7 +18,7 @@ constexpr float currentVersion = 1.1f;
 std::string SoundsFolder()
 {
     ResourceManager::GetInstance();
-    return ResourceManager::GetFolder(soundsFolder);
+    return ResourceManager::GetFolder(ResourceFolder::Sounds);
 }
 
 }  // namespace
@@ -82,31 +79,6 @@ void AudioSource::AddClipFromFile(const std::string& chosenPath)
     }
     clips[clip] = SoundsFolder() + RelativeSoundPath(chosenPath);
     MakeCurrent(clip);
-}
-
-void AudioSource::DrawInspector()
-{
-    ImGui::Text("AudioClip: ");
-    if (ImGui::Button("Load New Audio Clip")) {
-        std::string chosen;
-        if (ResourceManager::GetInstance()->OpenFileDialog(chosen)) {
-            AddClipFromFile(chosen);
-        }
-    }
-    if (ImGui::BeginCombo("###listOfAudioClips", clipName.c_str())) {
-        for (const auto& [clip, path] : clips) {
-            if (ImGui::Selectable(clip.c_str(), clip == clipName)) {
-                clipName = clip;
-                clipPath = path;
-            }
-        }
-        ImGui::EndCombo();
-    }
-    if (ImGui::Button("Clear list")) {
-        clips.clear();
-        clipName.clear();
-        clipPath.clear();
-    }
 }
 
 void AudioSource::Serialize(JSONWriter::Writer& writer)

@@ -141,4 +141,15 @@ private:
     bool hasDead = false;
 };
 
+// Ends the subscription whose id `id` holds, if any (with its priority, for
+// maps that key by one), and marks `id` as holding none.
+template <typename Map, typename... Priority>
+void ReleaseSubscription(Map& map, int& id, Priority... priority)
+{
+    if (id >= 0) {
+        map.Unsubscribe(id, priority...);
+    }
+    id = -1;
+}
+
 }  // namespace Vantric

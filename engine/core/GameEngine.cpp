@@ -5,22 +5,10 @@
 #include <ctime>
 #include <iostream>
 
-#include "audio/AudioEngine.h"
 #include "core/FSImpl.h"
-#include "core/GameStateManager.h"
-#include "render/GeometryArithmetic.h"
-#include "render/GraphicsEngine.h"
-#include "editor/ImguiManager.h"
-#include "input/InputSystem.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
-#include "physics/PhysicsSystem.h"
-#include "core/ResourceManager.h"
-#include "scene/SceneManager.h"
-#include "script/ScreenFader.h"
-#include "script/ScriptsHandler.h"
 #include "core/SystemsHandler.h"
-#include "ui/UIManager.h"
 
 namespace Vantric {
 
@@ -115,23 +103,6 @@ void GameEngine::InstallSignalHandlers()
     std::signal(SIGABRT, IgnoreSignal);
 }
 
-void GameEngine::CreateSystems()
-{
-    SystemsHandler::GetInstance();
-    ResourceManager::GetInstance();
-    SceneManager::GetInstance();
-    InputSystem::GetInstance();
-    UIManager::GetInstance();
-    ScriptsHandler::GetInstance();
-    GeometryArithmetic::GetInstance();
-    ImguiManager::GetInstance();
-    GraphicsEngine::GetInstance();
-    GameStateManager::GetInstance();
-    PhysicsSystem::GetInstance();
-    AudioEngine::GetInstance();
-    Log::Engine().info("All systems successfully loaded.");
-}
-
 void GameEngine::EnterConfiguredFullscreen()
 {
     FSImpl::GetInstance()->SetFullscreen(true, windowHandle);
@@ -151,7 +122,8 @@ bool GameEngine::Init()
     InstallSignalHandlers();
     windowHandle = &gameWindow;
 
-    CreateSystems();
+    CreateEngineSystems();
+    Log::Engine().info("All systems successfully loaded.");
     windowCallbacks.Invoke(windowHandle);
 
     if (fullscreen) {
@@ -164,7 +136,7 @@ bool GameEngine::Init()
     if (!SystemsHandler::GetInstance()->RunInit()) {
         running = false;
     }
-    fader = std::make_unique<ScreenFader>();
+    StartScreenFader(*this);
 
     lastElapsed = Platform::TimeGetTime() - startTime;
     return running;
@@ -204,9 +176,7 @@ void GameEngine::Update()
     fixedSteps = 0;
 
     systems->RunUpdate();
-    if (fader) {
-        fader->Update();
-    }
+    frameEndCallbacks.Invoke();
 
     postUpdateCallbacks.Invoke();
 }

@@ -31,8 +31,21 @@ struct EngineConfig {
 // separated by spaces.
 EngineConfig ReadEngineConfig(const std::string& path, std::string& missing);
 
+class GameEngine;
+
+// Supplied by the engine bootstrap, the one file that knows every layer.
+// Creates every engine system in its fixed order.
+void CreateEngineSystems();
+// Makes the engine's screen fader and runs its update at each frame's end.
+void StartScreenFader(GameEngine& engine);
+
 class GameEngine : public Singleton<GameEngine> {
 public:
+    // Scripts, animations and the fader integrate at most this much time per
+    // frame, so a long frame slows the game instead of making it jump.
+    static constexpr double maxIntegratedTime = 0.05;
+    float CappedDeltaTime() const { return static_cast<float>(deltaTime < maxIntegratedTime ? deltaTime : maxIntegratedTime); }
+
     static constexpr const char* configPath = "../Resources/Data/config.json";
 
     // Process-wide values set from the configuration.
@@ -79,14 +92,18 @@ public:
     bool fullscreen = false;
     bool windowActive = true;
     Platform::WindowHandle* windowHandle = nullptr;
-    std::unique_ptr<ScreenFader> fader;
+    // Made by the engine bootstrap after the systems' Init.
+    std::shared_ptr<ScreenFader> fader;
 
     CallbackMap<void()> preUpdateCallbacks;
     CallbackMap<void()> postUpdateCallbacks;
     CallbackMap<void(Platform::WindowHandle*)> windowCallbacks;
+    // Run after the Update phase, before the post-update callbacks: the
+    // screen fader.
+    CallbackMap<void()> frameEndCallbacks;
+    int faderUpdateId = -1;
 
 private:
-    void CreateSystems();
     void EnterConfiguredFullscreen();
     void InstallSignalHandlers();
 };

@@ -60,7 +60,7 @@ std::string Lower(std::string text)
 ResourceManager::ResourceManager() : ISystem({.init = 0, .update = {}, .fixedUpdate = {}, .free = 0})
 {
     FillFolders();
-    auto extensions = ReadJSONFile(GetFolder(0) + "extensions.json");
+    auto extensions = ReadJSONFile(GetFolder(ResourceFolder::Data) + "extensions.json");
     rawExtension = Json::GetString(extensions->Root(), "RawExtension");
     engineExtension = Json::GetString(extensions->Root(), "EngineExtension");
     metaExtension = Json::GetString(extensions->Root(), "MetaExtension");
@@ -160,7 +160,7 @@ void ResourceManager::UploadTexture(Texture& texture)
 
 void ResourceManager::LoadGameTexture(const std::shared_ptr<Texture>& texture, const std::string& fileName)
 {
-    LoadUploadedTexture(texture, GetFolder(2) + fileName);
+    LoadUploadedTexture(texture, GetFolder(ResourceFolder::GameTextures) + fileName);
 }
 
 bool ResourceManager::OpenFileDialog(std::string& out)

@@ -8,9 +8,29 @@
 #include <vector>
 
 #include "core/ISystem.h"
-#include "render/Texture.h"
+#include "core/Texture.h"
 
 namespace Vantric {
+
+// The resource folders by their type numbers (0 to 15).
+enum class ResourceFolder : int {
+    Data = 0,
+    EngineTextures = 1,
+    GameTextures = 2,
+    EngineShaders = 3,
+    GameShaders = 4,
+    EngineSounds = 5,
+    Sounds = 6,
+    EngineModels = 7,
+    GameModels = 8,
+    EngineMaterials = 9,
+    GameMaterials = 10,
+    Levels = 11,
+    Prefabs = 12,
+    Objects = 13,
+    TestDir = 14,
+    Info = 15,
+};
 
 class ResourceManager : public ISystem<ResourceManager> {
 public:
@@ -25,6 +45,7 @@ public:
     // The folder of a resource type (0 to 15), ending in "/"; empty for any
     // other type.
     static std::string GetFolder(int resourceType);
+    static std::string GetFolder(ResourceFolder folder) { return GetFolder(static_cast<int>(folder)); }
 
     // Copies the cached image of the path's file name into `texture`,
     // decoding it into a record of the cache's own on first use (the cache

@@ -6,14 +6,14 @@
 
 #include "imgui.h"
 
+#include "core/GameEngine.h"
+#include "core/ResourceManager.h"
+#include "editor/ICommand.h"
+#include "editor/UndoHistory.h"
+#include "render/Mesh2D.h"
 #include "scene/Component.h"
 #include "scene/Entity.h"
-#include "core/GameEngine.h"
-#include "editor/ICommand.h"
-#include "render/Mesh2D.h"
-#include "core/ResourceManager.h"
 #include "scene/Transform.h"
-#include "editor/UndoHistory.h"
 
 namespace Vantric::Inspector {
 

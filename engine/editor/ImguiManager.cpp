@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "imgui.h"
 #include "backends/imgui_impl_opengl3.h"
+#include "imgui.h"
 
-#include "scene/EditorLists.h"
 #include "core/GameEngine.h"
-#include "render/GraphicsEngine.h"
-#include "input/InputSystem.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "input/InputSystem.h"
+#include "render/GraphicsEngine.h"
+#include "scene/EditorLists.h"
 
 namespace Vantric {
 
@@ -262,7 +262,7 @@ void ImguiManager::BeginFrame()
     }
     ImGuiIO& io = ImGui::GetIO();
     const GameEngine* engine = GameEngine::GetInstance();
-    const double last = std::min(engine->deltaTime, maxDeltaTime);
+    const double last = std::min(engine->deltaTime, GameEngine::maxIntegratedTime);
     io.DeltaTime = last > 0.0 ? static_cast<float>(last) : engine->fixedDeltaTimeF;
     const Rect client = GetClientRect(*windowHandle);
     io.DisplaySize = ImVec2(static_cast<float>(client.Width()), static_cast<float>(client.Height()));

@@ -27,8 +27,6 @@ EditorSettings ReadEditorSettings(const std::string& path);
 class ImguiManager : public ISystem<ImguiManager> {
 public:
     static constexpr const char* settingsPath = "../Resources/Data/config_editor.json";
-    // Longest frame time handed to ImGui, in seconds.
-    static constexpr double maxDeltaTime = 0.05;
 
     ImguiManager();
     ~ImguiManager() override;

@@ -7,8 +7,8 @@
 #include <deque>
 #include <memory>
 
-#include "editor/ICommand.h"
 #include "core/Singleton.h"
+#include "editor/ICommand.h"
 
 namespace Vantric {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "input/InputSystem.h"
-#include "script/ScriptsHandler.h"
+#include "scene/ScriptsHandler.h"
 
 namespace Vantric {
 

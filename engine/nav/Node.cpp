@@ -1,25 +1,20 @@
 #include "nav/Node.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
-#include <iostream>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <imgui.h>
 
-#include "scene/Entity.h"
-#include "nav/Graph.h"
 #include "core/JSONFile.h"
+#include "nav/Graph.h"
+#include "scene/EditorLists.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {
-
-namespace {
-
-// The other node named in the node inspectors; shared by all of them.
-int otherEdgeId = 0;
-
-}  // namespace
 
 Node::Node() : Component(true)
 {
@@ -27,10 +22,15 @@ Node::Node() : Component(true)
     id = graph->nextNodeId++;
     graph->nodes[id] = this;
     name = "Node";
+    EditorLists::GetInstance()->SelectedEntityTick.Subscribe([this](int selected) { OnSelectedTick(selected); },
+                                                             selectedTickId);
 }
 
 Node::~Node()
 {
+    if (EditorLists* lists = EditorLists::Peek(); lists != nullptr && selectedTickId >= 0) {
+        lists->SelectedEntityTick.Unsubscribe(selectedTickId);
+    }
     for (const auto& [otherId, edge] : edges) {
         edge->Other(this)->edges.erase(id);
     }
@@ -81,51 +81,6 @@ void Node::OnSelectedTick(int selectedId)
     }
 }
 
-void Node::DrawInspector()
-{
-    ImGui::Text("Node ID");
-    ImGui::SameLine();
-    ImGui::Text("%d", id);
-    ImGui::Text("Position");
-    ImGui::Text("X:");
-    ImGui::SameLine();
-    ImGui::Text("%f", static_cast<double>(position.x));
-    ImGui::Text("Y:");
-    ImGui::SameLine();
-    ImGui::Text("%f", static_cast<double>(position.y));
-    ImGui::Text("Z:");
-    ImGui::SameLine();
-    ImGui::Text("%f", static_cast<double>(position.z));
-
-    ImGui::InputInt("Other Edge", &otherEdgeId, 1, 100);
-    Graph* graph = Graph::GetInstance();
-    if (ImGui::Button("Add Edge") && !AddEdge(graph->GetNode(otherEdgeId))) {
-        std::cout << "Cannot add edge, an edge between the two already exists or adding edge to yourself"
-                  << std::endl;
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("Remove Edge")) {
-        if (Node* other = graph->GetNode(otherEdgeId)) {
-            RemoveEdge(other);
-        } else {
-            std::cout << "Cannot remove edge, an edge between the two already exists or removing edge to yourself"
-                      << std::endl;
-        }
-    }
-
-    if (ImGui::TreeNode("Edges")) {
-        for (const auto& [otherId, edge] : edges) {
-            ImGui::Text("Edge to Node");
-            ImGui::SameLine();
-            ImGui::Text("%d", otherId);
-            ImGui::Text("Distance is");
-            ImGui::SameLine();
-            ImGui::Text("%f", static_cast<double>(edge->distance));
-        }
-        ImGui::TreePop();
-    }
-}
-
 void Node::Deserialize(const rapidjson::Value& value)
 {
     Graph* graph = Graph::GetInstance();
@@ -155,7 +110,13 @@ void Node::Serialize(JSONWriter::Writer& writer)
     writer.EndArray();
     writer.Key("Edges");
     writer.StartArray();
-    for (const auto& [otherId, edge] : edges) {
+    // In id order, so saving the same graph always writes the same file.
+    std::vector<int> others;
+    for (const auto& entry : edges) {
+        others.push_back(entry.first);
+    }
+    std::ranges::sort(others);
+    for (int otherId : others) {
         writer.StartObject();
         writer.Key("Other");
         writer.Int(otherId);

@@ -8,8 +8,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "scene/Component.h"
 #include "nav/Edge.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 
@@ -25,8 +25,8 @@ public:
     // False when there is no edge to `other`.
     bool RemoveEdge(Node* other);
 
-    // For the selected entity: follows the entity's transform and keeps the
-    // edge distances true.
+    // Subscribed to the editor's per-frame selection tick: for the selected
+    // entity, follows the entity's transform and keeps the edge distances true.
     void OnSelectedTick(int selectedId);
 
     void DrawInspector() override;
@@ -37,6 +37,9 @@ public:
     glm::vec3 position{0.0f};
     std::unordered_map<int, std::shared_ptr<Edge>> edges;
     bool occupied = false;
+
+private:
+    int selectedTickId = -1;
 };
 
 }  // namespace Vantric

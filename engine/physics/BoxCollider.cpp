@@ -1,11 +1,10 @@
 #include "physics/BoxCollider.h"
 
 #include <glm/gtc/type_ptr.hpp>
-#include <imgui.h>
 
-#include "scene/Entity.h"
 #include "core/JSONFile.h"
 #include "physics/PhysicsSystem.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 
@@ -18,13 +17,6 @@ void BoxCollider::Add(const std::shared_ptr<Entity>& entity)
 {
     entity->AddComponent<BoxCollider>()->name = "BoxCollider";
     PhysicsSystem::GetInstance()->CreateActors();
-}
-
-void BoxCollider::DrawInspector()
-{
-    RigidBody::DrawInspector();
-    ImGui::Text("Box Collider Half Extents");
-    DrawVectorRows(halfExtents, {"###halfEtX", "###halfEtY", "###halfEtZ"});
 }
 
 void BoxCollider::Deserialize(const rapidjson::Value& value)

@@ -1,7 +1,7 @@
 #include "physics/PhysicsSystem.h"
 
 #include "core/Log.h"
-#include "core/PlayMode.h"
+#include "scene/PlayMode.h"
 
 namespace Vantric {
 

@@ -3,21 +3,18 @@
 #include <cmath>
 #include <numbers>
 
-#include <imgui.h>
 
-#include "scene/Entity.h"
-#include "editor/EditorWidgets.h"
 #include "core/JSONFile.h"
-#include "render/Mesh2D.h"
-#include "physics/PhysicsSystem.h"
 #include "core/ResourceManager.h"
+#include "physics/PhysicsSystem.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {
 
 namespace {
 
-constexpr int engineTextureFolder = 1;
 
 }  // namespace
 
@@ -42,7 +39,7 @@ Mesh2D* PlaneCollider::CheckeredQuad()
     }
     Mesh2D* mesh = owner->AddComponent<Mesh2D>(false, true, true);
     mesh->name = "Mesh2D";
-    mesh->SetTexture(ResourceManager::GetFolder(engineTextureFolder) + "GridCheckered.png");
+    mesh->SetTexture(ResourceManager::GetFolder(ResourceFolder::EngineTextures) + "GridCheckered.png");
     mesh->SetAlpha(0.5f);
     return mesh;
 }
@@ -88,18 +85,6 @@ void PlaneCollider::SetShow(bool visible)
         CheckeredQuad()->Subscribe();
     } else if (Mesh2D* mesh = owner->GetComponent<Mesh2D>()) {
         mesh->Unsubscribe();
-    }
-}
-
-void PlaneCollider::DrawInspector()
-{
-    RigidBody::DrawInspector();
-    ImGui::Text("Show Plane: ");
-    ImGui::SameLine();
-    bool visible = show;
-    if (ImGui::Checkbox("##planeShowFlag", &visible)) {
-        SetShow(visible);
-        Inspector::RecordToggle(*this, !visible, [this](bool value) { SetShow(value); });
     }
 }
 

@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
-#include <imgui.h>
 
-#include "scene/Entity.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "physics/PhysicsSystem.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
-#include "editor/UndoHistory.h"
 
 namespace Vantric {
 
@@ -114,23 +112,6 @@ void RigidBody::TeleportToTransform(int entityId)
     target.position = transform->position + colOffset;
     target.rotation = {q.z, q.y, q.x, q.w};
     Platform::PhysicsWorld::SetGlobalPose(*actor, target);
-}
-
-void RigidBody::DrawVectorRows(glm::vec3& values, const char* const (&ids)[3])
-{
-    const char* const labels[3] = {"X: ", "Y: ", "Z: "};
-    for (int i = 0; i < 3; ++i) {
-        ImGui::Text("%s", labels[i]);
-        ImGui::SameLine();
-        ImGui::InputFloat(ids[i], &values[i], 0.0f, 0.0f, "%.3f");
-        UndoHistory::GetInstance()->RecordFloatEdit(*this, values[i]);
-    }
-}
-
-void RigidBody::DrawInspector()
-{
-    ImGui::Text("Collider offset");
-    DrawVectorRows(colOffset, {"###colOffsetX", "###colOffsetY", "###colOffsetZ"});
 }
 
 void RigidBody::Deserialize(const rapidjson::Value& value)

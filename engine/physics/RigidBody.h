@@ -7,8 +7,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "scene/Component.h"
 #include "platform/PhysicsWorld.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 

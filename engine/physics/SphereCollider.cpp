@@ -1,11 +1,9 @@
 #include "physics/SphereCollider.h"
 
-#include <imgui.h>
 
-#include "scene/Entity.h"
 #include "core/JSONFile.h"
 #include "physics/PhysicsSystem.h"
-#include "editor/UndoHistory.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 
@@ -18,15 +16,6 @@ void SphereCollider::Add(const std::shared_ptr<Entity>& entity)
 {
     entity->AddComponent<SphereCollider>()->name = "SphereCollider";
     PhysicsSystem::GetInstance()->CreateActors();
-}
-
-void SphereCollider::DrawInspector()
-{
-    RigidBody::DrawInspector();
-    ImGui::Text("Radius: ");
-    ImGui::SameLine();
-    ImGui::InputFloat("###sphereColRadius: ", &radius, 0.0f, 0.0f, "%.3f");
-    UndoHistory::GetInstance()->RecordFloatEdit(*this, radius);
 }
 
 void SphereCollider::Deserialize(const rapidjson::Value& value)

@@ -11,7 +11,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "scene/Transform.h"
+#include "platform/Quaternion.h"
 
 namespace Vantric::Platform {
 

@@ -8,8 +8,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "scene/Component.h"
 #include "core/Matrix4.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 

@@ -8,6 +8,7 @@
 #include "core/CallbackMap.h"
 #include "core/ISystem.h"
 #include "core/Matrix4.h"
+#include "scene/Transform.h"
 
 namespace Vantric {
 
@@ -30,7 +31,8 @@ public:
     // to the fallback camera (the editor's), or to none.
     void ForgetCamera(const Camera* camera);
 
-    CallbackMap<void()> matrixUpdates;
+    // The transforms' own list, run after the camera's view.
+    CallbackMap<void()>& matrixUpdates = Transform::matrixUpdates;
     Camera* activeCamera = nullptr;
     // Where the active camera falls back to when it is destroyed.
     Camera* fallbackCamera = nullptr;

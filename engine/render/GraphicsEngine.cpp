@@ -2,11 +2,11 @@
 
 #include <GL/glew.h>
 
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/Light.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
+#include "render/Light.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 
@@ -122,7 +122,7 @@ bool GraphicsEngine::Init()
 
 bool GraphicsEngine::LoadShaders()
 {
-    const std::string folder = ResourceManager::GetFolder(3);
+    const std::string folder = ResourceManager::GetFolder(ResourceFolder::EngineShaders);
     const struct {
         Shader& shader;
         const char* vertex;
@@ -381,5 +381,19 @@ void GraphicsEngine::Free()
 void GraphicsEngine::TogglePostEffect(int index) { postEffects[index] = !postEffects[index]; }
 
 void GraphicsEngine::SetShadowLight(Entity* entity) { shadowLight = entity; }
+
+float GraphicsEngine::ReadSceneDepth(int x, int row) const
+{
+    float depth = 1.0f;
+    if (sceneFBO == 0 || x < 0 || row < 0 || x >= targetWidth || row >= targetHeight) {
+        return depth;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFBO);
+    glReadPixels(x, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return depth;
+}
 
 }  // namespace Vantric

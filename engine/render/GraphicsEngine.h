@@ -11,8 +11,8 @@
 
 #include "core/CallbackMap.h"
 #include "core/ISystem.h"
-#include "render/Shader.h"
 #include "platform/PlatformWindow.h"
+#include "render/Shader.h"
 
 namespace Vantric {
 
@@ -84,6 +84,10 @@ public:
     std::unordered_map<int, bool> postEffects;
     std::unordered_map<int, const char*> postEffectNames;
     Entity* shadowLight = nullptr;
+
+    // The depth the last frame left in the scene target at (x, row from the
+    // bottom); the far plane (1) where there is none.
+    float ReadSceneDepth(int x, int row) const;
 
 private:
     bool CreateContext();

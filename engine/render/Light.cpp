@@ -1,20 +1,16 @@
 #include "render/Light.h"
 
-#include <imgui.h>
-
 #include <cstring>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "scene/Entity.h"
-#include "render/GraphicsEngine.h"
-#include "editor/EditorWidgets.h"
 #include "core/JSONFile.h"
+#include "render/GraphicsEngine.h"
 #include "render/Shader.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
-#include "editor/UndoHistory.h"
 
 namespace Vantric {
 
@@ -132,34 +128,6 @@ void Light::Serialize(JSONWriter::Writer& writer)
     writer.Key("FarPlaneDistance");
     writer.Double(static_cast<double>(farPlane));
     Json::WriteFloats(writer, "LightTargetPosition", target.data(), 3);
-}
-
-void Light::DrawInspector()
-{
-    auto colour = [this](const char* title, std::array<float, 3>& rgb) {
-        ImGui::Text("%s", title);
-        const char* labels[3] = {"R: ", "G: ", "B: "};
-        for (int i = 0; i < 3; ++i) {
-            ImGui::Text("%s", labels[i]);
-            ImGui::SameLine();
-            const std::string id = std::string("###") + title + labels[i];
-            Inspector::Slider(*this, id.c_str(), rgb[i], 0.0f, 1.0f, "%.3f");
-        }
-    };
-    colour("Ambient", ambient);
-    colour("Diffuse", diffuse);
-    colour("Specular", specular);
-    UndoHistory* history = UndoHistory::GetInstance();
-    ImGui::InputFloat("OverallLightIntensity", &overallIntensity);
-    history->RecordFloatEdit(*this, overallIntensity);
-    ImGui::InputFloat("Near Plane Distance", &nearPlane);
-    history->RecordFloatEdit(*this, nearPlane);
-    ImGui::InputFloat("Far Plane Distance", &farPlane);
-    history->RecordFloatEdit(*this, farPlane);
-    ImGui::InputFloat3("Directional Light Target", target.data());
-    if (ImGui::Button("Update Shadows")) {
-        UpdateLightSpaceMatrix();
-    }
 }
 
 }  // namespace Vantric

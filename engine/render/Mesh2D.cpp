@@ -2,12 +2,12 @@
 
 #include <GL/glew.h>
 
-#include "render/Camera.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
+#include "core/ResourceManager.h"
+#include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
-#include "core/ResourceManager.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {

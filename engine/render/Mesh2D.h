@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "scene/Component.h"
 #include "core/Matrix4.h"
-#include "render/Texture.h"
+#include "core/Texture.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 

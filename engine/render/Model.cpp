@@ -1,36 +1,29 @@
 #include "render/Model.h"
 
 #include <GL/glew.h>
-#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "render/Camera.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/GeometryArithmetic.h"
-#include "render/GraphicsEngine.h"
-#include "editor/EditorWidgets.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
 #include "render/Shader.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
-#include "editor/UndoHistory.h"
 
 namespace Vantric {
 
 namespace {
 
-constexpr int gameModelsFolder = 8;
-constexpr int engineModelsFolder = 7;
 constexpr const char* samplerPrefixes[5] = {"texDiffuse_", "texSpecular_", "texNormal_", "texHeight_", "texEmissive_"};
 constexpr const char* firstSamplers[5] = {"texDiffuse_0", "texSpecular_0", "texNormal_0", "texHeight_0",
                                           "texEmissive_0"};
-constexpr const char* kindNames[5] = {"Diffuse", "Specular", "Normal", "Height", "Emissive"};
-constexpr const char* drawTypeNames[4] = {"Lighting", "Solid Colour", "Cube Map", "Font UI"};
 // Past the mesh's own units and the shadow map's unit 5.
 constexpr int whiteUnit = 15;
 
@@ -176,7 +169,7 @@ void Model::LoadModelType(const std::string& path, bool includeTextures)
     const std::string fileName = ResourceManager::FileName(path);
     Log::Engine().info("Loading model \"{}\".", fileName);
     const bool gameModel = path.find("_Engine") == std::string::npos;
-    const std::string folder = ResourceManager::GetFolder(gameModel ? gameModelsFolder : engineModelsFolder);
+    const std::string folder = ResourceManager::GetFolder(gameModel ? ResourceFolder::GameModels : ResourceFolder::EngineModels);
 
     if (!modelTypes.contains(fileName)) {
         typeOrder.push_back(fileName);
@@ -254,7 +247,7 @@ void Model::SetCustomTexture(const std::string& imagePath, int meshIndex, int ki
     }
 
     std::string relative = WithForwardSlashes(imagePath);
-    const std::string folder = ResourceManager::GetFolder(gameModelsFolder);
+    const std::string folder = ResourceManager::GetFolder(ResourceFolder::GameModels);
     if (relative.starts_with(folder)) {
         relative = relative.substr(folder.size());
     }
@@ -287,6 +280,29 @@ void Model::SetEmissiveActive(bool active)
             }
         }
     }
+}
+
+void Model::SetGrowth(float value)
+{
+    growth = value;
+    meshGrowth.clear();
+}
+
+void Model::SetMeshGrowth(int meshIndex, float value)
+{
+    if (meshIndex < 0) {
+        return;
+    }
+    if (static_cast<int>(meshGrowth.size()) <= meshIndex) {
+        meshGrowth.resize(static_cast<std::size_t>(meshIndex) + 1, growth);
+    }
+    meshGrowth[static_cast<std::size_t>(meshIndex)] = value;
+}
+
+float Model::MeshGrowth(int meshIndex) const
+{
+    return meshIndex >= 0 && meshIndex < static_cast<int>(meshGrowth.size()) ? meshGrowth[static_cast<std::size_t>(meshIndex)]
+                                                                             : growth;
 }
 
 // ---- Drawing ---------------------------------------------------------------
@@ -339,9 +355,16 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
     if (type == nullptr) {
         return;
     }
-    for (const Mesh& mesh : type->meshes) {
-        if (!mesh.visible || mesh.vertexArray == 0) {
+    for (std::size_t index = 0; index < type->meshes.size(); ++index) {
+        const Mesh& mesh = type->meshes[index];
+        const float scale = MeshGrowth(static_cast<int>(index));
+        if (!mesh.visible || mesh.vertexArray == 0 || scale <= 0.0f) {
             continue;
+        }
+        if (scale != 1.0f) {
+            Matrix4 grown;
+            grown(0, 0) = grown(1, 1) = grown(2, 2) = scale;
+            shader.SetMatrix("model", modelMatrix * grown);
         }
         if (withTextures) {
             glEnable(GL_BLEND);
@@ -374,6 +397,9 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
         glBindVertexArray(mesh.vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
+        if (scale != 1.0f) {
+            shader.SetMatrix("model", modelMatrix);
+        }
         if (withTextures) {
             glActiveTexture(GL_TEXTURE0);
             glDisable(GL_BLEND);
@@ -409,7 +435,7 @@ void Model::UpdateAnimation(std::vector<Matrix4>& out)
     ++animationUpdates;
     const ModelData& data = *type->data;
     if (playing) {
-        const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+        const float dt = GameEngine::GetInstance()->CappedDeltaTime();
         time += dt * speed;
         if (time >= duration) {
             const float wrapped = duration > 0.0f ? std::fmod(time, duration) : 0.0f;
@@ -582,7 +608,7 @@ void Model::Deserialize(const rapidjson::Value& value)
     auto readType = [this](const rapidjson::Value& object) {
         const int modelPath = Json::GetInt(object, "ModelPath");
         const std::string folder =
-            ResourceManager::GetFolder(modelPath == 1 ? gameModelsFolder : engineModelsFolder);
+            ResourceManager::GetFolder(modelPath == 1 ? ResourceFolder::GameModels : ResourceFolder::EngineModels);
         std::string path = folder + WithForwardSlashes(Json::GetString(object, "ModelFile"));
         if (GameEngine::loadPackagedData) {
             bool replaced = false;
@@ -596,7 +622,7 @@ void Model::Deserialize(const rapidjson::Value& value)
             for (const rapidjson::Value& entry : custom.GetArray()) {
                 std::string texturePath = WithForwardSlashes(Json::GetString(entry, "TexPath"));
                 if (!texturePath.starts_with("../") && !texturePath.starts_with("/")) {
-                    texturePath = ResourceManager::GetFolder(gameModelsFolder) + texturePath;
+                    texturePath = ResourceManager::GetFolder(ResourceFolder::GameModels) + texturePath;
                 }
                 const rapidjson::Value& active = Json::Member(entry, "TexActive");
                 SetCustomTexture(texturePath, Json::GetInt(entry, "TexMeshIndex"), Json::GetInt(entry, "TexType"),
@@ -702,149 +728,5 @@ void Model::Serialize(JSONWriter::Writer& writer)
 }
 
 // ---- Inspector -------------------------------------------------------------
-
-void Model::DrawInspector()
-{
-    bool show = displayed;
-    if (ImGui::Checkbox("Display Model", &show)) {
-        SetDisplayed(show);
-        Inspector::RecordToggle(*this, !show, [this](bool value) { SetDisplayed(value); });
-    }
-    ImGui::SameLine();
-    ImGui::Checkbox("Cast Shadow", &castShadow);
-    UndoHistory::GetInstance()->RecordBoolEdit(*this, castShadow);
-
-    ImGui::Text("Color");
-    const char* channels[4] = {"R: ", "G: ", "B: ", "A: "};
-    const char* ids[4] = {"###colR", "###colG", "###colB", "###colA"};
-    for (int i = 0; i < 4; ++i) {
-        ImGui::Text("%s", channels[i]);
-        ImGui::SameLine();
-        Inspector::Slider(*this, ids[i], color[i], 0.0f, 1.0f, "%.3f");
-    }
-
-    ImGui::Text("Current Model Type: %s", currentFileName.c_str());
-    ImGui::Checkbox("Include Model Textures", &editorIncludeTextures);
-    if (ImGui::Button("Load New Model Type")) {
-        std::string chosen;
-        if (ResourceManager::GetInstance()->OpenFileDialog(chosen)) {
-            LoadModelType(chosen, editorIncludeTextures);
-        }
-    }
-    if (modelTypes.empty()) {
-        return;
-    }
-
-    ImGui::Text("Model Type Selection");
-    static std::string chosenType;
-    if (!modelTypes.contains(chosenType)) {
-        chosenType = currentFileName;
-    }
-    if (ImGui::BeginCombo("###ModelFileSelector", chosenType.empty() ? "Selected Model Type" : chosenType.c_str())) {
-        for (const std::string& fileName : typeOrder) {
-            if (ImGui::Selectable(fileName.c_str(), fileName == currentFileName)) {
-                chosenType = fileName;
-                SelectModelType(fileName);
-            }
-        }
-        ImGui::EndCombo();
-    }
-    if (ImGui::Button("Remove Model Type") && modelTypes.contains(chosenType)) {
-        modelTypes.erase(chosenType);
-        std::erase(typeOrder, chosenType);
-        if (!typeOrder.empty()) {
-            SelectModelType(typeOrder.front());
-        } else {
-            currentFileName.clear();
-            currentData = nullptr;
-            loaded = false;
-        }
-        chosenType.clear();
-    }
-    ModelType* type = CurrentType();
-    if (type == nullptr) {
-        return;
-    }
-
-    ImGui::Text("Mesh Selection");
-    selectedMesh = std::clamp(selectedMesh, 0, std::max(0, static_cast<int>(type->meshes.size()) - 1));
-    const char* meshLabel = type->meshes.empty() ? "Selected Model Mesh" : type->meshes[selectedMesh].name.c_str();
-    if (ImGui::BeginCombo("###MeshSelector", meshLabel)) {
-        for (int i = 0; i < static_cast<int>(type->meshes.size()); ++i) {
-            if (ImGui::Selectable(type->meshes[i].name.c_str(), i == selectedMesh)) {
-                selectedMesh = i;
-            }
-        }
-        ImGui::EndCombo();
-    }
-    if (!type->meshes.empty()) {
-        Mesh& mesh = type->meshes[selectedMesh];
-        if (ImGui::Checkbox("Draw Mesh", &mesh.drawOnStartup)) {
-            SetMeshVisible(currentFileName, selectedMesh, mesh.drawOnStartup);
-        }
-
-        ImGui::Text("Texture Type Selection");
-        if (ImGui::BeginCombo("###TexTypeSelector", kindNames[selectedTextureKind])) {
-            for (int k = 0; k < 5; ++k) {
-                if (ImGui::Selectable(kindNames[k], k == selectedTextureKind)) {
-                    selectedTextureKind = k;
-                }
-            }
-            ImGui::EndCombo();
-        }
-        auto texture = std::find_if(mesh.textures.begin(), mesh.textures.end(),
-                                    [&](const Texture& t) { return t.kind == selectedTextureKind; });
-        if (texture != mesh.textures.end()) {
-            ImGui::SameLine();
-            if (ImGui::Checkbox("Toggle Texture Type", &texture->active)) {
-                for (CustomTextureRecord& record : type->customTextures) {
-                    if (record.meshIndex == selectedMesh && record.kind == selectedTextureKind) {
-                        record.active = texture->active;
-                    }
-                }
-            }
-        }
-        if (ImGui::Button("Load Custom Texture")) {
-            std::string chosen;
-            if (ResourceManager::GetInstance()->OpenFileDialog(chosen)) {
-                SetCustomTexture(chosen, selectedMesh, selectedTextureKind, true);
-            }
-        }
-        const bool hasEmissive = std::any_of(mesh.textures.begin(), mesh.textures.end(),
-                                             [](const Texture& t) { return t.kind == 4; });
-        if (hasEmissive && ImGui::InputFloat("Emissive Intensity", &emissiveIntensity, 0.0f, 0.0f, "%.3f")) {
-            emissiveIntensity = std::max(0.0f, emissiveIntensity);
-        }
-    }
-
-    if (type->data != nullptr && type->data->animated && ImGui::CollapsingHeader("Animation Settings")) {
-        bool play = playing;
-        if (ImGui::Checkbox("Play/Stop (Debugging)", &play)) {
-            playing = play;
-            if (playing) {
-                time = 0.0f;
-            }
-        }
-        if (ImGui::Checkbox("Loop", &type->loop) && type->loop) {
-            playing = true;
-        }
-        if (ImGui::InputFloat("Speed", &speed)) {
-            speed = std::max(0.0f, speed);
-        }
-        const float shownSpeed = speed != 0.0f ? speed : 1.0f;
-        ImGui::Text("Time (sec): %.3f / %.3f", time / shownSpeed, duration / shownSpeed);
-        ImGui::Text("Tick Rate (per sec): %.1f", ticksPerSecond);
-    }
-
-    ImGui::Text("Shader Selection");
-    if (ImGui::BeginCombo("###ShaderSelector", drawTypeNames[std::clamp(drawType, 0, 3)])) {
-        for (int t = 0; t < 4; ++t) {
-            if (ImGui::Selectable(drawTypeNames[t], t == drawType)) {
-                SetDrawType(t);
-            }
-        }
-        ImGui::EndCombo();
-    }
-}
 
 }  // namespace Vantric

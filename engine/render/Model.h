@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/CallbackMap.h"
-#include "scene/Component.h"
 #include "core/Matrix4.h"
+#include "core/Texture.h"
 #include "render/ModelManager.h"
-#include "render/Texture.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 
@@ -61,6 +61,10 @@ public:
     void SetMeshVisible(const std::string& fileName, int meshIndex, bool visible);
     void SetCustomTexture(const std::string& imagePath, int meshIndex, int kind, bool active);
     void SetEmissiveActive(bool active);
+    // Growth scales a mesh about the model origin; 1 draws it as loaded.
+    void SetGrowth(float value);
+    void SetMeshGrowth(int meshIndex, float value);
+    float MeshGrowth(int meshIndex) const;
 
     // The current type, or null.
     ModelType* CurrentType();
@@ -108,6 +112,9 @@ public:
     std::array<bool, 5> textureSwitches{};
     std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
     Matrix4 modelMatrix;
+    // Per mesh index; meshes beyond the list grow by `growth`.
+    std::vector<float> meshGrowth;
+    float growth = 1.0f;
 
     // How many times the clock advanced (for tests and profiling).
     int animationUpdates = 0;

@@ -422,7 +422,8 @@ unsigned ModelManager::WhiteTexture()
         return whiteTexture;
     }
     auto white = std::make_shared<Texture>();
-    ResourceManager::GetInstance()->LoadUploadedTexture(white, ResourceManager::GetFolder(1) + "white.dds");
+    ResourceManager::GetInstance()->LoadUploadedTexture(
+        white, ResourceManager::GetFolder(ResourceFolder::EngineTextures) + "white.dds");
     whiteTexture = white->glId;
     return whiteTexture;
 }

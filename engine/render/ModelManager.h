@@ -15,7 +15,7 @@
 
 #include "core/ISystem.h"
 #include "core/Matrix4.h"
-#include "render/Texture.h"
+#include "core/Texture.h"
 
 struct aiMesh;
 struct aiNode;

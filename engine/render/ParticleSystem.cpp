@@ -1,22 +1,21 @@
 #include "render/ParticleSystem.h"
 
 #include <GL/glew.h>
-#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "render/Camera.h"
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/GeometryArithmetic.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
-#include "render/ModelManager.h"
 #include "core/ResourceManager.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/GraphicsEngine.h"
+#include "render/ModelManager.h"
 #include "render/Shader.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {
@@ -24,9 +23,6 @@ namespace Vantric {
 namespace {
 
 constexpr float degreesToRadians = 0.017453292f;
-constexpr int engineTextures = 1;
-constexpr int gameTextures = 2;
-constexpr int engineModels = 7;
 
 // rand() reduced to the range [0, 32767] the emitter's formulas assume.
 float Rand() { return static_cast<float>(std::rand() % 32768); }
@@ -231,7 +227,7 @@ void ParticleSystem::UpdateEmitterDirection()
 void ParticleSystem::LoadTexture()
 {
     const std::string folder =
-        ResourceManager::GetFolder(resourceFile.find("_Engine") != std::string::npos ? engineTextures : gameTextures);
+        ResourceManager::GetFolder(resourceFile.find("_Engine") != std::string::npos ? ResourceFolder::EngineTextures : ResourceFolder::GameTextures);
     ResourceManager* resources = ResourceManager::GetInstance();
     texture = std::make_shared<Texture>();
     const bool loaded = resources->LoadTexture(texture, folder + resourceFile, nullptr);
@@ -297,7 +293,7 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
     }
     drawnLastPass = 0;
     const glm::vec3 origin = EmitterOrigin();
-    const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+    const float dt = GameEngine::GetInstance()->CappedDeltaTime();
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
     for (auto& particle : pool) {
         particle->Step(dt, startingColour);
@@ -331,10 +327,10 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
 // sphere, lit, with the particle texture as its diffuse map.
 void ParticleSystem::DrawMeshParticles(Shader& shader)
 {
-    const std::string folder = ResourceManager::GetFolder(engineModels);
+    const std::string folder = ResourceManager::GetFolder(ResourceFolder::EngineModels);
     ModelData* sphere = ModelManager::GetInstance()->GetModel(folder + "sphere.obj", folder);
     const glm::vec3 origin = EmitterOrigin();
-    const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+    const float dt = GameEngine::GetInstance()->CappedDeltaTime();
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
     drawnLastPass = 0;
     for (auto& particle : pool) {
@@ -463,89 +459,5 @@ void ParticleSystem::Serialize(JSONWriter::Writer& writer)
 }
 
 // ---- Inspector -------------------------------------------------------------
-
-void ParticleSystem::DrawInspector()
-{
-    bool show = displayed;
-    if (ImGui::Checkbox("Display Particles", &show)) {
-        SetDisplayed(particleKind, show);
-    }
-    ImGui::Checkbox("Emissive Particles", &emissive);
-    if (ImGui::Button("Load Custom Texture")) {
-        std::string chosen;
-        if (ResourceManager::GetInstance()->OpenFileDialog(chosen)) {
-            resourcePathChoice = chosen.find("_Engine") == std::string::npos ? 1 : 0;
-            resourceFile = ResourceManager::FileName(chosen);
-            Reload();
-        }
-    }
-    bool changed = false;
-    changed |= ImGui::Checkbox("Random Particle Starting Color", &randomStartingColour);
-    changed |= ImGui::ColorEdit4("Particle Starting Color", startingColour.data());
-    ImGui::Text("Particle Starting Size");
-    ImGui::Text("X: ");
-    ImGui::SameLine();
-    changed |= ImGui::InputFloat("###paStartingSizeX: ", &startingScale.x, 0.0f, 0.0f, "%.6f");
-    ImGui::Text("Y: ");
-    ImGui::SameLine();
-    changed |= ImGui::InputFloat("###paStartingSizeY: ", &startingScale.y, 0.0f, 0.0f, "%.6f");
-    changed |= ImGui::InputInt("Particle Amount", &amount);
-    amount = std::clamp(amount, 0, poolReserve);
-    changed |= ImGui::InputFloat("Min Particle Speed", &minSpeed, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::InputFloat("Max Particle Speed", &maxSpeed, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::InputFloat("Min Particle Lifetime", &minLifetime, 0.0f, 0.0f, "%.3f");
-    changed |= ImGui::InputFloat("Max Particle Lifetime", &maxLifetime, 0.0f, 0.0f, "%.3f");
-    ImGui::Text("Emitter Position Offset");
-    changed |= ImGui::InputFloat("###emPosX: ", &emitterOffset.x);
-    changed |= ImGui::InputFloat("###emPosY: ", &emitterOffset.y);
-    changed |= ImGui::InputFloat("###emPosZ: ", &emitterOffset.z);
-
-    const char* shapes[3] = {"Point", "Circle", "Cube"};
-    ImGui::Text("Emitter Spawn Shape Type Selection");
-    const char* shapeName = spawnShape >= 0 && spawnShape < 3 ? shapes[spawnShape] : "Unknown emitter shape type";
-    if (ImGui::BeginCombo("Selected Emitter Spawn Shape Type", shapeName)) {
-        for (int i = 0; i < 3; ++i) {
-            if (ImGui::Selectable(shapes[i], i == spawnShape)) {
-                spawnShape = i;
-                changed = true;
-            }
-        }
-        ImGui::EndCombo();
-    }
-    if (spawnShape == 1) {
-        changed |= ImGui::InputFloat("Emitter Radius", &circleRadius);
-    } else if (spawnShape == 2) {
-        changed |= ImGui::InputFloat3("Emitter Half-Extents", &cubeHalfExtents.x);
-    }
-    const char* rules[4] = {"Random", "Single Direction", "Cone", "Common Point"};
-    ImGui::Text("Emitter Direction Type Selection");
-    const char* ruleName =
-        directionRule >= 0 && directionRule < 4 ? rules[directionRule] : "Unknown emitter direction type";
-    if (ImGui::BeginCombo("Selected Emitter Direction Type", ruleName)) {
-        for (int i = 0; i < 4; ++i) {
-            if (ImGui::Selectable(rules[i], i == directionRule)) {
-                directionRule = i;
-                changed = true;
-            }
-        }
-        ImGui::EndCombo();
-    }
-    if (directionRule == 3) {
-        ImGui::Text("Common Point Position");
-        changed |= ImGui::InputFloat("###emCommonPointOffsetPosX: ", &commonPoint.x);
-        changed |= ImGui::InputFloat("###emCommonPointOffsetPosY: ", &commonPoint.y);
-        changed |= ImGui::InputFloat("###emCommonPointOffsetPosZ: ", &commonPoint.z);
-    } else if (directionRule == 2) {
-        changed |= ImGui::InputFloat("Cone Emission Radius", &coneRadius);
-    }
-    ImGui::Text("Emitter Rotation Angles (Deg)");
-    changed |= ImGui::InputFloat("###emRotX: ", &emitterAnglesDegrees.x);
-    changed |= ImGui::InputFloat("###emRotY: ", &emitterAnglesDegrees.y);
-    changed |= ImGui::InputFloat("###emRotZ: ", &emitterAnglesDegrees.z);
-    if (changed) {
-        UpdateEmitterDirection();
-        Reload();
-    }
-}
 
 }  // namespace Vantric

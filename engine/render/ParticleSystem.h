@@ -15,8 +15,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "core/Texture.h"
 #include "scene/Component.h"
-#include "render/Texture.h"
 
 namespace Vantric {
 

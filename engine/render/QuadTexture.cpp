@@ -1,12 +1,10 @@
 #include "render/QuadTexture.h"
 
-#include "imgui.h"
 
-#include "scene/Entity.h"
-#include "editor/EditorWidgets.h"
 #include "core/JSONFile.h"
-#include "render/Mesh2D.h"
 #include "core/ResourceManager.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
 
 namespace Vantric {
 
@@ -27,22 +25,10 @@ void QuadTexture::SetImage(int choice, const std::string& file)
 {
     folderChoice = choice;
     fileName = file;
-    fullPath = ResourceManager::GetFolder(choice == 1 ? 2 : 1) + file;
+    fullPath = ResourceManager::GetFolder(choice == 1 ? ResourceFolder::GameTextures : ResourceFolder::EngineTextures) + file;
     if (Mesh2D* mesh = Quad(); mesh != nullptr && !file.empty()) {
         mesh->SetTexture(fullPath);
     }
-}
-
-void QuadTexture::DrawInspector()
-{
-    Inspector::Toggle(*this, RenderLabel(), render, [this](bool value) { SetRender(value); });
-    ImGui::Text("Current Texture");
-    ImGui::SameLine();
-    ImGui::Text("%s", fileName.c_str());
-    if (const auto chosen = Inspector::ChooseFile("Load New Texture")) {
-        SetImage(Inspector::FolderChoice(*chosen), ResourceManager::FileName(*chosen));
-    }
-    DrawOwnRows();
 }
 
 void QuadTexture::Deserialize(const rapidjson::Value& value)

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "scene/Component.h"
 #include "core/Matrix4.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 

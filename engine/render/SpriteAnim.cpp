@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "imgui.h"
 
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "render/Mesh2D.h"
-#include "script/ScriptsHandler.h"
+#include "scene/Entity.h"
+#include "scene/ScriptsHandler.h"
 
 namespace Vantric {
 
@@ -21,8 +20,8 @@ SpriteAnim::SpriteAnim(bool editorVisible) : Component(editorVisible)
 
 SpriteAnim::~SpriteAnim()
 {
-    if (ScriptsHandler* scripts = ScriptsHandler::Peek(); scripts != nullptr && updateId >= 0) {
-        scripts->updateList.Unsubscribe(updateId);
+    if (ScriptsHandler* scripts = ScriptsHandler::Peek()) {
+        ReleaseSubscription(scripts->updateList, updateId);
     }
 }
 
@@ -95,7 +94,7 @@ void SpriteAnim::Update()
     }
     VariantInfo& variant = *variants[static_cast<std::size_t>(currentRow)];
     if (variant.frameTime > 0.0f && !paused && variant.frames != 1) {
-        variant.timeLeft -= static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+        variant.timeLeft -= GameEngine::GetInstance()->CappedDeltaTime();
         if (variant.timeLeft <= 0.0f) {
             variant.timeLeft = variant.frameTime;
             ++currentColumn;
@@ -123,30 +122,6 @@ void SpriteAnim::Update()
         }
     }
     UpdateUVs();
-}
-
-void SpriteAnim::DrawInspector()
-{
-    if (!inspectorFields) {
-        const VariantInfo* first = variants.empty() ? nullptr : variants.front().get();
-        inspectorFields = SetupFields{columns, rows, first ? first->frameTime : 0.0f, first ? first->loop : false};
-    }
-    SetupFields& fields = *inspectorFields;
-    ImGui::Text("Frames: ");
-    ImGui::SameLine();
-    ImGui::InputInt("###frames: ", &fields.frames, 1, 100);
-    ImGui::Text("Variants: ");
-    ImGui::SameLine();
-    ImGui::InputInt("###variants: ", &fields.variants, 1, 100);
-    ImGui::Text("Animation Speed: ");
-    ImGui::SameLine();
-    ImGui::InputFloat("###animspeed: ", &fields.frameTime, 0.0f, 0.0f, "%.3f");
-    ImGui::Text("Loop: ");
-    ImGui::SameLine();
-    ImGui::Checkbox("###loop", &fields.loop);
-    if (ImGui::Button("Update Sprite")) {
-        Setup(fields.frames, fields.variants, fields.frameTime, fields.loop);
-    }
 }
 
 void SpriteAnim::Deserialize(const rapidjson::Value& value)

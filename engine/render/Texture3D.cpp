@@ -1,7 +1,5 @@
 #include "render/Texture3D.h"
 
-#include "imgui.h"
-
 #include "core/JSONFile.h"
 #include "render/Mesh2D.h"
 
@@ -19,18 +17,6 @@ void Texture3D::WriteAlpha(JSONWriter::Writer& writer)
     const Mesh2D* mesh = Quad();
     writer.Key("Alpha");
     writer.Double(mesh != nullptr ? mesh->Alpha() : 1.0);
-}
-
-void Texture3D::DrawOwnRows()
-{
-    Mesh2D* mesh = Quad();
-    if (mesh == nullptr) {
-        return;
-    }
-    float alpha = mesh->Alpha();
-    if (ImGui::SliderFloat("Alpha###tex3DAlpha", &alpha, 0.0f, 1.0f, "%.3f")) {
-        mesh->SetAlpha(alpha);
-    }
 }
 
 }  // namespace Vantric

@@ -4,30 +4,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "audio/AudioSource.h"
-#include "ui/Button.h"
-#include "physics/BoxCollider.h"
-#include "render/Camera.h"
-#include "scene/EditorLists.h"
-#include "render/FtFont.h"
-#include "render/GraphicsEngine.h"
 #include "core/JSONFile.h"
-#include "render/Light.h"
 #include "core/Log.h"
-#include "render/Model.h"
-#include "render/ParticleSystem.h"
-#include "render/Mesh2D.h"
-#include "ui/Meter.h"
-#include "ui/Meter3D.h"
-#include "ui/PopSlider.h"
-#include "nav/Node.h"
-#include "physics/PlaneCollider.h"
 #include "core/ResourceManager.h"
-#include "script/SimpleDetectScript.h"
-#include "physics/SphereCollider.h"
-#include "render/SpriteAnim.h"
-#include "render/Texture2D.h"
-#include "render/Texture3D.h"
+#include "scene/EditorLists.h"
 #include "scene/SafeFileName.h"
 #include "scene/SceneSaveTransaction.h"
 #include "scene/Transform.h"
@@ -36,9 +16,6 @@ namespace Vantric {
 
 namespace {
 
-constexpr int levelFolder = 11;
-constexpr int prefabFolder = 12;
-constexpr int objectFolder = 13;
 
 std::string WithoutExtension(const std::string& file)
 {
@@ -52,56 +29,7 @@ SceneManager::SceneManager() : ISystem({.init = 2, .update = {}, .fixedUpdate = 
 
 bool SceneManager::Init()
 {
-    RegisterComponentType<Transform>("Transform");
-    RegisterComponentType<Camera>("Camera", [](const EntityPtr& entity) {
-        entity->AddComponent<Camera>(true)->name = "Camera";
-    });
-    RegisterComponentType<Mesh2D>("Mesh2D", [](const EntityPtr& entity) {
-        entity->AddComponent<Mesh2D>(false, true, true)->name = "Mesh2D";
-    });
-    RegisterComponentType<PopSlider>("PopSlider", [](const EntityPtr& entity) {
-        entity->AddComponent<Transform>()->position.z = uiDepth;
-        entity->AddComponent<PopSlider>(true);
-    });
-    RegisterComponentType<Button>("Button", [](const EntityPtr& entity) {
-        entity->AddComponent<Mesh2D>(true, true, true);
-        entity->AddComponent<Button>(true);
-    });
-    RegisterComponentType<Meter>("Meter", [](const EntityPtr& entity) {
-        entity->AddComponent<Meter>(true)->CompleteParts();
-    });
-    RegisterComponentType<FtFont>("Font", [](const EntityPtr& entity) {
-        entity->AddComponent<FtFont>(true)->name = "Font";
-    });
-    RegisterComponentType<Texture2D>("Texture2D", [](const EntityPtr& entity) {
-        entity->AddComponent<Transform>()->position.z = uiDepth;
-        entity->AddComponent<Mesh2D>(true, true, false);
-        entity->AddComponent<Texture2D>(true)->name = "Texture2D";
-    });
-    RegisterComponentType<Texture3D>("Texture3D", [](const EntityPtr& entity) {
-        entity->AddComponent<Mesh2D>(false, true, false);
-        entity->AddComponent<Texture3D>(true)->name = "Texture3D";
-    });
-    RegisterComponentType<AudioSource>("AudioSource");
-    RegisterComponentType<SimpleDetectScript>("SimpleDetectScript");
-    RegisterComponentType<BoxCollider>("BoxCollider", BoxCollider::Add);
-    RegisterComponentType<SphereCollider>("SphereCollider", SphereCollider::Add);
-    RegisterComponentType<PlaneCollider>("PlaneCollider", PlaneCollider::Add);
-    RegisterComponentType<Node>("Node");
-    RegisterComponentType<Light>("Light");
-    RegisterComponentType<Model>("Model");
-    RegisterComponentType<ParticleSystem>("ParticleSystem");
-    // Lights of a freshly loaded scene are numbered from 0 again.
-    int lightCounterReset = -1;
-    sceneUnloadCallbacks.Subscribe([] { Light::ResetCounters(); }, lightCounterReset);
-    RegisterComponentType<Meter3D>("Meter3D", [](const EntityPtr& entity) {
-        entity->AddComponent<Meter3D>(true)->Setup();
-    });
-    RegisterComponentType<SpriteAnim>("SpriteAnim", [](const EntityPtr& entity) {
-        SpriteAnim* sprite = entity->AddComponent<SpriteAnim>(true);
-        sprite->name = "SpriteAnim";
-        sprite->keepRowsUnflipped = true;
-    });
+    RegisterEngineComponentTypes(*this);
     return true;
 }
 
@@ -177,15 +105,7 @@ void SceneManager::RemoveEntity(const EntityPtr& entity)
     }
     keep->HandChildrenToParent();
     std::erase(entities, keep);
-    HandShadowLight();
-}
-
-// The renderer keeps a plain pointer: it must never outlive its entity.
-void SceneManager::HandShadowLight()
-{
-    if (GraphicsEngine* graphics = GraphicsEngine::Peek()) {
-        graphics->SetShadowLight(FindEntity("BaseLight").get());
-    }
+    entityListChanged.Invoke();
 }
 
 void SceneManager::DropEntities()
@@ -209,10 +129,11 @@ void SceneManager::ReleaseName(const std::string& name)
 
 void SceneManager::ClearScene()
 {
-    Light::ResetCounters();
+    // As a load does: lights of the next scene are numbered from 0 again.
+    sceneUnloadCallbacks.Invoke();
     DropEntities();
     scenePath.clear();
-    HandShadowLight();
+    entityListChanged.Invoke();
 }
 
 std::string SceneManager::SceneNameOf(const std::string& path)
@@ -239,7 +160,7 @@ void SceneManager::LoadScene(const std::string& path)
             ReadEntityEntry(entry, nullptr);
         }
     }
-    HandShadowLight();
+    entityListChanged.Invoke();
 }
 
 void SceneManager::ReadEntityEntry(const rapidjson::Value& entry, const EntityPtr& parent)
@@ -265,7 +186,7 @@ void SceneManager::ReadEntityEntry(const rapidjson::Value& entry, const EntityPt
     Json::GetFloats(entry, "Rotation", glm::value_ptr(transform->rotation), 3);
 
     const std::string componentsPath =
-        ResourceManager::GetFolder(prefab ? prefabFolder : objectFolder) + sceneName + "/" + file;
+        ResourceManager::GetFolder(prefab ? ResourceFolder::Prefabs : ResourceFolder::Objects) + sceneName + "/" + file;
     auto components = ReadJSONFile(componentsPath);
     if (!components->Root().IsObject()) {
         Log::Engine().error("Component file \"{}\" could not be read; \"{}\" keeps only its transform.",
@@ -304,7 +225,10 @@ void SceneManager::ReadComponents(const EntityPtr& entity, const rapidjson::Valu
     }
 }
 
-std::string SceneManager::ObjectFolder() const { return ResourceManager::GetFolder(objectFolder) + sceneName; }
+std::string SceneManager::ObjectFolder() const
+{
+    return ResourceManager::GetFolder(ResourceFolder::Objects) + sceneName;
+}
 
 bool SceneManager::SaveScene(const std::string& path)
 {
@@ -421,7 +345,7 @@ bool SceneManager::SavePrefab(const EntityPtr& entity)
         return false;
     }
     const std::string path =
-        ResourceManager::GetFolder(prefabFolder) + sceneName + "/" + SafeFileName::For(entity->name) + ".json";
+        ResourceManager::GetFolder(ResourceFolder::Prefabs) + sceneName + "/" + SafeFileName::For(entity->name) + ".json";
     auto writer = CreateJSONWriter();
     WriteComponentList(**writer, *entity);
     if ((*writer)->Failed()) {

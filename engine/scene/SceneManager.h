@@ -13,9 +13,9 @@
 #include <rapidjson/document.h>
 
 #include "core/CallbackMap.h"
-#include "scene/Entity.h"
 #include "core/ISystem.h"
 #include "core/JSONWriter.h"
+#include "scene/Entity.h"
 #include "scene/SceneSaveTransaction.h"
 
 namespace Vantric {
@@ -29,7 +29,7 @@ public:
 
     SceneManager();
 
-    // Registers the engine's component types.
+    // Registers the engine's component types (RegisterEngineComponentTypes).
     bool Init() override;
     void Update() override {}
     void FixedUpdate(float) override {}
@@ -83,6 +83,8 @@ public:
     EntityPtr FindEntity(const std::string& name) const;
     // Frees the name, hands the children to the parent, drops the entity.
     void RemoveEntity(const EntityPtr& entity);
+    // Empties the scene as a load does (the unload callbacks run: lights
+    // are numbered from 0 again); the editor's "New Scene".
     void ClearScene();
 
     void LoadScene(const std::string& path);
@@ -113,19 +115,25 @@ public:
     std::string sceneName;
     std::string scenePath;
     CallbackMap<void()> sceneUnloadCallbacks;
+    // Run after a load, a removal or a clear changed the entity list; whoever
+    // keeps a plain pointer into the scene refreshes it here.
+    CallbackMap<void()> entityListChanged;
 
 private:
     std::unordered_map<std::string, int> nextSuffix;
     void DropEntities();
     std::string ObjectFolder() const;
     void ReportUnsavable(const Entity& entity, const std::string& key) const;
-    // Gives the renderer the entity named "BaseLight", or null.
-    void HandShadowLight();
     void ReadEntityEntry(const rapidjson::Value& entry, const EntityPtr& parent);
     void ReadComponents(const EntityPtr& entity, const rapidjson::Value& root, const std::string& source);
     bool WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity,
                           std::vector<SceneSaveTransaction::ObjectFile>& objects);
     void WriteComponentList(JSONWriter::Writer& writer, const Entity& entity);
 };
+
+// The engine's component table: registers every engine component type with
+// `scenes` and hooks their scene-wide state to scene changes. Defined by the
+// engine bootstrap, the one file that knows every layer.
+void RegisterEngineComponentTypes(SceneManager& scenes);
 
 }  // namespace Vantric

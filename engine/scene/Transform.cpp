@@ -3,26 +3,17 @@
 #include <cmath>
 #include <numbers>
 
-#include "render/GeometryArithmetic.h"
-
 namespace Vantric {
 
 Transform::Transform(bool editorVisible) : Component(editorVisible)
 {
     name = "Transform";
-    if (GeometryArithmetic* geometry = GeometryArithmetic::GetInstance()) {
-        geometry->matrixUpdates.Subscribe([this] { RecomputeMatrices(); }, updateHandle.first, updateHandle.second);
-    }
+    matrixUpdates.Subscribe([this] { RecomputeMatrices(); }, updateHandle.first, updateHandle.second);
 }
 
 Transform::~Transform()
 {
-    if (updateHandle.first < 0) {
-        return;
-    }
-    if (GeometryArithmetic* geometry = GeometryArithmetic::Peek()) {
-        geometry->matrixUpdates.Unsubscribe(updateHandle.first, updateHandle.second);
-    }
+    matrixUpdates.Unsubscribe(updateHandle.first, updateHandle.second);
 }
 
 void Transform::RecomputeMatrices()

@@ -6,18 +6,16 @@
 
 #include <glm/vec3.hpp>
 
-#include "scene/Component.h"
+#include "core/CallbackMap.h"
 #include "core/Matrix4.h"
+#include "platform/Quaternion.h"
+#include "scene/Component.h"
 
 namespace Vantric {
 
-struct Quaternion {
-    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
-};
-
 class Transform : public Component {
 public:
-    // Joins the geometry system's per-frame matrix updates.
+    // Joins the per-frame matrix updates, which the geometry system runs.
     explicit Transform(bool editorVisible = true);
     ~Transform() override;
 
@@ -39,6 +37,9 @@ public:
     float hitDistance = std::numeric_limits<float>::infinity();
     Matrix4 modelMatrix;
     std::pair<int, int> updateHandle{-1, -1};
+
+    // Every live transform's RecomputeMatrices.
+    static inline CallbackMap<void()> matrixUpdates;
 };
 
 }  // namespace Vantric

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "render/Mesh2D.h"
 #include "core/ResourceManager.h"
-#include "script/ScriptsHandler.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
+#include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 
 namespace Vantric {
@@ -14,15 +14,15 @@ namespace Vantric {
 namespace {
 
 struct QuadLook {
-    int folder;
+    ResourceFolder folder;
     const char* image;
     float r, g, b;
 };
 
 constexpr QuadLook looks[3] = {
-    {1, "white.dds", 0.0f, 0.0f, 0.0f},
-    {1, "white.dds", 1.0f, 1.0f, 1.0f},
-    {2, "Tallowen.dds", 1.0f, 1.0f, 1.0f},
+    {ResourceFolder::EngineTextures, "white.dds", 0.0f, 0.0f, 0.0f},
+    {ResourceFolder::EngineTextures, "white.dds", 1.0f, 1.0f, 1.0f},
+    {ResourceFolder::GameTextures, "Tallowen.dds", 1.0f, 1.0f, 1.0f},
 };
 
 }  // namespace
@@ -81,7 +81,7 @@ void ScreenFader::Update()
         return;
     }
     float alpha = Alpha(kind);
-    const float dt = static_cast<float>(std::min(GameEngine::GetInstance()->deltaTime, 0.05));
+    const float dt = GameEngine::GetInstance()->CappedDeltaTime();
 
     if (state == 0) {
         if (alpha < 1.0f) {
@@ -100,7 +100,7 @@ void ScreenFader::Update()
         }
         doneFlag.reset();
         if (!target.empty()) {
-            ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + target;
+            ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + target;
             target.clear();
             speed *= 0.5f;
         }

@@ -1,8 +1,8 @@
 #include "script/Script.h"
 
-#include "scene/EditorLists.h"
 #include "input/InputSystem.h"
-#include "script/ScriptsHandler.h"
+#include "scene/EditorLists.h"
+#include "scene/ScriptsHandler.h"
 #include "ui/UIManager.h"
 
 namespace Vantric {
@@ -12,19 +12,8 @@ namespace {
 template <typename Map>
 void Drop(Map& map, Script::Subscription& subscription)
 {
-    if (subscription.first >= 0) {
-        map.Unsubscribe(subscription.first, subscription.second);
-    }
-    subscription = {-1, -1};
-}
-
-template <typename Event>
-void Drop(Event& event, int& id)
-{
-    if (id >= 0) {
-        event.Unsubscribe(id);
-    }
-    id = -1;
+    ReleaseSubscription(map, subscription.first, subscription.second);
+    subscription.second = -1;
 }
 
 }  // namespace
@@ -92,15 +81,15 @@ void Script::Bind()
 void Script::Unbind()
 {
     if (InputSystem* input = InputSystem::Peek()) {
-        Drop(input->KeyDown, keyDownId);
-        Drop(input->KeyUp, keyUpId);
-        Drop(input->KeyPoll, keyPollId);
-        Drop(input->LMouseDown, lMouseDownId);
-        Drop(input->LMouseUp, lMouseUpId);
-        Drop(input->RMouseDown, rMouseDownId);
-        Drop(input->RMouseUp, rMouseUpId);
-        Drop(input->MouseMove, mouseMoveId);
-        Drop(input->MouseWheel, mouseWheelId);
+        ReleaseSubscription(input->KeyDown, keyDownId);
+        ReleaseSubscription(input->KeyUp, keyUpId);
+        ReleaseSubscription(input->KeyPoll, keyPollId);
+        ReleaseSubscription(input->LMouseDown, lMouseDownId);
+        ReleaseSubscription(input->LMouseUp, lMouseUpId);
+        ReleaseSubscription(input->RMouseDown, rMouseDownId);
+        ReleaseSubscription(input->RMouseUp, rMouseUpId);
+        ReleaseSubscription(input->MouseMove, mouseMoveId);
+        ReleaseSubscription(input->MouseWheel, mouseWheelId);
     }
     if (ScriptsHandler* handler = ScriptsHandler::Peek()) {
         Drop(handler->initList, initSub);

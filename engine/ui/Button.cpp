@@ -1,31 +1,17 @@
 #include "ui/Button.h"
 
-#include "imgui.h"
 
-#include "scene/Entity.h"
 #include "core/GameEngine.h"
-#include "input/InputSystem.h"
-#include "editor/EditorWidgets.h"
 #include "core/JSONFile.h"
-#include "render/Mesh2D.h"
 #include "core/ResourceManager.h"
-#include "script/ScriptsHandler.h"
+#include "input/InputSystem.h"
+#include "render/Mesh2D.h"
+#include "scene/Entity.h"
+#include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "ui/UIManager.h"
 
 namespace Vantric {
-
-namespace {
-
-template <typename Event>
-void Drop(Event* event, int id)
-{
-    if (event != nullptr && id >= 0) {
-        event->Unsubscribe(id);
-    }
-}
-
-}  // namespace
 
 Button::Button(bool listensToMouse) : Component(true), listensToMouse(listensToMouse)
 {
@@ -40,11 +26,11 @@ Button::~Button()
 {
     UnsubscribeInput();
     if (ScriptsHandler* scripts = ScriptsHandler::Peek()) {
-        Drop(&scripts->startNotifications, startId);
-        Drop(&scripts->stopNotifications, stopId);
+        ReleaseSubscription(scripts->startNotifications, startId);
+        ReleaseSubscription(scripts->stopNotifications, stopId);
     }
     if (UIManager* ui = UIManager::Peek()) {
-        Drop(&ui->UIUpdate, uiUpdateId);
+        ReleaseSubscription(ui->UIUpdate, uiUpdateId);
     }
 }
 
@@ -72,11 +58,10 @@ void Button::UnsubscribeInput()
     if (input == nullptr) {
         return;
     }
-    Drop(&input->MouseMove, mouseMoveId);
-    Drop(&input->LMouseDown, lMouseDownId);
-    Drop(&input->LMouseUp, lMouseUpId);
-    Drop(&input->LMouseDoubleClick, lMouseDoubleClickId);
-    mouseMoveId = lMouseDownId = lMouseUpId = lMouseDoubleClickId = -1;
+    ReleaseSubscription(input->MouseMove, mouseMoveId);
+    ReleaseSubscription(input->LMouseDown, lMouseDownId);
+    ReleaseSubscription(input->LMouseUp, lMouseUpId);
+    ReleaseSubscription(input->LMouseDoubleClick, lMouseDoubleClickId);
 }
 
 void Button::OnMouseMove(unsigned, int, int, int x, int y)
@@ -160,42 +145,9 @@ void Button::SetTexture(int folder, const std::string& file)
 {
     texPath = folder;
     texFile = file;
-    texturePath = ResourceManager::GetFolder(folder == 1 ? 2 : 1) + file;
+    texturePath = ResourceManager::GetFolder(folder == 1 ? ResourceFolder::GameTextures : ResourceFolder::EngineTextures) + file;
     if (Mesh2D* mesh = Quad(); mesh != nullptr && !file.empty()) {
         mesh->SetTexture(texturePath);
-    }
-}
-
-void Button::DrawInspector()
-{
-    Inspector::Toggle(*this, "Button Render", render, [this](bool value) {
-        render = value;
-        if (Mesh2D* mesh = Quad()) {
-            value ? mesh->Subscribe() : mesh->Unsubscribe();
-        }
-    });
-    const std::string entityId = owner ? std::to_string(owner->id) : std::string();
-    ImGui::Text("Button EID: ");
-    ImGui::SameLine();
-    Inspector::TextField("###ButtonEventID" + entityId, eventId);
-    ImGui::Text("Current Texture");
-    ImGui::SameLine();
-    ImGui::Text("%s", texFile.c_str());
-    if (const auto chosen = Inspector::ChooseFile("Load New Button Texture")) {
-        texPath = Inspector::FolderChoice(*chosen);
-        texFile = ResourceManager::FileName(*chosen);
-        texturePath = ResourceManager::GetFolder(texPath == 1 ? 2 : 1) + texFile;
-        if (Mesh2D* mesh = Quad()) {
-            mesh->SetTexture(*chosen);
-        }
-    }
-    Inspector::ColourRows(*this, "Default Color", defaultColour.data(), 4, "###buttonCol", Inspector::FloatWidget::Input);
-    Inspector::ColourRows(*this, "Hovered Color", hoveredColour.data(), 4, "###buttonCol", Inspector::FloatWidget::Input);
-    Inspector::ColourRows(*this, "Pressed Color", pressedColour.data(), 4, "###buttonCol", Inspector::FloatWidget::Input);
-    if (ImGui::Button("Scale to original aspect") && owner) {
-        if (const Mesh2D* mesh = Quad()) {
-            Inspector::ScaleToAspect(*owner, *mesh);
-        }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "ui/Meter3D.h"
 
-#include "scene/Entity.h"
 #include "render/Mesh2D.h"
 #include "render/Texture3D.h"
+#include "scene/Entity.h"
 #include "scene/Transform.h"
 
 namespace Vantric {

@@ -1,0 +1,741 @@
+#include "buildings/BuildingManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <iostream>
+
+#include "audio/AudioManagerScript.h"
+#include "buildings/BuildingScript.h"
+#include "camera/GameCameraScript.h"
+#include "cinematics/CinematicScript.h"
+#include "core/JSONFile.h"
+#include "frulets/FruletManager.h"
+#include "frulets/FruletScript.h"
+#include "script/RayCast.h"
+#include "progression/ProgressionManager.h"
+#include "progression/Tuning.h"
+#include "core/ResourceManager.h"
+#include "render/FtFont.h"
+#include "render/Mesh2D.h"
+#include "render/ParticleSystem.h"
+#include "render/Model.h"
+#include "render/Texture3D.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
+#include "scene/ScriptsHandler.h"
+#include "nav/Graph.h"
+#include "nav/Node.h"
+#include "ui/Button.h"
+#include "ui/PopSlider.h"
+#include "utility/GameData.h"
+#include "utility/GameRandom.h"
+#include "utility/Tex3DHandler.h"
+
+namespace Vantric {
+
+namespace {
+
+constexpr const char* cursorTextures[3] = {"Gamecursor\\CursorPickup.dds", "Gamecursor\\CursorDefault.dds",
+                                           "Gamecursor\\CursorClickable.dds"};
+constexpr const char* listTextures[4] = {"FrutletListSet.dds", "FrutletListSet1Shroom.dds",
+                                         "FrutletListSet2Shroom.dds", "FrutletListSet3Shroom.dds"};
+constexpr const char* berryNames[3] = {"BerryCleaning", "BerryFarm", "BerryHospital"};
+// Frulets are found by skipping room triggers and buildings; rooms by
+// skipping buildings and Frulets.
+const std::set<int> findFrulets{1, 2};
+const std::set<int> findRooms{2, 3};
+
+FruletScript* FruletOf(const std::shared_ptr<Entity>& entity)
+{
+    return entity ? entity->GetComponent<FruletScript>() : nullptr;
+}
+
+// Reads the decimal number starting at `at`; 0 when there is none.
+int NumberAt(const std::string& text, std::size_t at)
+{
+    int value = 0;
+    for (std::size_t i = at; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+void BuildingManager::Init()
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    cursor = scenes->FindEntity("DragScript");
+    fruletPanel = scenes->FindEntity("PopSliderLeft");
+    buildPanel = scenes->FindEntity("PopSliderBottom");
+    roomNodes.clear();
+    builtRooms.clear();
+    roomWalls.clear();
+    selectedFrulet = -1;
+
+    assignMarkers.clear();
+    buildMarkers.clear();
+    for (const auto& [name, pool] : {std::pair{"AssignTex3D", &assignMarkers}, {"BuildingTex3D", &buildMarkers}}) {
+        EntityPtr original = scenes->FindEntity(name);
+        if (!original) {
+            continue;
+        }
+        const std::string description = scenes->SerializeEntity(original);
+        for (int i = 0; i < RoomGrid::roomCount; ++i) {
+            EntityPtr copy = scenes->CreateEntityFromJSON(description, name);
+            copy->GetComponent<Transform>()->scale = original->GetComponent<Transform>()->scale;
+            if (Texture3D* texture = copy->GetComponent<Texture3D>()) {
+                texture->SetRender(false);
+            }
+            pool->push_back(copy);
+        }
+    }
+
+    auto nodesFile = GameData::Read("Building Nodes.json");
+    const rapidjson::Value& buildings = Json::Member(nodesFile->Root(), "Buildings");
+    if (buildings.IsArray()) {
+        int key = 1;
+        for (const rapidjson::Value& entry : buildings.GetArray()) {
+            RoomNodes nodes;
+            nodes.room = Json::GetInt(entry, "Room");
+            const std::vector<int> jobs = GameData::Ints(entry, "Job");
+            for (std::size_t i = 0; i < std::min<std::size_t>(3, jobs.size()); ++i) {
+                nodes.job[i] = jobs[i];
+            }
+            roomNodes[key++] = nodes;
+        }
+    }
+    auto hoverFile = GameData::Read("BuildingUIHoverInfo.json");
+    const rapidjson::Value& texts = Json::Member(hoverFile->Root(), "Building UI Text");
+    for (int type = 0; type < 5; ++type) {
+        buildHoverTexts[type] = Json::GetString(texts, RoomGrid::typeNames[type]);
+    }
+
+    adjacency.assign(RoomGrid::roomCount + 1, {});
+    for (int key = 0; key <= RoomGrid::roomCount; ++key) {
+        adjacency[key] = RoomGrid::Neighbours(key);
+    }
+    const Tuning tuning = Tuning::ReadChosen();
+    fairyCircleNum = tuning.fairyCircleNum;
+    rockNum = tuning.rockNum;
+    fairyRooms.clear();
+    rockRooms.clear();
+    blockersChosen = false;
+    cursorPlaced = false;
+}
+
+void BuildingManager::Exit()
+{
+    buildingsByCode.clear();
+    if (buildPanel) {
+        if (PopSlider* slider = buildPanel->GetComponent<PopSlider>(); slider && slider->openState == 1 && slider->popButton) {
+            slider->Toggle(*slider->popButton->GetComponent<Button>());
+        }
+    }
+}
+
+void BuildingManager::Update()
+{
+    if (!cursorPlaced && cursor) {
+        Transform* transform = cursor->GetComponent<Transform>();
+        transform->scale = {0.025f, 0.05f, 1.0f};
+        ShowCursor(1);
+        cursorPlaced = true;
+    }
+    if (CinematicScript::running) {
+        return;
+    }
+    if (!ScriptsHandler::GetInstance()->pendingScene.empty()) {
+        return;
+    }
+    if (!blockersChosen) {
+        ChooseFairyAndRockRooms();
+    }
+    if (fruletListChanged) {
+        RefreshFruletPanel();
+    }
+    if (FruletScript* held = FruletOf(heldFrulet); held && held->state != FruletScript::Work &&
+                                                   held->workKind != -1) {
+        held->workKind = -1;
+    }
+    PanelRowsUpdate();
+}
+
+void BuildingManager::ChooseFairyAndRockRooms()
+{
+    blockersChosen = true;
+    std::vector<int> keys;
+    for (int key = 5; key <= RoomGrid::roomCount; ++key) {
+        keys.push_back(key);
+    }
+    GameRandom::Shuffle(keys.begin(), keys.end());
+    for (int i = 0; i < fairyCircleNum && !keys.empty(); ++i) {
+        fairyRooms.push_back(keys.back());
+        keys.pop_back();
+    }
+    for (int i = 0; i < rockNum && !keys.empty(); ++i) {
+        rockRooms.push_back(keys.back());
+        keys.pop_back();
+    }
+    ShowBlockers();
+}
+
+void BuildingManager::ShowBlockers()
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    auto show = [&](const std::string& name) {
+        if (EntityPtr entity = scenes->FindEntity(name)) {
+            if (Model* model = entity->GetComponent<Model>()) {
+                model->SetDisplayed(true);
+            }
+        }
+    };
+    for (int key : fairyRooms) {
+        show("Fairy Circle " + std::to_string(key));
+    }
+    for (int key : rockRooms) {
+        show("Rock " + std::to_string(key));
+        const std::string mushroom =
+            "F" + std::to_string(RoomGrid::Floor(key)) + "R" + std::to_string(RoomGrid::Column(key)) + " Big Mushroom";
+        if (EntityPtr entity = scenes->FindEntity(mushroom)) {
+            if (Model* model = entity->GetComponent<Model>()) {
+                model->SetDisplayed(false);
+            }
+            if (ParticleSystem* particles = entity->GetComponent<ParticleSystem>()) {
+                particles->SetDisplayed(particles->particleKind, false);
+            }
+        }
+    }
+}
+
+bool BuildingManager::IsRockRoom(int key) const { return std::ranges::find(rockRooms, key) != rockRooms.end(); }
+
+bool BuildingManager::IsFairyRoom(int key) const { return std::ranges::find(fairyRooms, key) != fairyRooms.end(); }
+
+BuildingScript* BuildingManager::Room(int key) const
+{
+    auto it = builtRooms.find(key);
+    return it == builtRooms.end() ? nullptr : it->second;
+}
+
+void BuildingManager::TakePlace(int keyOrCode, int place)
+{
+    auto it = roomNodes.find(RoomGrid::KeyFromCode(keyOrCode));
+    if (it != roomNodes.end() && place >= 0 && place < 4) {
+        it->second.taken[place] = true;
+    }
+}
+
+void BuildingManager::ReleasePlace(int keyOrCode, int node)
+{
+    auto it = roomNodes.find(RoomGrid::KeyFromCode(keyOrCode));
+    if (it == roomNodes.end()) {
+        return;
+    }
+    RoomNodes& nodes = it->second;
+    if (nodes.room == node) {
+        nodes.taken[0] = false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (nodes.job[i] == node) {
+            nodes.taken[i + 1] = false;
+        }
+    }
+}
+
+Model* BuildingManager::LinkBetween(int key, int neighbour) const
+{
+    auto at = [](const std::vector<Model*>& links, int index) -> Model* {
+        return index >= 0 && index < static_cast<int>(links.size()) ? links[index] : nullptr;
+    };
+    if (neighbour == key - 1) {
+        return at(horizontalLinks, RoomGrid::HorizontalLinkIndex(neighbour));
+    }
+    if (neighbour == key + 1) {
+        return at(horizontalLinks, RoomGrid::HorizontalLinkIndex(key));
+    }
+    if (neighbour == key - 4) {
+        return at(verticalLinks, RoomGrid::VerticalLinkIndex(neighbour));
+    }
+    return at(verticalLinks, RoomGrid::VerticalLinkIndex(key));
+}
+
+void BuildingManager::SetLink(int key, int neighbour, bool visible, const std::string& vine, int berryType,
+                              bool activated)
+{
+    Model* link = LinkBetween(key, neighbour);
+    if (link == nullptr) {
+        return;
+    }
+    link->SetDisplayed(visible);
+    if (!visible) {
+        return;
+    }
+    const std::string folder = ResourceManager::GetFolder(8) + "AdjacencyLinks/";
+    link->SetCustomTexture(folder + vine, 0, 0, true);
+    link->SetCustomTexture(folder + "White.dds", 1, 0, true);
+    if (berryType >= 0 && berryType < 3) {
+        link->SetCustomTexture(folder + berryNames[berryType] + (activated ? "Activated.dds" : "Deactivated.dds"), 2,
+                               0, true);
+    }
+}
+
+int BuildingManager::AdjacencyCount(int key, bool entering, bool visuals, bool asHammock)
+{
+    BuildingScript* room = Room(key);
+    if (room == nullptr || key < 1 || key > RoomGrid::roomCount) {
+        return 0;
+    }
+    int count = 0;
+    for (int n : adjacency[key]) {
+        BuildingScript* other = n > 0 ? Room(n) : nullptr;
+        if (other == nullptr) {
+            continue;
+        }
+        if (!asHammock && other->type != room->type && other->type != RoomGrid::Hammock) {
+            continue;
+        }
+        if (other->workers <= 0) {
+            continue;
+        }
+        if (visuals && !(asHammock && other->type == RoomGrid::Hammock)) {
+            const int berry = other->type == RoomGrid::Hammock ? room->type : other->type;
+            SetLink(key, n, true, entering ? "VineActivated.dds" : "VineDeactivated.dds", berry, entering);
+        }
+        if (asHammock && other->type >= 0 && other->type <= 2) {
+            room->neighbourCounts[other->type] += 1;
+        }
+        ++count;
+    }
+    if (visuals) {
+        if (ProgressionManager* progression = ProgressionManager::Peek()) {
+            progression->adjacencyCount += entering ? count : -count;
+        }
+    }
+    return count;
+}
+
+void BuildingManager::JuiceBelow(int key)
+{
+    FruletManager* frulets = FruletManager::Peek();
+    for (int k = adjacency[key][RoomGrid::Down]; k > 0; k = adjacency[k][RoomGrid::Down]) {
+        BuildingScript* room = Room(k);
+        if (room == nullptr || room->juiced) {
+            continue;
+        }
+        room->juiced = true;
+        if (frulets == nullptr) {
+            continue;
+        }
+        const float workers = static_cast<float>(room->workers);
+        if (room->type == RoomGrid::Alcove) {
+            const float share = workers * frulets->alcoveVal * frulets->juicerVal;
+            frulets->cleaningTotal += share;
+            room->output += share;
+        } else if (room->type == RoomGrid::Farm) {
+            const float share = workers * frulets->farmVal * frulets->juicerVal;
+            frulets->spawnTotal += share;
+            room->output += share;
+        }
+    }
+}
+
+void BuildingManager::UnjuiceBelow(int key)
+{
+    FruletManager* frulets = FruletManager::Peek();
+    for (int k = adjacency[key][RoomGrid::Down]; k > 0; k = adjacency[k][RoomGrid::Down]) {
+        BuildingScript* room = Room(k);
+        if (room == nullptr || !room->juiced) {
+            continue;
+        }
+        room->juiced = false;
+        if (frulets == nullptr) {
+            continue;
+        }
+        const float workers = static_cast<float>(room->workers);
+        if (room->type == RoomGrid::Alcove) {
+            const float share = workers * frulets->alcoveVal * frulets->juicerVal;
+            frulets->cleaningTotal -= share;
+            room->output -= share;
+        } else if (room->type == RoomGrid::Farm) {
+            const float share = workers * frulets->farmVal * frulets->juicerVal;
+            frulets->spawnTotal -= share;
+            room->output -= share;
+        }
+    }
+}
+
+bool BuildingManager::HasWorkingJuicerAbove(int code) const
+{
+    const int key = RoomGrid::KeyFromCode(code);
+    if (key < 1 || key > RoomGrid::roomCount) {
+        return false;
+    }
+    for (int k = adjacency[key][RoomGrid::Up]; k > 0; k = adjacency[k][RoomGrid::Up]) {
+        const BuildingScript* room = Room(k);
+        if (room != nullptr && room->type == RoomGrid::Juicer && room->workers > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BuildingManager::CompleteRoom(BuildingScript& room)
+{
+    const int key = room.Key();
+    builtRooms[key] = &room;
+    room.juiced = HasWorkingJuicerAbove(room.key);
+    SetWall(key, "Pot\\Pot_RoomGrow.DDS");
+    AdjacencyRefresh(room.key, true, room.type == RoomGrid::Hammock);
+    SetMarkers(key, true);
+}
+
+void BuildingManager::SetWall(int key, const char* texture)
+{
+    if (key >= 1 && key <= static_cast<int>(roomWalls.size()) && roomWalls[key - 1] != nullptr) {
+        roomWalls[key - 1]->SetCustomTexture(ResourceManager::GetFolder(8) + texture, 0, 0, true);
+    }
+}
+
+void BuildingManager::SetMarkers(int key, bool shown)
+{
+    const BuildingScript* built = Room(key);
+    for (int place = 0; place < 3; ++place) {
+        const std::size_t index = static_cast<std::size_t>(place * 16 + key - 1);
+        if (index >= roomMarkers.size() || roomMarkers[index] == nullptr) {
+            continue;
+        }
+        const bool used = built != nullptr && (built->twoWorkers ? place < 2 : place == 2);
+        Model* marker = roomMarkers[index];
+        marker->SetDisplayed(shown && used);
+        if (shown && used) {
+            marker->SelectModelType("SM_RoomMarkerBaseOpen.FBX");
+        }
+    }
+}
+
+void BuildingManager::AdjacencyRefresh(int code, bool on, bool asHammock)
+{
+    const int key = RoomGrid::KeyFromCode(code);
+    const int type = RoomGrid::TypeOf(code);
+    if (type == RoomGrid::Juicer || key < 1 || key > RoomGrid::roomCount) {
+        return;
+    }
+    for (int n : adjacency[key]) {
+        BuildingScript* other = n > 0 ? Room(n) : nullptr;
+        if (other == nullptr || other->type == RoomGrid::Juicer) {
+            continue;
+        }
+        if (!asHammock && other->type != type && other->type != RoomGrid::Hammock) {
+            continue;
+        }
+        if (asHammock && other->type == RoomGrid::Hammock) {
+            return;
+        }
+        const int berry = other->type == RoomGrid::Hammock ? type : other->type;
+        SetLink(key, n, on, "VineDeactivated.dds", berry, false);
+    }
+}
+
+int BuildingManager::AddAssignListener(AssignListener listener)
+{
+    assignListeners[nextListenerId] = std::move(listener);
+    return nextListenerId++;
+}
+
+void BuildingManager::RemoveAssignListener(int id) { assignListeners.erase(id); }
+
+bool BuildingManager::CallAssignListeners(int fruletId, const RoomNodes& nodes, bool building, int code)
+{
+    bool allSucceeded = true;
+    // A listener may remove itself while it runs.
+    const auto listeners = assignListeners;
+    for (const auto& [id, listener] : listeners) {
+        allSucceeded = listener(fruletId, nodes, building, code) && allSucceeded;
+    }
+    return allSucceeded;
+}
+
+int BuildingManager::TargetKey() const
+{
+    if (dropFloor > 0 && dropColumn > 0) {
+        return RoomGrid::Key(dropFloor, dropColumn);
+    }
+    if (focusFloor > 0 && focusColumn > 0) {
+        return RoomGrid::Key(focusFloor, focusColumn);
+    }
+    return 0;
+}
+
+void BuildingManager::AssignSelected(int listIndex)
+{
+    FruletManager* frulets = FruletManager::Peek();
+    const int key = TargetKey();
+    if (frulets == nullptr || !IsBuilt(key) || listIndex < 0 || listIndex >= static_cast<int>(frulets->frulets.size())) {
+        return;
+    }
+    CallAssignListeners(frulets->frulets[listIndex]->id, roomNodes[key], false, Room(key)->key);
+}
+
+BuildingManager::EntityPtr BuildingManager::PlaceMarker(bool building, int node, int ownerId)
+{
+    std::vector<EntityPtr>& pool = building ? buildMarkers : assignMarkers;
+    const Node* target = Graph::GetInstance()->GetNode(node);
+    if (pool.empty() || target == nullptr) {
+        return nullptr;
+    }
+    auto freeMarker = std::ranges::find_if(pool, [](const EntityPtr& marker) {
+        const Texture3D* texture = marker->GetComponent<Texture3D>();
+        return texture == nullptr || !texture->render;
+    });
+    EntityPtr marker = freeMarker != pool.end() ? *freeMarker : pool.front();
+    marker->GetComponent<Transform>()->position = {target->position.x, target->position.y + markerLift, markerDepth};
+    if (Texture3D* texture = marker->GetComponent<Texture3D>()) {
+        texture->SetRender(true);
+    }
+    if (Tex3DHandler* handler = marker->GetComponent<Tex3DHandler>()) {
+        handler->ownerFrulet = ownerId;
+    }
+    return marker;
+}
+
+void BuildingManager::ToggleBuildPanel()
+{
+    if (!buildPanel) {
+        return;
+    }
+    PopSlider* slider = buildPanel->GetComponent<PopSlider>();
+    if (slider != nullptr && slider->popButton) {
+        slider->Toggle(*slider->popButton->GetComponent<Button>());
+    }
+}
+
+void BuildingManager::ShowCursor(int texture)
+{
+    if (!cursor) {
+        return;
+    }
+    if (Mesh2D* quad = cursor->GetComponent<Mesh2D>()) {
+        std::string file = cursorTextures[texture];
+        std::ranges::replace(file, '\\', '/');
+        quad->SetTexture(ResourceManager::GetFolder(2) + file);
+    }
+}
+
+void BuildingManager::PickUp(const EntityPtr& frulet)
+{
+    FruletScript* script = FruletOf(frulet);
+    if (script == nullptr) {
+        ShowCursor(2);
+        return;
+    }
+    std::cout << "Frulet hit!\n";
+    script->highlighted = !script->highlighted;
+    heldFrulet = frulet;
+    ShowCursor(0);
+    if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
+        audio->PlaySfx("click_v2.ogg", 0.3f, 1.0f);
+    }
+    script->HideTargetMarker();
+}
+
+void BuildingManager::DropOn(int floor, int column)
+{
+    FruletScript* script = FruletOf(heldFrulet);
+    if (script == nullptr) {
+        return;
+    }
+    script->ReleaseWorkPlace();
+    if (floor < 1 || floor > 4 || column < 1 || column > 4) {
+        script->HideTargetMarker();
+        script->SetHighlight(false);
+        heldFrulet.reset();
+        return;
+    }
+    std::cout << "Building hit! Floor: " << floor << "| Room: " << column << "\n";
+    dropFloor = floor;
+    dropColumn = column;
+    const int key = RoomGrid::Key(floor, column);
+    if (!IsBuilt(key)) {
+        ToggleBuildPanel();
+        selectedFrulet = script->listIndex;
+    } else if (script->state != FruletScript::Build) {
+        const bool ordered = CallAssignListeners(heldFrulet->id, roomNodes[key], false, Room(key)->key);
+        if (ordered && script->targetNode >= 0) {
+            script->targetMarker = PlaceMarker(false, script->targetNode, heldFrulet->id);
+        }
+        dropFloor = dropColumn = 0;
+    }
+    script->SetHighlight(false);
+    heldFrulet.reset();
+    ShowCursor(1);
+}
+
+void BuildingManager::ChooseBuild(int type)
+{
+    FruletManager* frulets = FruletManager::Peek();
+    const int key = TargetKey();
+    if (key > 0 && frulets != nullptr) {
+        const int code = RoomGrid::Code(RoomGrid::Floor(key), RoomGrid::Column(key), type);
+        const bool hasSelection = selectedFrulet >= 0 && selectedFrulet < static_cast<int>(frulets->frulets.size());
+        const EntityPtr frulet = hasSelection ? frulets->frulets[selectedFrulet] : nullptr;
+        if (code > 49) {
+            const bool ordered = CallAssignListeners(frulet ? frulet->id : -1, roomNodes[key], true, code);
+            FruletScript* script = FruletOf(frulet);
+            if (ordered && script != nullptr && script->currentNode != script->targetNode) {
+                script->targetMarker = PlaceMarker(true, script->targetNode, frulet->id);
+            }
+        }
+    }
+    selectedFrulet = -1;
+    dropFloor = dropColumn = 0;
+    ToggleBuildPanel();
+}
+
+void BuildingManager::DeleteBuilding(int key)
+{
+    BuildingScript* room = Room(key);
+    if (room == nullptr) {
+        return;
+    }
+    if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
+        audio->PlaySfx("destroy.ogg", destroyVolume, 1.0f);
+    }
+    if (FruletManager* frulets = FruletManager::Peek()) {
+        frulets->EvictRoom(key);
+    }
+    const int code = room->key;
+    const bool hammock = room->type == RoomGrid::Hammock;
+    room->Reset();
+    SetWall(key, "Pot\\Pot_Room.DDS");
+    SetMarkers(key, false);
+    roomNodes[key].taken = {};
+    AdjacencyRefresh(code, false, hammock);
+    builtRooms.erase(key);
+}
+
+void BuildingManager::OnLeftMouseDown(unsigned, int, int)
+{
+    const GameCameraScript* camera = nullptr;
+    if (EntityPtr cameraEntity = SceneManager::GetInstance()->FindEntity("Camera")) {
+        camera = cameraEntity->GetComponent<GameCameraScript>();
+    }
+    if (camera != nullptr && camera->zoomed) {
+        return;
+    }
+    std::cout << "Zoomout down!\n";
+    PickUp(RayCast::GetInstance()->RayCastCall(&findFrulets));
+}
+
+void BuildingManager::OnLeftMouseUp(unsigned, int, int)
+{
+    const bool fromPanel = !heldFrulet && panelRowPressed >= 0;
+    if (!heldFrulet && !fromPanel) {
+        return;
+    }
+    if (fromPanel) {
+        FruletManager* frulets = FruletManager::Peek();
+        if (frulets == nullptr || panelRowPressed >= static_cast<int>(frulets->frulets.size())) {
+            panelRowPressed = -1;
+            return;
+        }
+        heldFrulet = frulets->frulets[panelRowPressed];
+        panelRowPressed = -1;
+    }
+    const EntityPtr hit = RayCast::GetInstance()->RayCastCall(&findRooms);
+    int floor = 0;
+    int column = 0;
+    if (hit && hit->name.size() > 14) {
+        floor = NumberAt(hit->name, 12);
+        column = NumberAt(hit->name, 14);
+    } else if (fromPanel) {
+        floor = focusFloor;
+        column = focusColumn;
+    }
+    DropOn(floor, column);
+}
+
+void BuildingManager::OnButton(std::shared_ptr<Entity> button)
+{
+    const Button* pressed = button ? button->GetComponent<Button>() : nullptr;
+    if (pressed == nullptr) {
+        return;
+    }
+    const std::string& id = pressed->eventId;
+    if (id == "Delete Building") {
+        if (focusFloor > 0 && focusColumn > 0) {
+            DeleteBuilding(RoomGrid::Key(focusFloor, focusColumn));
+        }
+    } else if (id.starts_with("BottomPanel") && id.size() == 12 && id[11] >= '1' && id[11] <= '5') {
+        ChooseBuild(id[11] - '1');
+    } else if (id.starts_with("LeftPanel")) {
+        panelRowPressed = NumberAt(id, 9) - 1;
+    }
+}
+
+void BuildingManager::RefreshFruletPanel()
+{
+    fruletListChanged = false;
+    PopSlider* slider = fruletPanel ? fruletPanel->GetComponent<PopSlider>() : nullptr;
+    FruletManager* frulets = FruletManager::Peek();
+    if (slider == nullptr || slider->panelButtons.empty() || frulets == nullptr) {
+        return;
+    }
+    const EntityPtr row = slider->panelButtons.front();
+    const std::size_t count = std::max<std::size_t>(1, frulets->frulets.size());
+    SceneManager* scenes = SceneManager::GetInstance();
+    while (slider->panelButtons.size() < count) {
+        auto copy = std::make_shared<Entity>("", false);
+        copy->AddComponent<Transform>(false)->position.z = SceneManager::uiDepth;
+        scenes->AddComponent("Font", copy);
+        scenes->AddComponent("Button", copy);
+        FtFont* font = copy->GetComponent<FtFont>();
+        const FtFont* templateFont = row->GetComponent<FtFont>();
+        std::copy(std::begin(templateFont->color), std::end(templateFont->color), font->color);
+        std::copy(std::begin(templateFont->scaleRatio), std::end(templateFont->scaleRatio), font->scaleRatio);
+        std::copy(std::begin(templateFont->positionOffset), std::end(templateFont->positionOffset),
+                  font->positionOffset);
+        Button* button = copy->GetComponent<Button>();
+        const Button* templateButton = row->GetComponent<Button>();
+        button->defaultColour = templateButton->defaultColour;
+        button->hoveredColour = templateButton->hoveredColour;
+        button->pressedColour = templateButton->pressedColour;
+        slider->panelButtons.push_back(copy);
+    }
+    while (slider->panelButtons.size() > count) {
+        slider->panelButtons.pop_back();
+    }
+    for (std::size_t i = 0; i < slider->panelButtons.size(); ++i) {
+        const EntityPtr& entry = slider->panelButtons[i];
+        const FruletScript* frulet = i < frulets->frulets.size() ? FruletOf(frulets->frulets[i]) : nullptr;
+        FtFont* font = entry->GetComponent<FtFont>();
+        Button* button = entry->GetComponent<Button>();
+        font->text = frulet != nullptr ? frulet->fruletName : "";
+        font->SetRender(frulet != nullptr && slider->display);
+        button->interactable = frulet != nullptr;
+        button->eventId = "LeftPanel" + std::to_string(i + 1);
+        button->SetTexture(1, listTextures[frulet != nullptr ? std::clamp(frulet->infectionStage, 0, 3) : 0]);
+    }
+    slider->UpdateLayout();
+}
+
+void BuildingManager::PanelRowsUpdate()
+{
+    PopSlider* slider = fruletPanel ? fruletPanel->GetComponent<PopSlider>() : nullptr;
+    FruletManager* frulets = FruletManager::Peek();
+    if (slider == nullptr || frulets == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < slider->panelButtons.size() && i < frulets->frulets.size(); ++i) {
+        const FruletScript* frulet = FruletOf(frulets->frulets[i]);
+        Button* button = slider->panelButtons[i]->GetComponent<Button>();
+        const std::string& wanted = listTextures[std::clamp(frulet->infectionStage, 0, 3)];
+        if (button->texFile != wanted) {
+            button->SetTexture(1, wanted);
+        }
+    }
+}
+
+}  // namespace Vantric

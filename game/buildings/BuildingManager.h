@@ -1,0 +1,133 @@
+#pragma once
+// The rooms of the pot: which are built and of what type, their work places,
+// adjacency bonuses and the links that show them, juicing, fairy circles and
+// rocks, deletion, and the player's drag and drop of Frulets onto rooms.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buildings/RoomGrid.h"
+#include "script/Script.h"
+#include "utility/ScriptSingleton.h"
+
+namespace Vantric {
+class Entity;
+class Model;
+}  // namespace Vantric
+
+class BuildingScript;
+
+namespace Vantric {
+
+class BuildingManager : public Script, public ScriptSingleton<BuildingManager> {
+public:
+    using EntityPtr = std::shared_ptr<Entity>;
+
+    struct RoomNodes {
+        int room = -1;
+        std::array<int, 3> job{-1, -1, -1};
+        std::array<bool, 4> taken{};
+    };
+    // (Frulet entity id, room nodes, building, room code) → false when the order failed.
+    using AssignListener = std::function<bool(int, RoomNodes, bool, int)>;
+
+    BuildingManager() : Script(false) {}
+
+    void Init() override;
+    void Exit() override;
+    void Update() override;
+    void OnLeftMouseDown(unsigned flags, int x, int y) override;
+    void OnLeftMouseUp(unsigned flags, int x, int y) override;
+    void OnButton(std::shared_ptr<Entity> button) override;
+
+    // The player's gesture, below the pointer picking: pick a Frulet up,
+    // drop it on a room (floor 0: on nothing), choose a building type in the
+    // build panel, delete the focus room's building.
+    void PickUp(const EntityPtr& frulet);
+    void DropOn(int floor, int column);
+    void ChooseBuild(int type);
+    void DeleteBuilding(int key);
+
+    bool IsBuilt(int key) const { return builtRooms.contains(key); }
+    BuildingScript* Room(int key) const;
+    void TakePlace(int keyOrCode, int place);
+    void ReleasePlace(int keyOrCode, int node);
+    int AdjacencyCount(int key, bool entering, bool visuals, bool asHammock);
+    void JuiceBelow(int key);
+    void UnjuiceBelow(int key);
+    bool HasWorkingJuicerAbove(int code) const;
+    void AssignSelected(int listIndex);
+    // Called by a room whose growth completes.
+    void CompleteRoom(BuildingScript& room);
+    // Chooses the fairy and rock rooms among floors 2 to 4.
+    void ChooseFairyAndRockRooms();
+    bool IsRockRoom(int key) const;
+    bool IsFairyRoom(int key) const;
+
+    int AddAssignListener(AssignListener listener);
+    void RemoveAssignListener(int id);
+    // Calls every listener in registration order; false when any failed.
+    bool CallAssignListeners(int fruletId, const RoomNodes& nodes, bool building, int code);
+
+    // Marks the Frulet list changed; the panel is rebuilt at the next update.
+    void FruletListChanged() { fruletListChanged = true; }
+    void RefreshFruletPanel();
+    // A free destination marker from the pool, placed over a node.
+    EntityPtr PlaceMarker(bool building, int node, int ownerId);
+
+    std::map<int, RoomNodes> roomNodes;
+    std::map<int, BuildingScript*> builtRooms;
+    std::map<int, BuildingScript*> buildingsByCode;
+    std::vector<std::array<int, 4>> adjacency;
+    std::vector<int> fairyRooms;
+    std::vector<int> rockRooms;
+    std::vector<Model*> roomWalls;
+    std::vector<Model*> roomMarkers;
+    std::vector<Model*> verticalLinks;
+    std::vector<Model*> horizontalLinks;
+    std::vector<EntityPtr> assignMarkers;
+    std::vector<EntityPtr> buildMarkers;
+    EntityPtr fruletPanel;
+    EntityPtr buildPanel;
+    EntityPtr cursor;
+    std::array<std::string, 5> buildHoverTexts;
+    // Index in the Frulet list of the Frulet being placed; -1 when none.
+    int selectedFrulet = -1;
+    std::vector<int> droppedIndices;
+    int focusFloor = 1;
+    int focusColumn = 1;
+    int dropFloor = 0;
+    int dropColumn = 0;
+    EntityPtr heldFrulet;
+    float destroyVolume = 1.0f;
+    float markerLift = 0.15f;
+    float markerDepth = 1.24f;
+    int fairyCircleNum = 0;
+    int rockNum = 0;
+
+private:
+    void ShowBlockers();
+    void ToggleBuildPanel();
+    void SetLink(int key, int neighbour, bool visible, const std::string& vine, int berryType, bool activated);
+    Model* LinkBetween(int key, int neighbour) const;
+    void AdjacencyRefresh(int code, bool on, bool asHammock);
+    void SetMarkers(int key, bool shown);
+    void SetWall(int key, const char* texture);
+    // The room dropped on, else the camera's focus room; key 0 when none.
+    int TargetKey() const;
+    void ShowCursor(int texture);
+    void PanelRowsUpdate();
+
+    std::map<int, AssignListener> assignListeners;
+    int nextListenerId = 0;
+    bool blockersChosen = false;
+    bool cursorPlaced = false;
+    bool fruletListChanged = false;
+    int panelRowPressed = -1;
+};
+
+}  // namespace Vantric

@@ -1,0 +1,159 @@
+#include "frulets/FruletManager.h"
+
+#include <algorithm>
+
+#include "buildings/BuildingManager.h"
+#include "buildings/BuildingScript.h"
+#include "buildings/RoomGrid.h"
+#include "frulets/FruletScript.h"
+#include "player/PlayerController.h"
+#include "progression/Tuning.h"
+#include "scene/Entity.h"
+#include "scene/ScriptsHandler.h"
+#include "turns/TurnManager.h"
+#include "utility/GameData.h"
+#include "utility/GameRandom.h"
+
+using namespace Vantric;
+
+void FruletManager::Init()
+{
+    const Tuning tuning = Tuning::ReadChosen();
+    farmVal = tuning.farmVal;
+    alcoveVal = tuning.alcoveVal;
+    hospitalVal = tuning.hospitalVal;
+    juicerDuration = tuning.juicerDuration;
+    juicerVal = tuning.juicerVal;
+    startingFrulets = tuning.startingFrulets;
+    floorVal = {tuning.floorVal[0], tuning.floorVal[1], tuning.floorVal[2]};
+    surfaceNodes = GameData::Ints(GameData::Read("Surface Nodes.json")->Root(), "Surface Nodes");
+    names = GameData::Strings(GameData::Read("Name List.json")->Root(), "Names");
+    GameRandom::Shuffle(names.begin(), names.end());
+    nextName = 0;
+}
+
+void FruletManager::Update()
+{
+    if (!active) {
+        return;
+    }
+    if (firstUpdate) {
+        for (int i = 0; i < startingFrulets; ++i) {
+            SpawnFrulet();
+        }
+        if (BuildingManager* buildings = BuildingManager::Peek()) {
+            buildings->FruletListChanged();
+        }
+        firstUpdate = false;
+    }
+    if (frulets.empty() && ScriptsHandler::GetInstance()->pendingScene.empty()) {
+        if (PlayerController* player = PlayerController::Peek()) {
+            player->lost = true;
+        }
+    }
+}
+
+void FruletManager::Exit()
+{
+    frulets.clear();
+    pool.clear();
+    firstUpdate = true;
+    cleaningTotal = 0.0f;
+    spawnTotal = 0.0f;
+}
+
+void FruletManager::SpawnFrulet()
+{
+    const TurnManager* turns = TurnManager::Peek();
+    const bool floorTwoOpen = turns != nullptr && turns->FloorOpen(2);
+    if (pool.empty() || (!floorTwoOpen && LivingCount() >= 8)) {
+        return;
+    }
+    FruletScript* frulet = pool.front();
+    pool.pop_front();
+    frulet->farmVal = farmVal;
+    frulet->alcoveVal = alcoveVal;
+    frulet->juicerVal = juicerVal;
+    frulet->floorVal = floorVal;
+    frulet->Spawn();
+}
+
+void FruletManager::RemoveFrulet(int entityId)
+{
+    auto it = std::ranges::find_if(frulets, [&](const auto& entity) { return entity->id == entityId; });
+    if (it == frulets.end()) {
+        return;
+    }
+    const int index = static_cast<int>(it - frulets.begin());
+    if (BuildingManager* buildings = BuildingManager::Peek()) {
+        if (buildings->selectedFrulet > index) {
+            --buildings->selectedFrulet;
+        } else if (buildings->selectedFrulet == index) {
+            buildings->selectedFrulet = -1;
+        } else if (buildings->selectedFrulet < 0) {
+            buildings->droppedIndices.push_back(index);
+        }
+        buildings->FruletListChanged();
+    }
+    pool.push_back((*it)->GetComponent<FruletScript>());
+    frulets.erase(it);
+    for (std::size_t i = 0; i < frulets.size(); ++i) {
+        frulets[i]->GetComponent<FruletScript>()->listIndex = static_cast<int>(i);
+    }
+}
+
+void FruletManager::AddFrulet(FruletScript& frulet)
+{
+    frulets.push_back(frulet.owner);
+    frulet.listIndex = static_cast<int>(frulets.size()) - 1;
+    if (BuildingManager* buildings = BuildingManager::Peek()) {
+        buildings->FruletListChanged();
+    }
+    if (names.empty()) {
+        return;
+    }
+    if (nextName >= static_cast<int>(names.size())) {
+        nextName = 0;
+    }
+    frulet.fruletName = names[nextName];
+    nextName = (nextName + 1) % static_cast<int>(names.size());
+}
+
+void FruletManager::EvictRoom(int key)
+{
+    BuildingManager* buildings = BuildingManager::Peek();
+    const BuildingScript* building = buildings != nullptr ? buildings->Room(key) : nullptr;
+    const bool juicer = building != nullptr && building->type == RoomGrid::Juicer;
+    const auto living = frulets;
+    FruletScript* juicerWorker = nullptr;
+    for (const auto& entity : living) {
+        FruletScript* frulet = entity->GetComponent<FruletScript>();
+        if (frulet->room != key) {
+            continue;
+        }
+        if (juicer) {
+            juicerWorker = frulet;
+            break;
+        }
+        frulet->SetState(FruletScript::Idle, FruletScript::Wander);
+        frulet->room = 0;
+        frulet->HideTargetMarker();
+    }
+    if (juicerWorker != nullptr) {
+        juicerWorker->SetState(FruletScript::Removed, FruletScript::Idle);
+        buildings->UnjuiceBelow(key);
+    }
+}
+
+int FruletManager::RandomSurfaceNode() const
+{
+    if (surfaceNodes.empty()) {
+        return 0;
+    }
+    if (surfaceNodes.size() == 1) {
+        return surfaceNodes.front();
+    }
+    const int step = GameRandom::max / static_cast<int>(surfaceNodes.size() - 1);
+    const std::size_t index = static_cast<std::size_t>(GameRandom::Next() / std::max(step, 1));
+    return surfaceNodes[std::min(index, surfaceNodes.size() - 1)];
+}

@@ -1,0 +1,10 @@
+#include "player/PlayerController.h"
+
+#include "utility/GameTime.h"
+
+void PlayerController::Update()
+{
+    if (!won && !lost) {
+        playTime += GameTime::Step();
+    }
+}

@@ -1,0 +1,420 @@
+#include "turns/TurnManager.h"
+
+#include "SampleState.h"
+#include "audio/AudioManagerScript.h"
+#include "audio/AudioSource.h"
+#include "buildings/BuildingManager.h"
+#include "cinematics/CinematicScript.h"
+#include "core/ResourceManager.h"
+#include "frulets/FruletManager.h"
+#include "player/PlayerController.h"
+#include "progression/ProgressionManager.h"
+#include "progression/Tuning.h"
+#include "render/FtFont.h"
+#include "render/Model.h"
+#include "render/ParticleSystem.h"
+#include "render/Texture2D.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
+#include "scene/ScriptsHandler.h"
+#include "ui/Meter.h"
+#include "utility/GameRandom.h"
+#include "utility/GameTime.h"
+
+namespace Vantric {
+
+namespace {
+
+constexpr const char* poisonedFace = "Mushroom/Mushroomspoisonface.dds";
+constexpr unsigned keyF1 = 112;
+constexpr unsigned keyFive = 53;
+constexpr unsigned keySix = 54;
+constexpr unsigned keyO = 79;
+
+void Burst(ParticleSystem* particles, int limit)
+{
+    if (particles == nullptr) {
+        return;
+    }
+    particles->amount = limit;
+    particles->Reload();
+    particles->SetDisplayed(particles->particleKind, true);
+}
+
+}  // namespace
+
+TurnManager::TurnManager() : Script(false) { GameRandom::ReseedFromTime(); }
+
+void TurnManager::Init()
+{
+    active = true;
+    const Tuning tuning = Tuning::ReadChosen();
+    infection = maxInfection = tuning.infectionBase;
+    infectionRate = tuning.floorRate[0];
+    turnTime = tuning.turnTime;
+    spawnBaseRate = tuning.spawnBaseRate;
+    for (int k = 0; k < 3; ++k) {
+        floorThreshold[k] = tuning.floorVal[k];
+    }
+    deadFruletBonus = tuning.deadFruletIncrease;
+    floorRate.assign(std::begin(tuning.floorRate), std::end(tuning.floorRate));
+
+    tickTimer = 1.0f;
+    SceneManager* scenes = SceneManager::GetInstance();
+    meterBar = scenes->FindEntity("MeterBar");
+    spawnMeter = scenes->FindEntity("SpawnMeter");
+    spawnBubble = scenes->FindEntity("SpawnBubble");
+    gameManager = scenes->FindEntity("Game Manager");
+    SetMeter(meterBar, maxInfection - infection);
+    SetMeter(spawnMeter, spawnProgress);
+    for (int k = 0; k < 3; ++k) {
+        inBand[k] = infection > static_cast<float>(floorThreshold[k]);
+    }
+    infectionText = scenes->FindEntity("Infection Text");
+    spawnText = scenes->FindEntity("Spawn Text");
+    floorOpen = {true, true, false, false, false};
+    deathTimer.assign(5, 0.0f);
+    textsShown = false;
+    for (const auto& text : {infectionText, spawnText}) {
+        if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
+            font->SetRender(false);
+        }
+    }
+    mushroomPitch = 0.85f + 0.39999998f * static_cast<float>(GameRandom::Next()) / 32767.0f;
+    nextThreshold = static_cast<float>(floorThreshold[0]);
+}
+
+void TurnManager::Exit()
+{
+    infection = 0.0f;
+    tickTimer = 0.0f;
+    spawnRate = 0.0f;
+    netIncrease = 0.0f;
+    spawnProgress = 0.0f;
+}
+
+int TurnManager::AddTickListener(std::function<void(float)> listener)
+{
+    tickListeners[nextTickId] = std::move(listener);
+    return nextTickId++;
+}
+
+void TurnManager::RemoveTickListener(int id) { tickListeners.erase(id); }
+
+void TurnManager::Update()
+{
+    if (!active) {
+        return;
+    }
+    const float dt = GameTime::Step();
+    for (int floor = 1; floor <= 4; ++floor) {
+        if (deathTimer[floor] > 0.0f) {
+            deathTimer[floor] -= dt;
+            if (deathTimer[floor] <= 0.0f) {
+                BurstFloorSpores(floor, 25);
+            }
+        }
+    }
+    const float previousNet = netIncrease;
+    StepInfection(dt);
+    StepBands();
+    StepTexts(dt, previousNet);
+}
+
+void TurnManager::StepInfection(float dt)
+{
+    const FruletManager* frulets = FruletManager::Peek();
+    netIncrease = infectionRate - (frulets != nullptr ? frulets->cleaningTotal : 0.0f);
+    infection += netIncrease * dt / turnTime;
+    if (infection > maxInfection) {
+        infection = maxInfection;
+    } else if (infection <= 0.0f && ScriptsHandler::GetInstance()->pendingScene.empty()) {
+        StartWin();
+    }
+}
+
+void TurnManager::StartWin()
+{
+    CinematicScript* cinematic = gameManager ? gameManager->GetComponent<CinematicScript>() : nullptr;
+    PlayerController* player = PlayerController::Peek();
+    if (cinematic != nullptr && cinematic->stage <= 7 && player != nullptr) {
+        cinematic->StartWin(&player->won);
+    }
+}
+
+void TurnManager::StepBands()
+{
+    static constexpr const char* tracks[3] = {"bgm_level_2.ogg", "bgm_level_3.ogg", "bgm_level_4.ogg"};
+    for (int k = 0; k < 3; ++k) {
+        const float threshold = static_cast<float>(floorThreshold[k]);
+        if (inBand[k] && infection < threshold) {
+            inBand[k] = false;
+            ShowInfectedFloor(k + 1, false);
+            infectionRate = floorRate[k + 1];
+            const bool hasSource = gameManager && gameManager->GetComponent<AudioSource>() != nullptr;
+            if (musicAllowed && musicLevel == k && hasSource) {
+                musicLevel = k + 1;
+                if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
+                    audio->PlayMusic(tracks[k], 0.18f);
+                }
+            }
+        } else if (!inBand[k] && infection > threshold + hysteresis) {
+            inBand[k] = true;
+            ShowInfectedFloor(k + 1, true);
+            infectionRate = floorRate[k];
+        }
+    }
+    for (int floor = 2; floor <= 4; ++floor) {
+        if (!floorOpen[floor] && infection <= static_cast<float>(floorThreshold[floor - 2])) {
+            OpenFloor(floor);
+        }
+    }
+}
+
+void TurnManager::OpenFloor(int floor)
+{
+    floorOpen[floor] = true;
+    nextThreshold = floor < 4 ? static_cast<float>(floorThreshold[floor - 1]) : 0.0f;
+    const int removedFirst = 4 * (floor - 2);
+    SetMushrooms(removedFirst, removedFirst + 4, false);
+    SetMushrooms(removedFirst + 4, 12, true);
+    BurstFloorSpores(floor - 1, 25);
+    if (floor == 2) {
+        SetSkullTracks(4, 8, 2, 12, false, 50);
+        SetSkullTracks(8, 12, 6, 10, false, 100);
+    } else if (floor == 3) {
+        SetSkullTracks(8, 12, 2, 12, false, 50);
+    }
+    if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
+        audio->PlaySfx("collapse.ogg", collapseVolume, 1.0f);
+    }
+    if (floor < 4) {
+        if (ProgressionManager* progression = ProgressionManager::Peek()) {
+            if (SampleState::GetInstance()->tutorial) {
+                progression->step = floor + 2;
+            }
+            progression->Advance();
+        }
+    }
+}
+
+void TurnManager::BurstFloorSpores(int floor, int limit)
+{
+    for (int i = 4 * (floor - 1); i < 4 * floor; ++i) {
+        if (i >= 0 && i < static_cast<int>(sporeParticles.size())) {
+            Burst(sporeParticles[i], limit);
+        }
+    }
+}
+
+void TurnManager::ShowInfectedFloor(int floor, bool shown)
+{
+    for (int i = 4 * (floor - 1); i < 4 * floor; ++i) {
+        if (i >= 0 && i < static_cast<int>(infectedRoomModels.size())) {
+            infectedRoomModels[i]->SetDisplayed(shown);
+        }
+    }
+}
+
+void TurnManager::SetMushrooms(int first, int last, bool shown)
+{
+    const BuildingManager* buildings = BuildingManager::Peek();
+    for (int i = first; i < last && i < static_cast<int>(bigMushrooms.size()); ++i) {
+        if (buildings != nullptr && buildings->IsRockRoom(i + 5)) {
+            continue;
+        }
+        const std::shared_ptr<Entity>& mushroom = bigMushrooms[i];
+        if (ParticleSystem* particles = mushroom->GetComponent<ParticleSystem>()) {
+            particles->SetDisplayed(particles->particleKind, shown);
+        }
+        if (Model* model = mushroom->GetComponent<Model>()) {
+            model->SetDisplayed(shown);
+            model->SetCustomTexture(ResourceManager::GetFolder(8) + poisonedFace, 1, 0, true);
+        }
+        if (AudioSource* audio = mushroom->GetComponent<AudioSource>()) {
+            if (shown) {
+                audio->PlayLoop("mushmom.ogg", true, mushroom->GetComponent<Transform>()->position, mushroomVolume,
+                                mushroomPitch);
+            } else {
+                audio->Stop();
+            }
+        }
+    }
+}
+
+void TurnManager::SetSkullTracks(int first, int last, int fromTrack, int toTrack, bool on, int sporeLimit)
+{
+    for (int i = first; i < last && i < static_cast<int>(bigMushrooms.size()); ++i) {
+        if (Model* model = bigMushrooms[i]->GetComponent<Model>()) {
+            for (int track = fromTrack; track < toTrack; ++track) {
+                model->SetMeshVisible("SM_SkullshroomMain.FBX", track, on);
+            }
+        }
+        if (ParticleSystem* particles = bigMushrooms[i]->GetComponent<ParticleSystem>(); particles && particles->displayed) {
+            Burst(particles, sporeLimit);
+        }
+    }
+}
+
+std::string TurnManager::InfectionWords(float value, float margin, const std::string& previous)
+{
+    if (value <= 5.0f) {
+        return "Very Un-Shroomy, ";
+    }
+    if (value <= 10.0f) {
+        return "Kinda Un-Shroomy, ";
+    }
+    if (value <= 15.0f) {
+        return "Kinda Shroomy, ";
+    }
+    if (value > 15.0f + margin) {
+        return "Very Shroomy, ";
+    }
+    return previous;
+}
+
+std::pair<std::string, int> TurnManager::RateWords(float net)
+{
+    if (net <= -5.0f) {
+        return {"rapidly cleaning", 4};
+    }
+    if (net <= -2.5f) {
+        return {"somewhat cleaning", 3};
+    }
+    if (net <= 0.0f) {
+        return {"time to clean", 2};
+    }
+    if (net <= 2.5f) {
+        return {"kinda infectious", 1};
+    }
+    return {"highly infectious", 0};
+}
+
+std::string TurnManager::SpawnWords(float rate, float progress)
+{
+    const std::string speed = rate <= 50.0f ? "Spawning slowly, " : rate <= 100.0f ? "Spawning steadily, " : "Spawning quickly, ";
+    const std::string stage = progress <= 25.0f   ? "Frulets budding"
+                              : progress <= 50.0f ? "Frulets pollinating"
+                              : progress <= 75.0f ? "Frulets flowering"
+                                                  : "Frulets fruiting!";
+    return speed + stage;
+}
+
+void TurnManager::StepTexts(float dt, float previousNet)
+{
+    infectionWords = InfectionWords(infection, hysteresis, infectionWords);
+    if (netIncrease != previousNet || rateText.empty()) {
+        const auto [words, icon] = RateWords(netIncrease);
+        rateText = words;
+        for (std::size_t i = 0; i < rateIcons.size(); ++i) {
+            if (Texture2D* picture = rateIcons[i]->GetComponent<Texture2D>()) {
+                picture->SetRender(static_cast<int>(i) == icon);
+            }
+        }
+    }
+    SetText(infectionText, infectionWords + rateText);
+    SetMeter(meterBar, maxInfection - infection);
+    SetMeter(spawnMeter, spawnProgress);
+
+    FruletManager* frulets = FruletManager::Peek();
+    spawnRate = (frulets != nullptr ? frulets->spawnTotal : 0.0f) + spawnBaseRate;
+    spawnProgress += spawnRate * dt / turnTime;
+    SetText(spawnText, SpawnWords(spawnRate, spawnProgress));
+    if (spawnProgress >= 100.0f) {
+        spawnProgress -= 100.0f;
+        if (frulets != nullptr) {
+            frulets->SpawnFrulet();
+        }
+    }
+    tickTimer -= dt;
+    if (tickTimer <= 0.0f) {
+        infectionsThisTick = 0;
+        tickTimer = 1.0f;
+        const auto listeners = tickListeners;
+        for (const auto& [id, listener] : listeners) {
+            if (tickListeners.contains(id)) {
+                listener(0.0f);
+            }
+        }
+    }
+}
+
+void TurnManager::SetMeter(const std::shared_ptr<Entity>& entity, float value)
+{
+    if (Meter* meter = entity ? entity->GetComponent<Meter>() : nullptr) {
+        meter->value = value;
+    }
+}
+
+void TurnManager::SetText(const std::shared_ptr<Entity>& entity, const std::string& text)
+{
+    if (FtFont* font = entity ? entity->GetComponent<FtFont>() : nullptr) {
+        font->text = text;
+    }
+}
+
+void TurnManager::JumpToBand(int band)
+{
+    static constexpr float rates[4] = {3.5f, 7.5f, 12.5f, 19.5f};
+    infection = band == 1 ? maxInfection : static_cast<float>(floorThreshold[band - 2]);
+    infectionRate = rates[band - 1];
+    for (int floor = 2; floor <= 4; ++floor) {
+        floorOpen[floor] = floor <= band;
+    }
+    const int removed = 4 * (band - 1);
+    SetMushrooms(0, removed, false);
+    SetMushrooms(removed, 12, true);
+    if (band == 1) {
+        SetSkullTracks(4, 8, 2, 6, true, 50);
+        SetSkullTracks(4, 8, 10, 12, true, 50);
+        SetSkullTracks(8, 12, 2, 12, true, 100);
+    } else if (band == 2) {
+        SetSkullTracks(4, 8, 2, 12, false, 10);
+        SetSkullTracks(8, 12, 6, 10, false, 50);
+    } else if (band == 3) {
+        SetSkullTracks(8, 12, 2, 12, false, 10);
+    }
+    if (gameManager && gameManager->GetComponent<AudioSource>() != nullptr) {
+        musicLevel = band - 1;
+        if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
+            audio->PlayMusic("bgm_level_" + std::to_string(band) + ".ogg", 0.18f);
+        }
+    }
+}
+
+void TurnManager::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
+{
+    if (!firstPress) {
+        return;
+    }
+    if (virtualKey == keyF1) {
+        textsShown = !textsShown;
+        for (const auto& text : {infectionText, spawnText}) {
+            if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
+                font->SetRender(textsShown);
+            }
+        }
+        return;
+    }
+    if (!textsShown) {
+        return;
+    }
+    if (virtualKey >= '1' && virtualKey <= '4') {
+        JumpToBand(static_cast<int>(virtualKey - '0'));
+    } else if (virtualKey == keyFive) {
+        StartWin();
+    } else if (virtualKey == keySix) {
+        if (ProgressionManager* progression = ProgressionManager::Peek()) {
+            for (int type = 1; type < 5; ++type) {
+                progression->SetLocked(type, false);
+            }
+        }
+    } else if (virtualKey == keyO) {
+        if (FruletManager* frulets = FruletManager::Peek()) {
+            frulets->SpawnFrulet();
+        }
+    }
+}
+
+}  // namespace Vantric

@@ -1,0 +1,35 @@
+#include "utility/GameRandom.h"
+
+#include <ctime>
+
+int GameRandom::Next()
+{
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
+void GameRandom::ReseedFromTime()
+{
+    if (!seeded) {
+        SetState(static_cast<std::uint32_t>(std::time(nullptr)));
+    }
+}
+
+void GameRandom::Seed(std::uint32_t seed)
+{
+    seeded = true;
+    SetState(seed);
+    Shuffler().seed(seed);
+}
+
+void GameRandom::Unseed()
+{
+    seeded = false;
+    Shuffler().seed(std::random_device{}());
+}
+
+std::mt19937& GameRandom::Shuffler()
+{
+    static std::mt19937 shuffler{std::random_device{}()};
+    return shuffler;
+}

@@ -1,0 +1,279 @@
+// The game world: room rules, tuning clamps, status words, and the real game
+// scene loaded in the engine and played through the player's drag and drop.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EngineHarness.h"
+#include "SampleState.h"
+#include "buildings/BuildingManager.h"
+#include "buildings/BuildingScript.h"
+#include "buildings/RoomGrid.h"
+#include "core/GameStateManager.h"
+#include "core/ResourceManager.h"
+#include "frulets/FruletManager.h"
+#include "frulets/FruletScript.h"
+#include "player/PlayerController.h"
+#include "progression/Tuning.h"
+#include "render/Model.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
+#include "turns/TurnManager.h"
+#include "utility/GameRandom.h"
+
+using namespace Vantric;
+
+TEST(RoomRules, KeysAndCodes)
+{
+    struct Case {
+        int code, key, floor, column, type;
+    };
+    for (const Case& c : std::vector<Case>{{110, 1, 1, 1, 0}, {231, 7, 2, 3, 1}, {444, 16, 4, 4, 4},
+                                           {342, 12, 3, 4, 2}, {7, 7, 2, 3, -1}, {50, 50, 0, 0, -1}}) {
+        EXPECT_EQ(RoomGrid::KeyFromCode(c.code), c.key) << c.code;
+        if (c.type >= 0) {
+            EXPECT_EQ(RoomGrid::Floor(c.key), c.floor) << c.code;
+            EXPECT_EQ(RoomGrid::Column(c.key), c.column) << c.code;
+            EXPECT_EQ(RoomGrid::Code(c.floor, c.column, c.type), c.code);
+        }
+    }
+}
+
+TEST(RoomRules, AdjacencyTable)
+{
+    struct Case {
+        int key;
+        std::array<int, 4> neighbours;
+    };
+    for (const Case& c : std::vector<Case>{{0, {-1, -1, -1, -1}},
+                                           {1, {-1, 5, -1, 2}},
+                                           {4, {-1, 8, 3, -1}},
+                                           {6, {2, 10, 5, 7}},
+                                           {13, {9, -1, -1, 14}},
+                                           {16, {12, -1, 15, -1}}}) {
+        EXPECT_EQ(RoomGrid::Neighbours(c.key), c.neighbours) << c.key;
+    }
+    // Links: horizontal in row order, three per floor; vertical by upper key.
+    EXPECT_EQ(RoomGrid::HorizontalLinkIndex(1), 0);
+    EXPECT_EQ(RoomGrid::HorizontalLinkIndex(3), 2);
+    EXPECT_EQ(RoomGrid::HorizontalLinkIndex(5), 3);
+    EXPECT_EQ(RoomGrid::HorizontalLinkIndex(15), 11);
+    EXPECT_EQ(RoomGrid::VerticalLinkIndex(12), 11);
+}
+
+TEST(TuningRules, BrokenValuesAreClampedToPlayable)
+{
+    struct Case {
+        const char* what;
+        void (*breakIt)(Tuning&);
+        bool (*playable)(const Tuning&);
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"turn time 0", [](Tuning& t) { t.turnTime = 0.0f; }, [](const Tuning& t) { return t.turnTime > 0.0f; },
+         "Turn Base Time"},
+        {"thresholds rising", [](Tuning& t) { t.floorVal[1] = 16; },
+         [](const Tuning& t) { return t.floorVal[0] > t.floorVal[1] && t.floorVal[1] > t.floorVal[2]; },
+         "First Floor Val"},
+        {"third threshold 0", [](Tuning& t) { t.floorVal[2] = 0; }, [](const Tuning& t) { return t.floorVal[2] > 0; },
+         "Third Floor Val"},
+        {"no Frulets", [](Tuning& t) { t.startingFrulets = 0; },
+         [](const Tuning& t) { return t.startingFrulets == 1; }, "Starting Frulets"},
+        {"too many Frulets", [](Tuning& t) { t.startingFrulets = 30; },
+         [](const Tuning& t) { return t.startingFrulets == 8; }, "Starting Frulets"},
+        {"fairy + rock 13", [](Tuning& t) { t.fairyCircleNum = 6, t.rockNum = 7; },
+         [](const Tuning& t) { return t.fairyCircleNum == 6 && t.rockNum == 6; }, "Rock Num"},
+    };
+    for (const Case& c : cases) {
+        Tuning tuning{.infectionBase = 20, .turnTime = 10, .floorVal = {15, 10, 5}, .startingFrulets = 5};
+        EXPECT_EQ(tuning.MakePlayable(), "") << "a sound file is left alone";
+        c.breakIt(tuning);
+        const std::string changed = tuning.MakePlayable();
+        EXPECT_NE(changed.find(c.key), std::string::npos) << c.what << ": " << changed;
+        EXPECT_TRUE(c.playable(tuning)) << c.what;
+    }
+}
+
+TEST(TurnRules, StatusWords)
+{
+    EXPECT_EQ(TurnManager::InfectionWords(4.0f, 0.2f, "x"), "Very Un-Shroomy, ");
+    EXPECT_EQ(TurnManager::InfectionWords(15.0f, 0.2f, "x"), "Kinda Shroomy, ");
+    EXPECT_EQ(TurnManager::InfectionWords(15.1f, 0.2f, "Kinda Shroomy, "), "Kinda Shroomy, ");
+    EXPECT_EQ(TurnManager::InfectionWords(15.1f, 0.2f, "Very Shroomy, "), "Very Shroomy, ");
+    EXPECT_EQ(TurnManager::InfectionWords(15.3f, 0.2f, "Kinda Shroomy, "), "Very Shroomy, ");
+    struct Case {
+        float net;
+        const char* words;
+        int icon;
+    };
+    for (const Case& c : std::vector<Case>{{-5.0f, "rapidly cleaning", 4}, {-2.5f, "somewhat cleaning", 3},
+                                           {0.0f, "time to clean", 2}, {2.5f, "kinda infectious", 1},
+                                           {2.6f, "highly infectious", 0}}) {
+        EXPECT_EQ(TurnManager::RateWords(c.net), std::make_pair(std::string(c.words), c.icon)) << c.net;
+    }
+}
+
+TEST(GameRandomRules, SeededRunsRepeatAndStayInRange)
+{
+    GameRandom::Seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 1000; ++i) {
+        first.push_back(GameRandom::Next());
+        ASSERT_GE(first.back(), 0);
+        ASSERT_LE(first.back(), 32767);
+    }
+    GameRandom::ReseedFromTime();  // ignored while seeded
+    GameRandom::Seed(42);
+    for (int value : first) {
+        ASSERT_EQ(GameRandom::Next(), value);
+    }
+    GameRandom::Unseed();
+}
+
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The engine with the game's scripts and the game scene loaded, seeded, at
+// 50 ms frames.
+class GameScene : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameRandom::Seed(7);
+        GameStateManager::initialState = SampleState::GetInstance();
+        harness = std::make_unique<Testing::EngineHarness>();
+        ASSERT_TRUE(harness->initResult);
+        ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
+        for (int i = 0; i < 4; ++i) {
+            harness->Pass(50);
+        }
+        ASSERT_NE(BuildingManager::Peek(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        harness.reset();
+        GameRandom::Unseed();
+        GameStateManager::initialState = nullptr;
+    }
+
+    void Play(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 20.0f); ++i) {
+            harness->Pass(50);
+        }
+    }
+
+    // Optional look at the window: VANTRIC_SHOTS=<folder> under a real display.
+    static void Snapshot(const std::string& name)
+    {
+        if (const char* folder = std::getenv("VANTRIC_SHOTS")) {
+            const std::string command = "import -window root " + std::string(folder) + "/" + name + ".png";
+            EXPECT_EQ(std::system(command.c_str()), 0);
+        }
+    }
+
+    // The player's gesture: pick the Frulet up and drop it on a room; an
+    // empty room then takes a building type from the build panel.
+    void Send(FruletScript& frulet, int floor, int column, int buildType = -1)
+    {
+        BuildingManager* buildings = BuildingManager::Peek();
+        buildings->PickUp(frulet.owner);
+        buildings->DropOn(floor, column);
+        if (buildType >= 0) {
+            harness->Pass(50);
+            buildings->ChooseBuild(buildType);
+        }
+    }
+
+    FruletScript* IdleFrulet()
+    {
+        for (const auto& entity : FruletManager::Peek()->frulets) {
+            FruletScript* frulet = entity->GetComponent<FruletScript>();
+            if (frulet->room == 0 && (frulet->state == FruletScript::Idle || frulet->state == FruletScript::Walk)) {
+                return frulet;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<Testing::EngineHarness> harness;
+};
+
+}  // namespace
+
+TEST_F(GameScene, LoadingAndSavingReproducesEveryFile)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    const std::string scenePath = ResourceManager::GetFolder(11) + "sceneGamenew.json";
+    std::vector<std::pair<std::string, std::string>> before;
+    before.emplace_back(scenePath, ReadBytes(scenePath));
+    for (const auto& entity : scenes->entities) {
+        if (!entity->isPrefab && entity->name.find("Tex3D") == std::string::npos) {
+            const std::string path = ResourceManager::GetFolder(13) + "sceneGamenew/" + entity->name + ".json";
+            before.emplace_back(path, ReadBytes(path));
+        }
+    }
+    // A fresh load, before any script changed a component.
+    scenes->LoadScene(scenePath);
+    ASSERT_TRUE(scenes->SaveScene(scenePath));
+    for (const auto& [path, bytes] : before) {
+        const std::string after = ReadBytes(path);
+        EXPECT_EQ(after, bytes) << path;
+        if (after != bytes) {
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+    }
+}
+
+TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
+{
+    Play(3.0f);
+    FruletManager* frulets = FruletManager::Peek();
+    TurnManager* turns = TurnManager::Peek();
+    ASSERT_EQ(frulets->LivingCount(), 5);
+    EXPECT_FLOAT_EQ(turns->infection, 20.0f) << "nobody works: the infection stays at its ceiling";
+    Snapshot("1_start");
+
+    FruletScript* planter = IdleFrulet();
+    ASSERT_NE(planter, nullptr);
+    Send(*planter, 1, 2, RoomGrid::Alcove);
+    EXPECT_EQ(planter->nextState, FruletScript::Build);
+    BuildingManager* buildings = BuildingManager::Peek();
+    BuildingScript* room = buildings->buildingsByCode.at(120);
+    for (int i = 0; i < 600 && room->buildState == BuildingScript::NotBuilt; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(room->buildState, BuildingScript::Growing);
+    Play(1.0f);
+    Snapshot("2_growing");
+    EXPECT_GT(room->ModelOf()->growth, 0.0f);
+    EXPECT_LT(room->ModelOf()->growth, 1.0f);
+    Play(2.0f);
+    ASSERT_TRUE(buildings->IsBuilt(2)) << "growth takes 2 s at 50 ms frames";
+    EXPECT_EQ(frulets->LivingCount(), 4) << "the planter is used up";
+
+    Send(*IdleFrulet(), 1, 2);
+    Send(*IdleFrulet(), 1, 2);
+    for (int i = 0; i < 600 && room->workers < 2; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(room->workers, 2);
+    EXPECT_FLOAT_EQ(frulets->cleaningTotal, 2 * 3.0f);
+    Play(5.0f);
+    Snapshot("3_working");
+    EXPECT_LT(turns->infection, 20.0f);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The game scene "sceneGamenew.json", built section by section in scene
+// order. Other sections (pause, options and end screens; cinematics) add
+// their own functions and calls in BuildGameScene.
+
+namespace SceneGen {
+
+void AddGameCamera();
+void AddGameManagers();
+void AddGameWorld();
+void AddGameCinematic();
+void AddFruletPool();
+void AddGameHud();
+
+// Builds, saves and writes the data files of the game scene.
+void BuildGameScene();
+void WriteGameInfoFiles();
+
+}  // namespace SceneGen

@@ -1,0 +1,35 @@
+// Generates the game's scenes, object and prefab files and data files into
+// ../Resources/ (run from a folder beside Resources/, under a display:
+// models load through the renderer). Running it again gives identical files.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "EngineHarness.h"
+#include "GameScene.h"
+#include "SampleState.h"
+#include "core/GameStateManager.h"
+#include "core/ResourceManager.h"
+
+int main()
+{
+    Vantric::GameStateManager::initialState = SampleState::GetInstance();
+    Vantric::Testing::EngineHarness harness;
+    if (!harness.initResult) {
+        std::fprintf(stderr, "scenegen: the engine did not start (is there a display?)\n");
+        return 1;
+    }
+    try {
+        for (int folder : {12, 13}) {
+            std::filesystem::remove_all(Vantric::ResourceManager::GetFolder(folder) + "sceneGamenew");
+        }
+        std::filesystem::create_directories(Vantric::ResourceManager::GetFolder(11));
+        SceneGen::BuildGameScene();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "scenegen: %s\n", error.what());
+        return 1;
+    }
+    std::printf("scenegen: game scene and data files written\n");
+    return 0;
+}
