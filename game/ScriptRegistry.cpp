@@ -7,6 +7,12 @@
 #include "cinematics/CinematicScript.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
+#include "hover/DragUIScript.h"
+#include "hover/TrackMouseScript.h"
+#include "menus/MainMenuController.h"
+#include "menus/PageManager.h"
+#include "menus/QuitConfirmationManager.h"
+#include "menus/SplashHandler.h"
 #include "player/PlayerController.h"
 #include "progression/DifficultyManager.h"
 #include "progression/ProgressionManager.h"
@@ -20,6 +26,11 @@
 #include "utility/Tex3DHandler.h"
 
 namespace {
+
+void RegisterDragUI(Vantric::SceneManager& scenes, const std::string& name)
+{
+    scenes.RegisterComponentType<DragUIScript>(name, DragUIScript::Add);
+}
 
 // The hospital builds its meter in its own constructor.
 void RegisterHospital(Vantric::SceneManager& scenes, const std::string& name)
@@ -43,12 +54,19 @@ const std::vector<ScriptType>& GameScriptTypes()
         {"PlayerController", RegisterScript<PlayerController>},
         {"FruletManager", RegisterScript<FruletManager>},
         {"TurnManager", RegisterScript<Vantric::TurnManager>},
+        {"DragUIScript", RegisterDragUI},
         {"AudioManagerScript", RegisterScript<AudioManagerScript>},
+        {"MainMenuController", RegisterScript<MainMenuController>},
+        {"SplashHandler", RegisterScript<SplashHandler>},
+        {"TrackMouseScript", RegisterScript<TrackMouseScript>},
         {"DifficultyManager", RegisterScript<Vantric::DifficultyManager>},
         {"HideOnInitScript", RegisterScript<HideOnInitScript>},
         {"Tex3DHandler", RegisterScript<Tex3DHandler>},
         {"ProgressionManager", RegisterScript<ProgressionManager>},
         {"ShowOnInitScript", RegisterScript<ShowOnInitScript>},
+        {"HowToPlayManager", RegisterScript<HowToPlayManager>},
+        {"QuitConfirmationManager", RegisterScript<QuitConfirmationManager>},
+        {"CreditsManager", RegisterScript<CreditsManager>},
         {"CinematicScript", RegisterScript<Vantric::CinematicScript>},
         {"AddToContainerScript", RegisterScript<AddToContainerScript>},
         {"HospitalScript", RegisterHospital},

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <boost/filesystem.hpp>
+#include <rapidjson/prettywriter.h>
 
 #include "core/DiskFile.h"
 #include "core/Log.h"
@@ -65,6 +66,38 @@ bool EnsureDirectory(const std::string& path)
 
 }  // namespace
 
+namespace {
+
+// A file whose owner may not write it is left alone, even by a writer that
+// could replace it.
+bool MarkedReadOnly(const std::string& path)
+{
+    boost::system::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return status.type() == fs::regular_file && (status.permissions() & fs::owner_write) == 0;
+}
+
+bool WriteTextFile(const std::string& path, const char* text, std::size_t size, bool createDirectory)
+{
+    if ((createDirectory && !EnsureDirectory(path)) || MarkedReadOnly(path)) {
+        return false;
+    }
+    const std::string temporary = path + ".tmp";
+    if (!DiskFile::WriteDurably(temporary, text, size)) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    boost::system::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& writer, bool createDirectory)
 {
     if (!writer) {
@@ -79,21 +112,18 @@ bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& w
         Log::Engine().error("\"{}\" not written: the document is unfinished.", path);
         return false;
     }
-    if (createDirectory && !EnsureDirectory(path)) {
+    return WriteTextFile(path, writer->buffer.GetString(), writer->buffer.GetSize(), createDirectory);
+}
+
+bool WriteIndentedJSONFile(const std::string& path, const rapidjson::Value& root)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    if (!root.Accept(writer)) {
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    if (!DiskFile::WriteDurably(temporary, writer->buffer.GetString(), writer->buffer.GetSize())) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    boost::system::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteTextFile(path, buffer.GetString(), buffer.GetSize(), false);
 }
 
 }  // namespace Vantric

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -65,6 +66,9 @@ void WriteFloats(JSONWriter::Writer& writer, const char* key, const float* value
 // directory level of the path is created first. The text goes to a temporary
 // file in the same directory that then replaces the target, so an interrupted
 // write never leaves a half-written file. Returns whether the file was written.
+// A file marked read-only is not replaced.
 bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& writer, bool createDirectory);
+// Writes `root` indented for a person to read and edit, the same safe way.
+bool WriteIndentedJSONFile(const std::string& path, const rapidjson::Value& root);
 
 }  // namespace Vantric

@@ -8,6 +8,7 @@
 
 #include "EngineHarness.h"
 #include "GameScene.h"
+#include "MenuScenes.h"
 #include "SampleState.h"
 #include "core/GameStateManager.h"
 #include "core/ResourceManager.h"
@@ -22,14 +23,18 @@ int main()
     }
     try {
         for (int folder : {12, 13}) {
-            std::filesystem::remove_all(Vantric::ResourceManager::GetFolder(folder) + "sceneGamenew");
+            for (const char* scene : {"splashscreen", "MainMenu", "sceneGamenew"}) {
+                std::filesystem::remove_all(Vantric::ResourceManager::GetFolder(folder) + scene);
+            }
         }
         std::filesystem::create_directories(Vantric::ResourceManager::GetFolder(11));
+        SceneGen::BuildSplashScene();
+        SceneGen::BuildMainMenuScene();
         SceneGen::BuildGameScene();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "scenegen: %s\n", error.what());
         return 1;
     }
-    std::printf("scenegen: game scene and data files written\n");
+    std::printf("scenegen: scenes and data files written\n");
     return 0;
 }

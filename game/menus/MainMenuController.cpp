@@ -1,0 +1,205 @@
+#include "menus/MainMenuController.h"
+
+#include "SampleState.h"
+#include "audio/AudioSource.h"
+#include "core/GameEngine.h"
+#include "core/ResourceManager.h"
+#include "hover/TrackMouseScript.h"
+#include "input/InputSystem.h"
+#include "menus/PageManager.h"
+#include "menus/QuitConfirmationManager.h"
+#include "menus/UiControls.h"
+#include "render/Mesh2D.h"
+#include "scene/Transform.h"
+#include "script/ScreenFader.h"
+#include "ui/Button.h"
+
+using namespace UiControls;
+
+namespace {
+
+constexpr int uiEffectsGroup = 2;
+constexpr const char* cursorDefault = "Gamecursor/CursorDefault.dds";
+constexpr const char* cursorPressed = "Gamecursor/CursorPickup.dds";
+
+}  // namespace
+
+void MainMenuController::Init()
+{
+    if (auto* source = owner->GetComponent<Vantric::AudioSource>()) {
+        source->PlayLoop("bgm_title.ogg", false, glm::vec3(0.0f), musicVolume, 1.0f);
+    }
+    startButton = Find("Start button");
+    startHard = Find("Start Hard");
+    difficultyNormal = Find("Difficulty Change");
+    difficultyNormal2 = Find("Difficulty Change 2");
+    difficultyHard = Find("Difficulty Change_2");
+    difficultyHard2 = Find("Difficulty Change 2_2");
+    difficultyText = Find("Difficulty Text");
+    exitButton = Find("Exit button");
+    howToPlayButton = Find("HowToPlay");
+    creditsButton = Find("Credits");
+    closeButton = Find("CloseButton");
+    tutorialButton = Find("Tutorial");
+    checkmark = Find("Checkmark");
+    controlsButton = Find("Controls");
+    controlsPage = Find("ControlsPage");
+    controlsClose = Find("ControlsCloseButton");
+    optionButton = Find("OptionButton");
+    cursor = Find("DragScript");
+    credits = owner->GetComponent<CreditsManager>();
+    howToPlay = owner->GetComponent<HowToPlayManager>();
+    quitConfirmation = owner->GetComponent<QuitConfirmationManager>();
+
+    // The controls close button is only reachable from the controls page.
+    SetButtonActive(controlsClose, false);
+    Vantric::InputSystem::GetInstance()->SetCursorVisible(false);
+    cursorPlaced = false;
+    locked = false;
+    ShowMenu(true);
+    options.Init();
+    ShowDifficulty();
+    ShowPicture(checkmark, SampleState::GetInstance()->tutorial);
+}
+
+void MainMenuController::Update()
+{
+    if (!cursorPlaced && cursor) {
+        if (auto* transform = cursor->GetComponent<Vantric::Transform>()) {
+            transform->scale = {0.025f, 0.05f, 1.0f};
+        }
+        if (auto* follower = cursor->GetComponent<TrackMouseScript>()) {
+            follower->offsetX = 0.01f;
+            follower->offsetY = -0.02f;
+        }
+        if (auto* quad = cursor->GetComponent<Vantric::Mesh2D>()) {
+            quad->Unsubscribe();
+            quad->topLayer = true;
+            quad->Subscribe();
+        }
+        SetCursor(cursorDefault);
+        cursorPlaced = true;
+    }
+    options.Update();
+}
+
+void MainMenuController::Exit() { Vantric::InputSystem::GetInstance()->SetCursorVisible(true); }
+
+void MainMenuController::OnLeftMouseDown(unsigned, int, int) { SetCursor(cursorPressed); }
+void MainMenuController::OnLeftMouseUp(unsigned, int, int) { SetCursor(cursorDefault); }
+void MainMenuController::OnPause() { SetCursor(cursorDefault); }
+
+void MainMenuController::SetCursor(const char* file)
+{
+    if (auto* quad = cursor ? cursor->GetComponent<Vantric::Mesh2D>() : nullptr) {
+        quad->SetTexture(Vantric::ResourceManager::GetFolder(Vantric::ResourceFolder::GameTextures) + file);
+    }
+}
+
+void MainMenuController::OnButton(std::shared_ptr<Vantric::Entity> button)
+{
+    const auto* pressed = button ? button->GetComponent<Vantric::Button>() : nullptr;
+    if (locked || pressed == nullptr) {
+        return;
+    }
+    HandleButton(pressed->eventId);
+}
+
+void MainMenuController::HandleButton(const std::string& eventId)
+{
+    SampleState* state = SampleState::GetInstance();
+    if (options.OnButton(eventId)) {
+        PlayClick(1.0f);
+        return;
+    }
+    PlayClick(clickVolume);
+    if (eventId == "Start") {
+        if (auto* source = owner->GetComponent<Vantric::AudioSource>()) {
+            source->Stop();
+        }
+        Vantric::GameEngine::GetInstance()->fader->StartFade("sceneGamenew.json", 0, 2.0f);
+    } else if (eventId == "Tutorial") {
+        state->tutorial = !state->tutorial;
+        ShowPicture(checkmark, state->tutorial);
+    } else if (eventId == "Toggle Difficulty") {
+        state->hardMode = !state->hardMode;
+        ShowDifficulty();
+    } else if (eventId == "Exit") {
+        if (quitConfirmation != nullptr) {
+            quitConfirmation->Open(true);
+        }
+        ShowMenu(false);
+        SetButtonActive(closeButton, false);
+    } else if (eventId == "Yes") {
+        locked = true;
+        Vantric::GameEngine::GetInstance()->fader->StartFade(Vantric::ScreenFader::exitTarget, 0, 1.0f);
+    } else if (eventId == "No") {
+        if (quitConfirmation != nullptr) {
+            quitConfirmation->Close();
+        }
+        ShowMenu(true);
+    } else if (eventId == "HTP" && howToPlay != nullptr) {
+        howToPlay->Open();
+        ShowMenu(false);
+    } else if (eventId == "CreditsButton" && credits != nullptr) {
+        credits->Open();
+        ShowMenu(false);
+    } else if (eventId == "HTP_Close" || eventId == "CreditsClose") {
+        if (howToPlay != nullptr && howToPlay->open) {
+            howToPlay->Close();
+        }
+        if (credits != nullptr && credits->open) {
+            credits->Close();
+        }
+        ShowMenu(true);
+    } else if (eventId == "Controls") {
+        ShowPicture(controlsPage, true);
+        SetButtonActive(controlsClose, true);
+    } else if (eventId == "Controls_Close") {
+        ShowPicture(controlsPage, false);
+        SetButtonActive(controlsClose, false);
+    } else if (eventId == "Option_Button") {
+        options.Open(false);
+        ShowMenu(false);
+        SetButtonActive(closeButton, false);
+    } else if (eventId == "Option_CloseButton") {
+        options.Close();
+        ShowMenu(true);
+    }
+}
+
+void MainMenuController::ShowMenu(bool shown)
+{
+    const bool hard = SampleState::GetInstance()->hardMode;
+    SetButtonActive(hard ? startHard : startButton, shown);
+    SetButtonActive(hard ? difficultyHard : difficultyNormal, shown);
+    SetButtonActive(hard ? difficultyHard2 : difficultyNormal2, shown);
+    for (const EntityPtr& button : {exitButton, howToPlayButton, creditsButton, tutorialButton, optionButton,
+                                    controlsButton}) {
+        SetButtonActive(button, shown);
+    }
+    ShowText(difficultyText, shown);
+    ShowPicture(checkmark, shown && SampleState::GetInstance()->tutorial);
+    SetButtonActive(closeButton, !shown);
+}
+
+void MainMenuController::ShowDifficulty()
+{
+    const bool hard = SampleState::GetInstance()->hardMode;
+    SetText(difficultyText, hard ? "  Hard" : "Normal");
+    const bool menuShown = startButton && startButton->GetComponent<Vantric::Button>()->render;
+    const bool menuOn = menuShown || (startHard && startHard->GetComponent<Vantric::Button>()->render);
+    SetButtonActive(startButton, menuOn && !hard);
+    SetButtonActive(startHard, menuOn && hard);
+    SetButtonActive(difficultyNormal, menuOn && !hard);
+    SetButtonActive(difficultyNormal2, menuOn && !hard);
+    SetButtonActive(difficultyHard, menuOn && hard);
+    SetButtonActive(difficultyHard2, menuOn && hard);
+}
+
+void MainMenuController::PlayClick(float volume)
+{
+    if (auto* source = owner->GetComponent<Vantric::AudioSource>()) {
+        source->PlayOnce("click_v1.ogg", uiEffectsGroup, false, glm::vec3(0.0f), volume, 1.0f);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The title menu: start (on the chosen difficulty), the difficulty and
+// tutorial toggles, the controls page, the how-to-play and credits books,
+// the options panel and the exit confirmation, with the menu's own cursor.
+
+#include <memory>
+#include <string>
+
+#include "menus/OptionsPanel.h"
+#include "scene/Entity.h"
+#include "script/Script.h"
+
+class CreditsManager;
+class HowToPlayManager;
+class QuitConfirmationManager;
+
+class MainMenuController : public Vantric::Script {
+public:
+    MainMenuController() : Script(false) {}
+
+    void Init() override;
+    void Update() override;
+    void Exit() override;
+    void OnButton(std::shared_ptr<Vantric::Entity> button) override;
+    void OnLeftMouseDown(unsigned flags, int x, int y) override;
+    void OnLeftMouseUp(unsigned flags, int x, int y) override;
+    void OnPause() override;
+
+    float musicVolume = 1.0f;
+    float clickVolume = 1.0f;
+    // Set once the player confirmed leaving: no more buttons.
+    bool locked = false;
+    OptionsPanel options;
+
+private:
+    using EntityPtr = std::shared_ptr<Vantric::Entity>;
+
+    void HandleButton(const std::string& eventId);
+    void ShowMenu(bool shown);
+    void ShowDifficulty();
+    void SetCursor(const char* file);
+    void PlayClick(float volume);
+
+    bool cursorPlaced = false;
+    EntityPtr startButton, startHard, difficultyNormal, difficultyNormal2, difficultyHard, difficultyHard2;
+    EntityPtr difficultyText, exitButton, howToPlayButton, creditsButton, closeButton, tutorialButton, checkmark;
+    EntityPtr controlsButton, controlsPage, controlsClose, optionButton, cursor;
+    CreditsManager* credits = nullptr;
+    HowToPlayManager* howToPlay = nullptr;
+    QuitConfirmationManager* quitConfirmation = nullptr;
+};

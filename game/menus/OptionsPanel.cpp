@@ -1,0 +1,135 @@
+#include "menus/OptionsPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioEngine.h"
+#include "core/JSONWriter.h"
+#include "core/Log.h"
+#include "menus/UiControls.h"
+
+using namespace UiControls;
+
+void OptionsPanel::Init()
+{
+    background = Find("OptionBKG");
+    closeButton = Find("OptionCloseButton");
+    boxButton = Find("OptionBox");
+    checkmark = Find("OptionCheckmark");
+    fullscreenText = Find("OptionFSText");
+    brakeTimePicture = Find("BrakeTime");
+    masterText = Find("OptionMSValue");
+    masterLeft = Find("OptionMSLeft");
+    masterRight = Find("OptionMSRight");
+    musicText = Find("OptionBGMValue");
+    musicLeft = Find("OptionBGMLeft");
+    musicRight = Find("OptionBGMRight");
+    effectsText = Find("OptionSFXValue");
+    effectsLeft = Find("OptionSFXLeft");
+    effectsRight = Find("OptionSFXRight");
+
+    config = Vantric::ReadJSONFile(configPath);
+    fullscreen = config->Root().IsObject() && Vantric::Json::GetBool(config->Root(), "Fullscreen");
+    SetText(fullscreenText, saved ? restartNote : saveFailedNote);
+    Close();
+}
+
+void OptionsPanel::Open(bool brakeTime)
+{
+    FillVolumeTexts();
+    ShowPicture(background, true);
+    if (brakeTime) {
+        ShowPicture(brakeTimePicture, true);
+    }
+    for (const EntityPtr& button : {closeButton, masterLeft, masterRight, musicLeft, musicRight, effectsLeft,
+                                    effectsRight, boxButton}) {
+        SetButtonActive(button, true);
+    }
+    for (const EntityPtr& text : {masterText, musicText, effectsText, fullscreenText}) {
+        ShowText(text, true);
+    }
+    ShowPicture(checkmark, fullscreen);
+    open = true;
+}
+
+void OptionsPanel::Close()
+{
+    ShowPicture(background, false);
+    ShowPicture(brakeTimePicture, false);
+    for (const EntityPtr& button : {closeButton, masterLeft, masterRight, musicLeft, musicRight, effectsLeft,
+                                    effectsRight, boxButton}) {
+        SetButtonActive(button, false);
+    }
+    for (const EntityPtr& text : {masterText, musicText, effectsText, fullscreenText}) {
+        ShowText(text, false);
+    }
+    ShowPicture(checkmark, false);
+    open = false;
+}
+
+void OptionsPanel::Update()
+{
+    if (open && checkmark) {
+        ShowPicture(checkmark, fullscreen);
+    }
+}
+
+bool OptionsPanel::OnButton(const std::string& eventId)
+{
+    Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
+    const float masterStep = audio->masterMax / 10.0f;
+    const float musicStep = audio->musicMax / 10.0f;
+    const float effectsStep = audio->sfxMax / 10.0f;
+    if (eventId == "Option_MSLeft" || eventId == "Option_MSRight") {
+        const float step = eventId == "Option_MSLeft" ? -masterStep : masterStep;
+        audio->SetMasterVolume(std::clamp(audio->masterVolume + step, 0.0f, audio->masterMax));
+    } else if (eventId == "Option_BGMLeft" || eventId == "Option_BGMRight") {
+        audio->ChangeMusicVolume(eventId == "Option_BGMLeft" ? -musicStep : musicStep);
+    } else if (eventId == "Option_SFXLeft" || eventId == "Option_SFXRight") {
+        audio->ChangeSfxVolume(eventId == "Option_SFXLeft" ? -effectsStep : effectsStep);
+    } else if (eventId == "FullscreenBox") {
+        ToggleFullscreen();
+        return true;
+    } else {
+        return false;
+    }
+    FillVolumeTexts();
+    return true;
+}
+
+std::string OptionsPanel::VolumeText(float current, float maximum)
+{
+    int percent = maximum > 0.0f ? static_cast<int>(std::floor(current / maximum * 100.0f)) : 0;
+    if (percent % 10 != 0) {
+        percent += 10 - percent % 10;
+    }
+    return std::to_string(percent) + "%";
+}
+
+void OptionsPanel::FillVolumeTexts()
+{
+    const Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
+    SetText(masterText, VolumeText(audio->masterVolume, audio->masterMax));
+    SetText(musicText, VolumeText(audio->musicVolume, audio->musicMax));
+    SetText(effectsText, VolumeText(audio->sfxVolume, audio->sfxMax));
+}
+
+void OptionsPanel::ToggleFullscreen()
+{
+    fullscreen = !fullscreen;
+    ShowPicture(checkmark, fullscreen);
+    rapidjson::Document& document = config->document;
+    if (!document.IsObject()) {
+        document.SetObject();
+    }
+    if (document.HasMember("Fullscreen")) {
+        document["Fullscreen"].SetBool(fullscreen);
+    } else {
+        document.AddMember("Fullscreen", fullscreen, document.GetAllocator());
+    }
+    saved = Vantric::WriteIndentedJSONFile(configPath, document);
+    if (!saved) {
+        Vantric::Log::App().error("The fullscreen setting could not be written to {}.", configPath);
+    }
+    SetText(fullscreenText, saved ? restartNote : saveFailedNote);
+}

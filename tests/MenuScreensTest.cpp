@@ -1,0 +1,239 @@
+// The start-up screens: the splash skipped to the menu, the menu's
+// difficulty toggle, page books and options panel driven through the same
+// button events a click raises, and the options' configuration write.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "EngineHarness.h"
+#include "ResourceSandbox.h"
+#include "SampleState.h"
+#include "core/GameStateManager.h"
+#include "core/JSONFile.h"
+#include "core/ResourceManager.h"
+#include "menus/MainMenuController.h"
+#include "menus/OptionsPanel.h"
+#include "menus/PageManager.h"
+#include "menus/SplashHandler.h"
+#include "platform/PlatformWindow.h"
+#include "render/FtFont.h"
+#include "render/Texture2D.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
+#include "ui/Button.h"
+#include "ui/UIManager.h"
+
+using namespace Vantric;
+
+namespace {
+
+class MenuScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SampleState::GetInstance()->hardMode = false;
+        GameStateManager::initialState = SampleState::GetInstance();
+        harness = std::make_unique<Testing::EngineHarness>();
+        ASSERT_TRUE(harness->initResult);
+    }
+
+    void TearDown() override
+    {
+        harness.reset();
+        GameStateManager::initialState = nullptr;
+    }
+
+    void Load(const std::string& scene)
+    {
+        ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + scene;
+        for (int i = 0; i < 4; ++i) {
+            harness->Pass(50);
+        }
+        ASSERT_EQ(SceneManager::GetInstance()->scenePath,
+                  ResourceManager::GetFolder(ResourceFolder::Levels) + scene);
+    }
+
+    static std::shared_ptr<Entity> Find(const std::string& name)
+    {
+        auto entity = SceneManager::GetInstance()->FindEntity(name);
+        EXPECT_NE(entity, nullptr) << name;
+        return entity;
+    }
+
+    // What a click on the button raises, then one frame.
+    void Press(const std::string& name)
+    {
+        auto entity = Find(name);
+        ASSERT_TRUE(entity->GetComponent<Button>()->interactable) << name << " is disabled";
+        UIManager::GetInstance()->ButtonPressed.Invoke(entity);
+        harness->Pass(50);
+    }
+
+    static bool Shown(const std::string& name)
+    {
+        const auto entity = Find(name);
+        if (const Button* button = entity->GetComponent<Button>()) {
+            return button->render && button->interactable;
+        }
+        if (const Texture2D* picture = entity->GetComponent<Texture2D>()) {
+            return picture->render;
+        }
+        return entity->GetComponent<FtFont>()->render;
+    }
+
+    static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<FtFont>()->text; }
+
+    std::unique_ptr<Testing::EngineHarness> harness;
+};
+
+}  // namespace
+
+TEST_F(MenuScreens, EscapeDuringTheSplashSkipsToTheMenu)
+{
+    Load("splashscreen.json");
+    harness->Post(Platform::WM_KEYDOWN, Platform::VK_ESCAPE, 0);
+    harness->Pass(50);
+    // The one-second delay runs out, then a one-second fade to the menu.
+    for (int i = 0; i < 60; ++i) {
+        harness->Pass(50);
+    }
+    EXPECT_EQ(SceneManager::GetInstance()->sceneName, "MainMenu");
+}
+
+TEST_F(MenuScreens, TheLastLogoStaysWhileTheMenuFadesIn)
+{
+    Load("splashscreen.json");
+    SplashHandler* splash = Find("Splash Manager")->GetComponent<SplashHandler>();
+    int frames = 0;
+    while (splash->logoIndex < 3 && frames++ < 400) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(splash->logoIndex, 3);
+    while (splash->logoIndex == 3 && frames++ < 400) {
+        harness->Pass(50);
+    }
+    EXPECT_FALSE(splash->fadingOut);
+    EXPECT_FLOAT_EQ(splash->opacity[3], 1.0f);
+}
+
+TEST_F(MenuScreens, DifficultyToggleSwapsStartButtonsAndText)
+{
+    Load("MainMenu.json");
+    EXPECT_TRUE(Shown("Start button"));
+    EXPECT_FALSE(Shown("Start Hard"));
+    EXPECT_FALSE(Shown("Difficulty Change_2"));
+    EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
+
+    Press("Difficulty Change");
+    EXPECT_TRUE(SampleState::GetInstance()->hardMode);
+    EXPECT_EQ(TextOf("Difficulty Text"), "  Hard");
+    EXPECT_TRUE(Shown("Start Hard"));
+    EXPECT_FALSE(Shown("Start button"));
+    EXPECT_TRUE(Shown("Difficulty Change 2_2"));
+    EXPECT_FALSE(Shown("Difficulty Change 2"));
+
+    Press("Difficulty Change_2");
+    EXPECT_FALSE(SampleState::GetInstance()->hardMode);
+    EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
+    EXPECT_TRUE(Shown("Start button"));
+}
+
+TEST_F(MenuScreens, PageBooksHideTheirButtonsAtTheEnds)
+{
+    Load("MainMenu.json");
+    Press("HowToPlay");
+    EXPECT_TRUE(Shown("HTP1"));
+    EXPECT_TRUE(Shown("CloseButton"));
+    EXPECT_FALSE(Shown("Start button")) << "the menu steps back while the pages are open";
+    EXPECT_FALSE(Shown("PrevButton"));
+    for (int page = 2; page <= 8; ++page) {
+        Press("NextButton");
+        EXPECT_EQ(Find("HTP1")->GetComponent<Texture2D>()->fileName, "HTP" + std::to_string(page) + ".dds");
+    }
+    EXPECT_FALSE(Shown("NextButton"));
+    EXPECT_TRUE(Shown("PrevButton"));
+    Press("PrevButton");
+    EXPECT_TRUE(Shown("NextButton"));
+    Press("CloseButton");
+    EXPECT_FALSE(Shown("HTP1"));
+    EXPECT_TRUE(Shown("Start button"));
+
+    Press("Credits");
+    EXPECT_FALSE(Shown("CreditsPrev"));
+    Press("CreditsNext");
+    EXPECT_FALSE(Shown("CreditsNext")) << "two credit pages";
+    EXPECT_TRUE(Shown("CreditsPrev"));
+}
+
+TEST_F(MenuScreens, OptionsStepTheMasterVolumeByATenth)
+{
+    Load("MainMenu.json");
+    Press("OptionButton");
+    EXPECT_TRUE(Shown("OptionBKG"));
+    EXPECT_EQ(TextOf("OptionMSValue"), "100%");
+    Press("OptionMSRight");
+    EXPECT_EQ(TextOf("OptionMSValue"), "100%") << "the maximum holds";
+    Press("OptionMSLeft");
+    EXPECT_EQ(TextOf("OptionMSValue"), "90%");
+    Press("OptionCloseButton");
+    EXPECT_FALSE(Shown("OptionBKG"));
+    EXPECT_TRUE(Shown("OptionButton"));
+}
+
+TEST_F(MenuScreens, NothingAnswersAfterTheExitIsConfirmed)
+{
+    Load("MainMenu.json");
+    Press("Exit button");
+    EXPECT_TRUE(Shown("Really Quit"));
+    EXPECT_FALSE(Shown("Start button"));
+    Press("No Button");
+    EXPECT_FALSE(Shown("Really Quit"));
+    EXPECT_TRUE(Shown("Start button"));
+    Press("Exit button");
+    Press("Yes Button");
+    MainMenuController* menu = Find("Main Menu Manager")->GetComponent<MainMenuController>();
+    EXPECT_TRUE(menu->locked);
+    auto tutorial = Find("Tutorial");
+    UIManager::GetInstance()->ButtonPressed.Invoke(tutorial);
+    EXPECT_TRUE(SampleState::GetInstance()->tutorial) << "the tutorial toggle was ignored";
+}
+
+TEST(OptionsPanelRules, VolumeTextRoundsUpToATenth)
+{
+    struct Case {
+        float current, maximum;
+        const char* text;
+    };
+    for (const Case& c : {Case{1.0f, 1.0f, "100%"}, Case{0.9f, 1.0f, "90%"}, Case{0.89f, 1.0f, "90%"},
+                          Case{0.55f, 1.0f, "60%"}, Case{0.0f, 1.0f, "0%"}, Case{4.0f, 8.0f, "50%"}}) {
+        EXPECT_EQ(OptionsPanel::VolumeText(c.current, c.maximum), c.text) << c.current << " of " << c.maximum;
+    }
+}
+
+TEST(OptionsPanelRules, FullscreenIsWrittenIndentedOrReported)
+{
+    Testing::ResourceSandbox sandbox;
+    const std::filesystem::path config = OptionsPanel::configPath;
+    std::ofstream(config) << R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick"})";
+
+    OptionsPanel panel;
+    panel.Init();
+    ASSERT_FALSE(panel.fullscreen);
+    ASSERT_TRUE(panel.OnButton("FullscreenBox"));
+    EXPECT_TRUE(panel.saved);
+    std::stringstream written;
+    written << std::ifstream(config).rdbuf();
+    EXPECT_NE(written.str().find("\n  \"Fullscreen\": true"), std::string::npos) << written.str();
+    EXPECT_EQ(Json::GetInt(ReadJSONFile(config.string())->Root(), "Width"), 1600) << "other keys are kept";
+
+    ::chmod(config.c_str(), 0444);
+    ASSERT_TRUE(panel.OnButton("FullscreenBox"));
+    EXPECT_FALSE(panel.saved);
+    EXPECT_TRUE(Json::GetBool(ReadJSONFile(config.string())->Root(), "Fullscreen")) << "the file is left alone";
+}
