@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <iostream>
+
 #include "SampleState.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
@@ -34,23 +36,29 @@ int main(int argc, char** argv)
     const std::optional<std::string> editScene = EditorRequest(argc, argv);
     GameEngine* engine = GameEngine::GetInstance();
     if (!GameWindow::Create()) {
-        return 0;
+        std::cerr << "Mirewick: no display was found, so the game window could not be opened.\n";
+        return 1;
     }
 
     GameStateManager::initialState = SampleState::GetInstance();
-    engine->Init();
-    if (editScene) {
+    // Without a reachable display the window may still be made (by a
+    // fallback video driver) while its GL context is not.
+    const bool started = engine->Init();
+    if (started && editScene) {
         ImguiManager::GetInstance()->levelEditor->StartEditing(*editScene);
     }
 
-    Platform::WPARAM lastWParam = 0;
+    Platform::WPARAM exitCode = started ? 0 : 1;
+    if (!started) {
+        std::cerr << "Mirewick: no display was found, or it offers no OpenGL 3.3; the game cannot start.\n";
+    }
     while (engine->running) {
-        GameWindow::PumpMessages(lastWParam);
+        GameWindow::PumpMessages(exitCode);
         engine->Update();
     }
 
     ImguiManager::ShutdownBackend();
     engine->Shutdown();
     DestroySingletons();
-    return static_cast<int>(lastWParam);
+    return static_cast<int>(exitCode);
 }

@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libglew-dev libgl-dev libglvnd-dev
   libassimp-dev libfreetype-dev rapidjson-dev
   libspdlog-dev libfmt-dev libboost-filesystem-dev
-  libsoil-dev libglm-dev libimgui-dev
+  libsoil-dev libstb-dev libglm-dev libimgui-dev
   libopenal-dev libsndfile1-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-apps
@@ -17,11 +17,14 @@ packages=(
   assimp-testmodels
 )
 
+# One dpkg-query for every package; unknown packages print nothing.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "installed" ] && installed["${name%%:*}"]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

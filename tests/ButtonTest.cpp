@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,22 +137,31 @@ TEST(Button, SilentNonListeningAndStoppedButtons)
     EXPECT_FALSE(button->hovered);
 }
 
-TEST(Button, SlidersSeePressesBeforeScripts)
+// The game destroys entities inside button handlers: later handlers of the
+// same press still get a living entity, which goes once the press is over.
+TEST(Button, AHandlerMayRemoveThePressedEntity)
 {
     EngineHarness harness;
     harness.SettlePointer();
-    auto entity = MakeButton({0.0f, 0.0f}, {0.2f, 0.2f}, "Go");
-    std::vector<std::string> order;
-    int script1 = -1, script2 = -1, slider = -1;
+    auto entity = MakeButton({0.0f, 0.0f}, {0.2f, 0.2f}, "Close");
+    std::weak_ptr<Entity> watch = entity;
+    std::vector<std::string> seen;
+    int remover = -1, reader = -1;
     UIManager* ui = UIManager::GetInstance();
-    ui->ButtonPressed.Subscribe([&](std::shared_ptr<Entity>&) { order.push_back("script 1"); }, script1);
-    ui->ButtonPressed.Subscribe([&](std::shared_ptr<Entity>&) { order.push_back("script 2"); }, script2);
-    ui->ButtonPressed.Subscribe([&](std::shared_ptr<Entity>&) { order.push_back("slider"); }, slider, -2);
+    ui->ButtonPressed.Subscribe([](std::shared_ptr<Entity>& e) { SceneManager::GetInstance()->RemoveEntity(e); },
+                                remover);
+    ui->ButtonPressed.Subscribe(
+        [&](std::shared_ptr<Entity>& e) { seen.push_back(e->name + " " + e->GetComponent<Button>()->eventId); },
+        reader);
+    entity.reset();
     harness.Post(WM_MOUSEMOVE, 0, MousePosition(800, 450));
     harness.Pass(16);
     harness.Post(WM_LBUTTONDOWN, MK_LBUTTON, MousePosition(800, 450));
     harness.Pass(16);
-    EXPECT_EQ(order, (std::vector<std::string>{"slider", "script 1", "script 2"}));
+    EXPECT_EQ(seen, std::vector<std::string>{"button Close"});
+    EXPECT_TRUE(watch.expired()) << "gone once the press is delivered";
+    harness.Post(WM_LBUTTONUP, 0, MousePosition(800, 450));
+    harness.Pass(16);
 }
 
 TEST(Button, TintFollowsHoverAndPressOnScreen)

@@ -16,16 +16,39 @@ TEST(CallbackMap, OrdersByPriorityThenSubscription)
 {
     CallbackMap<void(std::vector<std::string>&)> map;
     int a = -1, b = -1, c = -1, d = -1;
+    int e = -1, f = -1;
     map.Subscribe([](auto& log) { log.push_back("a:p2"); }, a, 2);
     map.Subscribe([](auto& log) { log.push_back("b:p1"); }, b, 1);
     map.Subscribe([](auto& log) { log.push_back("c:p2"); }, c, 2);
-    // Priority -1 sorts by the id itself: after every explicit priority lower
-    // than that id.
-    map.Subscribe([](auto& log) { log.push_back("d:id"); }, d);
+    // Without a priority: subscription order, after negative priorities and
+    // before the others.
+    map.Subscribe([](auto& log) { log.push_back("d:auto"); }, d);
+    map.Subscribe([](auto& log) { log.push_back("e:p-2"); }, e, -2);
+    map.Subscribe([](auto& log) { log.push_back("f:auto"); }, f);
     std::vector<std::string> log;
     map.Invoke(log);
-    EXPECT_EQ(log, (std::vector<std::string>{"b:p1", "a:p2", "c:p2", "d:id"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"e:p-2", "d:auto", "f:auto", "b:p1", "a:p2", "c:p2"}));
     EXPECT_EQ(d, c + 1);
+}
+
+// The pop-up backdrop's layer 10000 stays above automatically ordered quads
+// however many subscriptions the program has made.
+TEST(CallbackMap, ExplicitLayersStayAboveAutomaticOrderForever)
+{
+    struct Layers {};
+    CallbackMap<void(Layers, std::vector<std::string>&)> map;
+    int id = -1;
+    for (int i = 0; i < 20000; ++i) {
+        map.Subscribe([](Layers, auto&) {}, id);
+        map.Unsubscribe(id);
+    }
+    int backdrop = -1, quad = -1;
+    map.Subscribe([](Layers, auto& log) { log.push_back("backdrop"); }, backdrop, 10000);
+    map.Subscribe([](Layers, auto& log) { log.push_back("quad"); }, quad);
+    ASSERT_GT(quad, 10000);
+    std::vector<std::string> log;
+    map.Invoke(Layers{}, log);
+    EXPECT_EQ(log, (std::vector<std::string>{"quad", "backdrop"}));
 }
 
 TEST(CallbackMap, IdsAreSharedPerSignatureAndIndependentAcrossSignatures)

@@ -57,7 +57,7 @@ bool EngineHarness::Init()
 
 void EngineHarness::Pass()
 {
-    GameWindow::PumpMessages(lastWParam);
+    GameWindow::PumpMessages(exitCode);
     GameEngine::GetInstance()->Update();
 }
 

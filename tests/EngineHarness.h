@@ -38,7 +38,7 @@ public:
 
     Platform::WindowHandle Window() const;
     bool initResult = false;
-    Platform::WPARAM lastWParam = 0;
+    Platform::WPARAM exitCode = 0;
 
 private:
     std::uint32_t now = 1000;

@@ -148,7 +148,7 @@ TEST(GameEngine, ClosingTheWindowEndsTheLoopAfterTheCurrentPass)
     harness.Pass(16);
     EXPECT_FALSE(engine->running);
     EXPECT_EQ(system->updates, 1) << "the pass in which Quit is called still completes";
-    EXPECT_EQ(harness.lastWParam, 0u) << "the exit code carried by WM_QUIT";
+    EXPECT_EQ(harness.exitCode, 0u) << "the exit code carried by WM_QUIT";
 
     // The Free phase runs at shutdown and again when the root is destroyed.
     engine->Shutdown();

@@ -154,11 +154,14 @@ TEST_F(GamepadFixture, StartIsEscapeUnlessBlocked)
 {
     EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), (Events{"key 27 1"}));
     EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), (Events{"key 27 1"})) << "every frame while held";
-    bool cinematic = true;
-    gamepad->escapeBlock = &cinematic;
+    auto cinematic = std::make_shared<bool>(true);
+    gamepad->escapeBlock = cinematic;
     EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), Events{});
-    cinematic = false;
+    *cinematic = false;
     EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), (Events{"key 27 1"}));
+    *cinematic = true;
+    cinematic.reset();  // the owning script went with its scene
+    EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), (Events{"key 27 1"})) << "a flag that is gone blocks nothing";
     ScriptsHandler::GetInstance()->paused = true;
     EXPECT_EQ(Frame(Buttons(GAMEPAD_START)), Events{}) << "no Escape while the game is paused";
 }

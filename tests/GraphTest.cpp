@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "scene/EditorLists.h"
+
 #include <deque>
 #include <memory>
 #include <vector>
@@ -173,10 +175,10 @@ TEST_F(GraphTest, SelectedNodeFollowsItsTransformAndKeepsDistancesTrue)
     Link(a, b);
     Transform* transform = owned[1]->AddComponent<Transform>(false);
     transform->position = {0, 4, 0};
-    a->OnSelectedTick(owned[1]->id);  // not a's entity
-    b->OnSelectedTick(owned[0]->id);
+    CallbackMap<void(int)>& selection = EditorLists::GetInstance()->SelectedEntityTick;
+    selection.Invoke(owned[0]->id);  // a's entity is selected, b's moved
     EXPECT_EQ(b->position, glm::vec3(3, 0, 0));
-    b->OnSelectedTick(owned[1]->id);
+    selection.Invoke(owned[1]->id);
     EXPECT_EQ(b->position, glm::vec3(0, 4, 0));
     EXPECT_FLOAT_EQ(a->edges.at(1)->distance, 4.0f);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/JSONFile.h"
 #include "core/JSONWriter.h"
@@ -135,4 +136,35 @@ TEST_F(JSONFiles, FailedWriteLeavesTheOldFileIntact)
     EXPECT_TRUE(WriteJSONFile(path.string(), writer, false));
     EXPECT_EQ(ReadText(path), "{\"new\":true}");
     EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+}
+
+// Numbers beyond int's range are clamped (the old cast was undefined), and a
+// file nested thousands of levels deep parses without exhausting the stack.
+TEST_F(JSONFiles, HostileNumbersAndNestingAreSafe)
+{
+    auto file = ParseJSONString(R"({"Big":1e300,"Small":-1e300,"Edge":2147483648.0,"Neg":-5,"Huge":1e40})");
+    const auto& root = file->Root();
+    EXPECT_EQ(Json::GetInt(root, "Big"), 2147483647);
+    EXPECT_EQ(Json::GetInt(root, "Small"), -2147483647 - 1);
+    EXPECT_EQ(Json::GetInt(root, "Edge"), 2147483647);
+    EXPECT_EQ(Json::GetUint(root, "Neg"), 0u);
+    EXPECT_EQ(Json::GetFloat(root, "Huge"), std::numeric_limits<float>::max());
+    EXPECT_NE(Log::Text().find("out of range"), std::string::npos);
+
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_TRUE(ParseJSONString(deep)->Root().IsArray());
+    std::ofstream(dir / "deep.json") << std::string(200000, '{');
+    EXPECT_TRUE(ReadJSONFile((dir / "deep.json").string())->Root().IsNull());
+}
+
+// A path that names a directory or a device is refused with a message, not
+// read (a directory threw, /dev/zero never ended).
+TEST_F(JSONFiles, OnlyRegularFilesAreRead)
+{
+    for (const std::string path : {dir.string(), dir.string() + "/", std::string("/dev/zero"), std::string("/dev/null")}) {
+        Log::ClearText();
+        auto file = ReadJSONFile(path);
+        EXPECT_TRUE(file->Root().IsNull()) << path;
+        EXPECT_NE(Log::Text().find("opening error"), std::string::npos) << path;
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <GL/glew.h>
 
 #include <cstdlib>
@@ -100,11 +102,34 @@ TEST(Lights, FileKeysAndTheLightSpaceMatrix)
     EXPECT_FLOAT_EQ(light->farPlane, 7.5f) << "absent: default kept";
     EXPECT_EQ(light->target, (std::array<float, 3>{0.0f, 0.0f, -1.0f})) << "absent LightTargetPosition";
 
-    const glm::mat4 expected = glm::ortho(-10.0f, 10.0f, -10.0f, 10.0f, 0.5f, 7.5f) *
-                               glm::lookAt(glm::vec3(1, 5, 2), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(light->lightSpaceMatrix[i], glm::value_ptr(expected)[i], 1e-6f) << i;
+    // The shadow map looks from the light (1, 5, 2) at the target (0, 0, -1)
+    // over a 20 x 20 square from the near plane 0.5 to the far plane 7.5:
+    // points on the view line land in the centre at depths -1 (near), 0
+    // (half way) and 1 (far); 10 units to the light's right land on x = 1.
+    const glm::mat4 matrix = glm::make_mat4(light->lightSpaceMatrix.data());
+    const glm::vec3 eye(1, 5, 2);
+    const glm::vec3 forward = glm::vec3(-1, -5, -3) / std::sqrt(35.0f);
+    const glm::vec3 right = glm::vec3(3, 0, -1) / std::sqrt(10.0f);
+    const struct {
+        glm::vec3 point;
+        glm::vec3 expected;
+    } cases[] = {
+        {eye + 0.5f * forward, {0, 0, -1}},
+        {eye + 4.0f * forward, {0, 0, 0}},
+        {eye + 7.5f * forward, {0, 0, 1}},
+        {eye + 4.0f * forward + 10.0f * right, {1, 0, 0}},
+        {eye + 4.0f * forward - 5.0f * right, {-0.5f, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const glm::vec4 clip = matrix * glm::vec4(c.point, 1.0f);
+        EXPECT_NEAR(clip.w, 1.0f, 1e-6f);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(clip[axis], c.expected[axis], 1e-5f) << "axis " << axis;
+        }
     }
+    // Up in the map is towards the world's up.
+    const glm::vec4 above = matrix * glm::vec4(eye + 4.0f * forward + glm::vec3(0, 1, 0), 1.0f);
+    EXPECT_GT(above.y, 0.0f);
     EXPECT_FLOAT_EQ(light->lightSpaceMatrix[0 * 4 + 3], 0.0f) << "column-major: the translation is in 12..14";
 
     // Moving the light changes nothing until the matrix is recomputed.

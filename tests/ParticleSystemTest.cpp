@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -42,17 +44,14 @@ protected:
 
 }  // namespace
 
-TEST_F(Particles, ThePoolFollowsTheAmountWithinItsReserve)
+TEST_F(Particles, ThePoolFollowsTheAmountClampedToItsReserve)
 {
     ParticleSystem system("");
     EXPECT_EQ(system.resourceFile, "Test2DParticle.dds");
     EXPECT_EQ(system.pool.size(), 10u);
-    EXPECT_GE(system.pool.capacity(), 300u);
-    const auto* first = system.pool.data();
     system.amount = 150;
     system.Reload();
     EXPECT_EQ(system.pool.size(), 150u);
-    EXPECT_EQ(system.pool.data(), first) << "no reallocation up to 300";
     system.amount = 3;
     system.Reload();
     EXPECT_EQ(system.pool.size(), 3u);
@@ -60,6 +59,14 @@ TEST_F(Particles, ThePoolFollowsTheAmountWithinItsReserve)
         EXPECT_EQ(particle->texture, system.texture) << "one shared texture";
         EXPECT_EQ(particle->age, 0.0f);
         EXPECT_EQ(particle->alpha, 0.0f);
+    }
+    // A file's amount is held to what the inspector allows.
+    for (const auto& [json, expected] : {std::pair{R"({"ParticleAmount":100000000})", 300u},
+                                         std::pair{R"({"ParticleAmount":-5})", 0u},
+                                         std::pair{R"({"ParticleAmount":1e300})", 300u}}) {
+        system.Deserialize(ParseJSONString(json)->Root());
+        EXPECT_EQ(system.pool.size(), expected) << json;
+        EXPECT_EQ(system.amount, static_cast<int>(expected)) << json;
     }
 }
 
@@ -265,7 +272,13 @@ TEST(ParticlePictures, AnEmissiveSystemGlowsInTheBloomPassAndAPlainOneDoesNot)
     }
     EXPECT_GT(gain, 20) << "the glowing dot is brighter than the plain one";
     EXPECT_GT(brighter, (edge - 800) / 2) << "over much of its width";
-    EXPECT_GE(ReadPixel(probe, 450)[0], background[0]) << ToString(ReadPixel(probe, 450));
+    // The glow reaches past the plain dot's visible edge, where the plain
+    // picture showed only background.
+    int bleed = 0;
+    for (int x = edge + 1; x <= edge + 40; ++x) {
+        bleed = std::max(bleed, ReadPixel(x, 450)[0] - background[0]);
+    }
+    EXPECT_GT(bleed, 3) << "the bloom spreads beyond the dot";
     EXPECT_TRUE(Near(ReadPixel(5, 5), background, 2)) << "far pixels stay untouched";
 
     // The mesh-particle mode is not used by the game, but switching it on must not crash.

@@ -118,6 +118,27 @@ TEST(PopSlider, OpensAndClosesIgnoringPressesWhileSliding)
     EXPECT_FLOAT_EQ(transform->position.x, -0.4f);
 }
 
+// Scripts bound before the drawer existed still see its press after the
+// drawer has renamed its pop button.
+TEST(PopSlider, SeesPressesBeforeScriptsBoundEarlier)
+{
+    EngineHarness harness;
+    harness.SettlePointer();
+    std::vector<std::string> seen;
+    int first = -1, second = -1;
+    UIManager* ui = UIManager::GetInstance();
+    ui->ButtonPressed.Subscribe(
+        [&](std::shared_ptr<Entity>& e) { seen.push_back("1 " + e->GetComponent<Button>()->eventId); }, first);
+    ui->ButtonPressed.Subscribe(
+        [&](std::shared_ptr<Entity>& e) { seen.push_back("2 " + e->GetComponent<Button>()->eventId); }, second);
+    auto entity = MakeDrawer(drawerJson);
+    PopSlider* slider = entity->GetComponent<PopSlider>();
+    harness.Pass(16);
+    ClickPopButton(harness, *slider);
+    EXPECT_EQ(slider->slideState, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 PopPanel_Open", "2 PopPanel_Open"}));
+}
+
 TEST(PopSlider, AFastDrawerNeverOvershoots)
 {
     EngineHarness harness;

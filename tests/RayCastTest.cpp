@@ -109,8 +109,25 @@ TEST_F(RayCastTest, NearerOfTwoSpheresWinsAtTheRenderedDepthScale)
     EXPECT_EQ(Cast(), near);
     EXPECT_NEAR(HitDistance(near), 1.0f / backdropDistance, 1e-3f);
     EXPECT_NEAR(HitDistance(far), 3.0f / backdropDistance, 1e-3f);
-    EXPECT_EQ(RayCast::GetInstance()->lastResult, near);
+    EXPECT_EQ(RayCast::GetInstance()->lastResult.lock(), near);
     EXPECT_TRUE(RayCast::GetInstance()->hits.empty());
+}
+
+// The result may outlive the scene's hold on the entity: it keeps the entity
+// alive while held, and the remembered last result never dangles.
+TEST_F(RayCastTest, ResultOutlivesRemovalAndLastResultExpires)
+{
+    auto sphere = Sphere({0, 0, -1}, 0.5f);
+    std::weak_ptr<Entity> watch = sphere;
+    std::shared_ptr<Entity> hit = Cast();
+    ASSERT_EQ(hit, sphere);
+    SceneManager::GetInstance()->RemoveEntity(sphere);
+    sphere.reset();
+    ASSERT_FALSE(watch.expired()) << "the caller's result keeps it";
+    EXPECT_EQ(hit->name, "SphereCollider");
+    hit.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(RayCast::GetInstance()->lastResult.expired());
 }
 
 TEST_F(RayCastTest, EqualDistancesGoToTheEarlierBody)

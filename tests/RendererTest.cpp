@@ -187,9 +187,9 @@ TEST(ScreenFader, FadeToBlackSwitchesSceneOnceAndFadesOutAtHalfSpeed)
     EngineHarness harness;
     CaptureFrames();
     ScreenFader& fader = *GameEngine::GetInstance()->fader;
-    bool done = true;
-    fader.StartFade("MainMenu.json", 0, 2.0f, &done);
-    EXPECT_FALSE(done);
+    auto done = std::make_shared<bool>(true);
+    fader.StartFade("MainMenu.json", 0, 2.0f, done);
+    EXPECT_FALSE(*done);
     ScriptsHandler* scripts = ScriptsHandler::GetInstance();
     int switches = 0;
     int frames = 0;
@@ -203,7 +203,7 @@ TEST(ScreenFader, FadeToBlackSwitchesSceneOnceAndFadesOutAtHalfSpeed)
         }
     }
     EXPECT_EQ(frames, 11) << "ten steps of 0.1 reach 1, the eleventh sees it opaque";
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(*done);
     EXPECT_EQ(switches, 1);
     EXPECT_FLOAT_EQ(fader.speed, 1.0f) << "fade-out at half speed";
     EXPECT_TRUE(Near(ReadPixel(800, 450), {0, 0, 0}, 1)) << ToString(ReadPixel(800, 450));
@@ -216,6 +216,24 @@ TEST(ScreenFader, FadeToBlackSwitchesSceneOnceAndFadesOutAtHalfSpeed)
     EXPECT_EQ(fader.state, 2);
     EXPECT_GE(outFrames, 20);
     EXPECT_TRUE(scripts->pendingScene.empty()) << "the scene is requested only once";
+}
+
+// The flag belongs to a script that can go with its scene before the fade
+// ends: the fader must neither write through it nor keep it alive.
+TEST(ScreenFader, DoneFlagOfAnOwnerThatIsGoneIsNotWritten)
+{
+    EngineHarness harness;
+    ScreenFader& fader = *GameEngine::GetInstance()->fader;
+    auto done = std::make_shared<bool>(true);
+    std::weak_ptr<bool> watch = done;
+    fader.StartFade("", 0, 20.0f, done);
+    EXPECT_FALSE(*done);
+    done.reset();
+    EXPECT_TRUE(watch.expired()) << "the fader does not own the flag";
+    for (int i = 0; i < 3 && fader.state == 0; ++i) {
+        harness.Pass(50);
+    }
+    EXPECT_EQ(fader.state, 1) << "the fade completes without its flag";
 }
 
 TEST(ScreenFader, ExitGameQuitsWhenOpaqueAndNewFadesResetThePreviousQuad)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <GL/glew.h>
 
 #include <cstdint>
@@ -34,6 +38,7 @@ struct DdsHeader {
     std::uint32_t fourCC = 0;
     std::uint32_t bitCount = 32;
     std::uint32_t caps2 = 0;
+    std::uint32_t mipmapCount = 0;
 };
 
 // A DDS file: the header, then `data` as the image bytes.
@@ -50,6 +55,7 @@ std::string Dds(const DdsHeader& h, const std::string& data)
     put(8, 0x1 | 0x2 | 0x4 | 0x1000);
     put(12, h.height);
     put(16, h.width);
+    put(28, h.mipmapCount);
     put(76, 32);
     put(80, h.formatFlags);
     put(84, h.fourCC);
@@ -71,6 +77,41 @@ std::string Solid(int w, int h, unsigned char r, unsigned char g, unsigned char 
         data += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r), static_cast<char>(0xFF)};
     }
     return data;
+}
+
+// A BMP with a 40-byte info header and `dataBytes` bytes of pixels.
+std::string Bmp(std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::size_t dataBytes,
+                std::uint32_t compression = 0)
+{
+    std::string bytes(54, '\0');
+    auto put = [&](std::size_t offset, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<std::uint32_t>(54 + dataBytes), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, bitCount, 2);
+    put(30, compression, 4);
+    return bytes + std::string(dataBytes, '\x40');
+}
+
+// A PNG signature and IHDR chunk claiming the size, then a little noise.
+std::string Png(std::uint32_t width, std::uint32_t height)
+{
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>((value >> shift) & 0xFF);
+        }
+    }
+    return bytes + std::string("\x08\x06\0\0\0\0\0\0\0IDAT", 17) + std::string(64, '\x11');
 }
 
 class Resources : public ::testing::Test {
@@ -128,14 +169,21 @@ TEST_F(Resources, TexturesAreCachedByFileName)
     EXPECT_EQ(first->pixels[0], 255);
     EXPECT_EQ(first->pixels[1], 255) << "white";
     EXPECT_NE(Log::Text().find("Texture \"white.dds\" loaded successfully."), std::string::npos);
-    first->glId = 42;
+    manager->textureCache.at("white.dds")->glId = 42;
+    // The caller's record is a copy: what the caller does with it never
+    // reaches the next user of the image.
+    unsigned char* const firstPixels = first->pixels;
+    first->glId = 7;
+    first->pixels = nullptr;
+    first->width = 99;
 
     auto second = std::make_shared<Texture>();
     ASSERT_TRUE(manager->LoadTexture(second, ResourceManager::GetFolder(2) + "white.dds", &cached));
     EXPECT_TRUE(cached);
     EXPECT_TRUE(second->fromCache);
     EXPECT_EQ(second->glId, 42u);
-    EXPECT_EQ(second->pixels, first->pixels) << "the same file name gives the first image";
+    EXPECT_EQ(second->pixels, firstPixels) << "the same file name gives the first image";
+    EXPECT_EQ(second->width, 2);
     EXPECT_EQ(manager->pixelBuffers.size(), 1u);
 }
 
@@ -193,6 +241,15 @@ TEST_F(Resources, DamagedImagesAreReportedAndRefused)
         {"cube.dds", Dds({.caps2 = 0x200}, pixels), "cube"},
         {"noise.png", std::string("\x89PNG\r\n\x1a\nnot really", 18), ""},
         {"empty.png", "", ""},
+        {"mips.dds", Dds({.mipmapCount = 0x7fffffff}, pixels), "mipmap count"},
+        {"mips3.dds", Dds({.mipmapCount = 3}, pixels), "mipmap count"},
+        {"tall.bmp", Bmp(2, 16000000, 24, 64), "out of range"},
+        {"cutbmp.bmp", Bmp(64, 64, 24, 100), "truncated BMP"},
+        {"rle.bmp", Bmp(2, 2, 8, 64, 1), "compression"},
+        {"bits.bmp", Bmp(2, 2, 7, 64), "bit count"},
+        {"wide.png", Png(100000, 1), "out of range"},
+        {"claims.png", Png(16000, 16000), "does not fit"},
+        {"noise.tga", std::string("\0\0\x99\0\0\0\0\0", 8), "unknown or damaged image"},
     };
     for (const Case& c : cases) {
         Log::ClearText();
@@ -291,10 +348,40 @@ TEST_F(Resources, PackagedPaths)
     EXPECT_EQ(ResourceSandbox::Read(sandbox.Resources("Models/Mirewick/Pot.sdata")), model);
     EXPECT_EQ(manager->GetPackagedPath(source, true, nullptr), "../Resources/Models/Mirewick/Pot.sdata");
 
+    // A copy that cannot be completed (the disk fills up) leaves no packaged
+    // file and says so.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 8;
+    Log::ClearText();
+    const std::string big = Put("Models/Mirewick/Big.fbx", model);
+    setrlimit(RLIMIT_FSIZE, &small);
+    manager->ConvertToPackaged(big);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_FALSE(fs::exists(sandbox.Resources("Models/Mirewick/Big.sdata"))) << "no truncated copy";
+    EXPECT_NE(Log::Text().find("is incomplete"), std::string::npos) << Log::Text();
+
     manager->ConvertToPackaged("../Resources/Models/Mirewick/Gone.fbx");
     EXPECT_FALSE(fs::exists(sandbox.Resources("Models/Mirewick/Gone.sdata"))) << "no empty copy";
     EXPECT_NE(Log::Text().find("Unable to process binary file. Path: ../Resources/Models/Mirewick/Gone.fbx"),
               std::string::npos);
+}
+
+// With raw and engine extensions equal but for case, the packaged name is the
+// source itself: the source must not be truncated before it is read.
+TEST(ResourceExtensions, APackagedCopyNeverReplacesItsSource)
+{
+    ResourceSandbox sandbox;
+    ResourceSandbox::Write(sandbox.Resources("Data/extensions.json"),
+                           R"({"RawExtension":".fbx","EngineExtension":".FBX","MetaExtension":".meta"})");
+    const std::string model("model bytes", 11);
+    ResourceSandbox::Write(sandbox.Resources("Models/Mirewick/Pot.fbx"), model);
+    ResourceManager* manager = ResourceManager::GetInstance();
+    manager->ConvertToPackaged("../Resources/Models/Mirewick/Pot.fbx");
+    EXPECT_EQ(ResourceSandbox::Read(sandbox.Resources("Models/Mirewick/Pot.fbx")), model);
+    EXPECT_NE(Log::Text().find("would replace its source"), std::string::npos);
 }
 
 TEST(ResourceExtensions, WithoutTheExtensionsFilePathsStayUnchanged)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "render/GraphicsEngine.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
+#include "render/Light.h"
 #include "script/SimpleDetectScript.h"
 
 using namespace Vantric;
@@ -192,12 +195,23 @@ TEST_F(Scenes, SavingReportsSuccessOnlyWhenEveryFileIsWritten)
     ASSERT_TRUE(scenes->SaveCurrentScene());
     EXPECT_NE(Log::Text().find("Scene Forest saved."), std::string::npos);
 
-    // A file where an object file must go: that object file cannot be written.
-    fs::remove(sandbox.Resources("Objects/Mirewick/Forest/Tree_2.json"));
-    fs::create_directories(sandbox.Resources("Objects/Mirewick/Forest/Tree_2.json"));
-    fs::create_directories(sandbox.Resources("Objects/Mirewick/Forest/Tree_2.json/inside"));
+    // Something in the way of the scene file's replacement: the save fails
+    // and leaves the old scene, objects included.
+    const fs::path scenePath = sandbox.Resources("Levels/Mirewick/Forest.json");
+    const std::string sceneText = ResourceSandbox::Read(scenePath);
+    scenes->FindEntity("Tree_2")->GetComponent<Transform>()->position.x = 42.0f;
+    scenes->AddComponent("Lamp", scenes->FindEntity("Tree_2"));
+    fs::create_directories(scenePath.string() + ".tmp/inside");
     EXPECT_FALSE(scenes->SaveCurrentScene());
-    EXPECT_NE(Log::Text().find("Tree_2.json\" could not be written"), std::string::npos);
+    EXPECT_NE(Log::Text().find("Forest.json\" could not be written"), std::string::npos);
+    EXPECT_EQ(ResourceSandbox::Read(scenePath), sceneText);
+    EXPECT_EQ(ResourceSandbox::Read(sandbox.Resources("Objects/Mirewick/Forest/Tree_2.json")).find("Lamp"),
+              std::string::npos);
+    fs::remove_all(scenePath.string() + ".tmp");
+    scenes->LoadScene(scenePath.string());
+    EXPECT_FALSE(fs::exists(sandbox.Resources("Objects/Mirewick/Forest.new"))) << "the load clears what was left";
+    EXPECT_EQ(scenes->FindEntity("Tree_2")->GetComponent<Transform>()->position.x, 2.0f);
+    EXPECT_FALSE(scenes->FindEntity("Tree_2")->HasComponent<Lamp>());
 
     // A prefab folder that cannot be created.
     ResourceSandbox::Write(sandbox.Resources("Prefabs/Mirewick/Forest"), "in the way");
@@ -279,4 +293,169 @@ TEST_F(Scenes, TheRendererAlwaysHoldsALivingShadowLight)
     scenes->LoadScene(Level("Lit.json"));
     scenes->LoadScene(Level("Forest.json"));
     EXPECT_EQ(graphics->shadowLight, nullptr) << "a scene without \"BaseLight\" hands null";
+}
+
+// A script dividing 0 by 0 or a degenerate gizmo matrix must not turn a save
+// into a cut-off file that the next load reads as an empty scene.
+TEST_F(Scenes, NumbersThatAreNotFiniteRefuseTheSaveAndNameEntityAndKey)
+{
+    scenes->LoadScene(Level("Forest.json"));
+    ASSERT_TRUE(scenes->SaveCurrentScene());
+    const fs::path scenePath = sandbox.Resources("Levels/Mirewick/Forest.json");
+    const fs::path treeObject = sandbox.Resources("Objects/Mirewick/Forest/Tree_2.json");
+    const std::string sceneText = ResourceSandbox::Read(scenePath);
+    const std::string treeText = ResourceSandbox::Read(treeObject);
+
+    struct Case {
+        const char* what;
+        std::function<void(Entity&)> spoil;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"NaN component value", [this](Entity& e) {
+             scenes->AddComponent("Lamp", e.Owning());
+             e.GetComponent<Lamp>()->intensity = std::nanf("");
+         }, "Intensity"},
+        {"infinite position", [](Entity& e) { e.GetComponent<Transform>()->position.y = INFINITY; }, "Position"},
+        {"negative infinite scale", [](Entity& e) { e.GetComponent<Transform>()->scale.z = -INFINITY; }, "Scale"},
+    };
+    for (const Case& c : cases) {
+        scenes->LoadScene(scenePath.string());
+        Log::ClearText();
+        c.spoil(*scenes->FindEntity("Tree_2"));
+        EXPECT_FALSE(scenes->SaveCurrentScene()) << c.what;
+        EXPECT_NE(Log::Text().find("Entity \"Tree_2\": key \"" + std::string(c.key) + "\""), std::string::npos)
+            << c.what << ": " << Log::Text();
+        EXPECT_EQ(Log::Text().find("saved."), std::string::npos) << c.what;
+        EXPECT_EQ(ResourceSandbox::Read(scenePath), sceneText) << c.what;
+        EXPECT_EQ(ResourceSandbox::Read(treeObject), treeText) << c.what;
+    }
+
+    // A prefab is refused the same way, and no JSON file is ever cut short.
+    scenes->LoadScene(scenePath.string());
+    auto tree = scenes->FindEntity("Tree");
+    scenes->AddComponent("Lamp", tree);
+    tree->GetComponent<Lamp>()->intensity = INFINITY;
+    EXPECT_FALSE(scenes->SavePrefab(tree));
+    EXPECT_FALSE(fs::exists(sandbox.Resources("Prefabs/Mirewick/Forest/Tree.json")));
+    auto writer = CreateJSONWriter();
+    (*writer)->StartObject();
+    (*writer)->Key("Broken");
+    (*writer)->Double(NAN);
+    (*writer)->EndObject();
+    EXPECT_FALSE(WriteJSONFile(sandbox.Resources("Data/broken.json").string(), writer, false));
+    EXPECT_FALSE(fs::exists(sandbox.Resources("Data/broken.json")));
+}
+
+// Object and prefab files stay inside their scene's folders whatever the
+// entity is called; names that are already plain keep their file names.
+TEST_F(Scenes, EntityNamesNeverLeaveTheSceneFolders)
+{
+    const std::string config = ResourceSandbox::Read(sandbox.Resources("Data/extensions.json"));
+    const char* const names[] = {
+        "../../../Data/extensions", "/tmp/absolute", "back\\slash", "..", ".", "", "colon:star*?", "tab\there",
+        "Tree", "my.door", "Mire Hand (2)", "Ünïcode",
+    };
+    for (const char* name : names) {
+        auto entity = scenes->CreateEntity(name, false);
+        scenes->AddComponent("Transform", entity);
+        entity->name = name;  // even a name the editor let through unchanged
+        scenes->AddComponent("Lamp", entity);
+    }
+    auto prefab = scenes->CreateEntity("../../Levels/Mirewick/Forest", true);
+    scenes->AddComponent("Transform", prefab);
+    ASSERT_TRUE(scenes->SaveScene(Level("Names.json")));
+    ASSERT_TRUE(scenes->SavePrefab(prefab));
+    EXPECT_EQ(ResourceSandbox::Read(sandbox.Resources("Data/extensions.json")), config);
+    EXPECT_FALSE(fs::exists("/tmp/absolute.json"));
+    EXPECT_NE(ResourceSandbox::Read(sandbox.Resources("Levels/Mirewick/Forest.json")).find("Tree.json"),
+              std::string::npos) << "the level was not overwritten by the prefab";
+
+    const fs::path objects = sandbox.Resources("Objects/Mirewick/Names");
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(objects)) {
+        EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, static_cast<int>(std::size(names)));
+    for (const char* plain : {"Tree.json", "my.door.json", "Mire Hand (2).json", "Ünïcode.json"}) {
+        EXPECT_TRUE(fs::exists(objects / plain)) << plain;
+    }
+    int prefabs = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(sandbox.Resources("Prefabs/Mirewick/Names"))) {
+        ++prefabs;
+    }
+    EXPECT_EQ(prefabs, 1);
+
+    // The saved scene loads back with every entity's components.
+    scenes->LoadScene(Level("Names.json"));
+    ASSERT_EQ(scenes->entities.size(), std::size(names) + 1);
+    for (const auto& entity : scenes->entities) {
+        EXPECT_EQ(entity->HasComponent<Lamp>(), !entity->isPrefab) << entity->name;
+    }
+    EXPECT_NE(scenes->FindEntity("Tree"), nullptr);
+    EXPECT_NE(scenes->FindEntity("Mire Hand (2)"), nullptr);
+}
+
+// The same rule on load: a "File" value that names a directory, a device or
+// a place outside the folder reads nothing from there.
+TEST_F(Scenes, FileReferencesOutsideTheFolderAreNotRead)
+{
+    ResourceSandbox::Write(sandbox.Resources("Secret.json"), R"({"Components":[{"Name":"Lamp","Intensity":9}]})");
+    ResourceSandbox::Write(sandbox.Resources("Levels/Mirewick/Escape.json"),
+                           R"({"Objects":[{"File":""},{"File":"."},{"File":".."},)"
+                           R"({"File":"../../../../dev/zero"},{"File":"../../Secret.json"},)"
+                           R"({"File":"/dev/zero"},{"File":"../../Secret.json","Prefab":true}]})");
+    scenes->LoadScene(Level("Escape.json"));
+    ASSERT_EQ(scenes->entities.size(), 7u);
+    for (const auto& entity : scenes->entities) {
+        EXPECT_FALSE(entity->HasComponent<Lamp>()) << entity->name;
+        EXPECT_EQ(entity->name.find('/'), std::string::npos) << entity->name;
+    }
+    EXPECT_NE(Log::Text().find("is not a plain file name"), std::string::npos);
+}
+
+// Repeated names get the same suffixes as always; each base name remembers
+// where to continue, and a freed name is found again.
+TEST_F(Scenes, UniqueNamesContinueFromTheLastSuffix)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i) {
+        names.push_back(scenes->CreateEntity("Tree", false)->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Tree", "Tree_2", "Tree_3", "Tree_4", "Tree_5"}));
+    EXPECT_EQ(scenes->CreateEntity("Tree_2", false)->name, "Tree_2_2");
+    scenes->RemoveEntity(scenes->FindEntity("Tree_3"));
+    EXPECT_EQ(scenes->UniqueName("Tree"), "Tree_3") << "a freed suffix is used again";
+    EXPECT_EQ(scenes->UniqueName("Tree"), "Tree_6");
+    scenes->FindEntity("Tree_4")->Rename("Oak");
+    EXPECT_EQ(scenes->UniqueName("Tree"), "Tree_4");
+
+    // Two thousand entries sharing one "File".
+    std::string objects = R"({"Objects":[)";
+    for (int i = 0; i < 2000; ++i) {
+        objects += std::string(i ? "," : "") + R"({"File":"Tree.json"})";
+    }
+    ResourceSandbox::Write(sandbox.Resources("Levels/Mirewick/Crowd.json"), objects + "]}");
+    scenes->LoadScene(Level("Crowd.json"));
+    ASSERT_EQ(scenes->entities.size(), 2000u);
+    EXPECT_EQ(scenes->entities[1]->name, "Tree_2");
+    EXPECT_EQ(scenes->entities.back()->name, "Tree_2000");
+}
+
+// The editor's "New Scene": lights and entity ids start again.
+TEST_F(Scenes, ClearSceneRestartsLightNumbersAndIds)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto lamp = scenes->CreateEntity("Lamp", false);
+        scenes->AddComponent("Light", lamp);
+    }
+    EXPECT_EQ(scenes->entities.back()->GetComponent<Light>()->index, 2);
+    scenes->ClearScene();
+    auto fresh = scenes->CreateEntity("Lamp", false);
+    EXPECT_EQ(fresh->id, 0);
+    EXPECT_EQ(fresh->name, "Lamp");
+    scenes->AddComponent("Light", fresh);
+    EXPECT_EQ(fresh->GetComponent<Light>()->index, 0) << "the new scene's first light";
+    EXPECT_EQ(Light::Counters()[Light::Point], 1);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "script/Script.h"
+#include "ui/UIManager.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;
@@ -36,6 +39,24 @@ struct Recorder : Script {
         Note("Key " + std::to_string(key) + (firstPress ? " first" : " repeat"));
     }
     void DrawImgui() override { Note("Imgui"); }
+    void OnKeyUp(unsigned, unsigned key) override { Note("KeyUp " + std::to_string(key)); }
+    void OnKeyPoll(const std::function<bool(unsigned)>& isKeyHeld) override
+    {
+        Note(std::string("Poll ") + (isKeyHeld(VK_SHIFT_KEY) ? "held" : "free"));
+    }
+    void OnLeftMouseDown(unsigned, int x, int y) override { Note(Where("LDown", x, y)); }
+    void OnLeftMouseUp(unsigned, int x, int y) override { Note(Where("LUp", x, y)); }
+    void OnRightMouseDown(unsigned, int x, int y) override { Note(Where("RDown", x, y)); }
+    void OnRightMouseUp(unsigned, int x, int y) override { Note(Where("RUp", x, y)); }
+    void OnMouseMove(unsigned, int, int, int x, int y) override { Note(Where("Move", x, y)); }
+    void OnMouseWheel(unsigned, float delta, int, int) override { Note("Wheel " + std::to_string(delta)); }
+    void OnButton(std::shared_ptr<Entity> button) override { Note("Button " + button->name); }
+    void OnButtonDoubleClick(std::shared_ptr<Entity> button) override { Note("Double " + button->name); }
+    static std::string Where(const char* what, int x, int y)
+    {
+        return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);
+    }
+    static constexpr unsigned VK_SHIFT_KEY = 0x10;
     void Note(const std::string& what) { events.push_back(tag + " " + what); }
     std::string tag;
 };
@@ -248,4 +269,39 @@ TEST_F(Scripts, EventsReachBoundScriptsOnly)
     input->RaiseKeyDown(1, 'W');
     EditorLists::GetInstance()->EditorDraw.Invoke();
     EXPECT_TRUE(events.empty());
+}
+
+// Every kind of event a script can handle arrives through Bind while the
+// script is bound, and none after it is unbound.
+TEST_F(Scripts, EveryEventKindReachesBoundScripts)
+{
+    Switch("Second");
+    InputSystem* input = InputSystem::GetInstance();
+    UIManager* ui = UIManager::GetInstance();
+    auto button = scenes->CreateEntity("Go", false);
+    const auto raiseAll = [&] {
+        events.clear();
+        input->RaiseKeyUp(0xC0000001u, 'Q');
+        input->Update();
+        input->RaiseLMouseDown(1, 10, 20);
+        input->RaiseLMouseUp(0, 11, 21);
+        input->RaiseRMouseDown(2, 12, 22);
+        input->RaiseRMouseUp(0, 13, 23);
+        input->RaiseMouseMove(0, 13, 23, 14, 24);
+        input->RaiseMouseWheel(0, -120, 14, 24);
+        std::shared_ptr<Entity> pressed = button;
+        ui->ButtonPressed.Invoke(pressed);
+        ui->ButtonDoubleClicked.Invoke(pressed);
+        return events;
+    };
+    const Events all = raiseAll();
+    ASSERT_EQ(all.size(), 10u) << ::testing::PrintToString(all);
+    EXPECT_EQ(all[0], "B KeyUp 81");
+    EXPECT_TRUE(all[1] == "B Poll free" || all[1] == "B Poll held") << all[1];
+    EXPECT_EQ(Events(all.begin() + 2, all.end()),
+              (Events{"B LDown 10,20", "B LUp 11,21", "B RDown 12,22", "B RUp 13,23", "B Move 14,24",
+                      "B Wheel " + std::to_string(-120.0f), "B Button Go", "B Double Go"}));
+
+    handler->stopNotifications.Invoke();
+    EXPECT_EQ(raiseAll(), Events{}) << "unbound scripts hear nothing";
 }

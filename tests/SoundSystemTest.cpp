@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+
+#include <filesystem>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +16,8 @@
 
 using namespace Vantric::Platform;
 using namespace Vantric::Testing;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -265,6 +273,47 @@ TEST_F(SoundSystemTest, ReportsFilesItCannotUse)
     EXPECT_EQ(system->PlaySound(SoundId{7}, groupA, false, channel), SoundResult::InvalidHandle);
     EXPECT_EQ(system->PlaySound(Load(toneShort), GroupId{9}, false, channel), SoundResult::InvalidHandle);
     EXPECT_FALSE(system->IsPlaying(ChannelId{}));
+}
+
+// Damaged files are refused or play what they really hold; the header's
+// frame count never sizes the decode, and nothing throws.
+TEST_F(SoundSystemTest, DamagedFilesDecodeOnlyWhatIsThere)
+{
+    const fs::path dir = fs::temp_directory_path() / ("vantric_sound_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ifstream in(toneMono, std::ios::binary);
+    const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(ogg.size(), 2000u);
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    // A WAV header claiming about a billion frames over 64 bytes of samples.
+    std::string wav("RIFF\xff\xff\xff\x7fWAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0"
+                    "data\xf0\xff\xff\x7f", 44);
+    wav += std::string(64, '\x10');
+    const Case cases[] = {
+        {"half.ogg", ogg.substr(0, ogg.size() / 2)},
+        {"head.ogg", ogg.substr(0, 300)},
+        {"tail.ogg", ogg.substr(ogg.size() / 2)},
+        {"huge.wav", wav},
+        {"empty.ogg", ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+        SoundId sound;
+        const SoundResult result = system->CreateSound((dir / c.name).string(), {}, sound);
+        EXPECT_TRUE(result == SoundResult::Ok || result == SoundResult::BadFormat) << c.name;
+    }
+    SoundId sound;
+    EXPECT_EQ(system->CreateSound((dir / "huge.wav").string(), {}, sound), SoundResult::Ok);
+    ChannelId channel;
+    ASSERT_EQ(system->PlaySound(sound, groupA, false, channel), SoundResult::Ok);
+    Render(0.01);
+    EXPECT_FALSE(system->IsPlaying(channel)) << "32 frames end at once";
+    EXPECT_EQ(system->CreateSound(dir.string(), {}, sound), SoundResult::BadFormat) << "a directory";
+    EXPECT_EQ(system->CreateSound("/dev/zero", {}, sound), SoundResult::BadFormat) << "a device";
+    fs::remove_all(dir);
 }
 
 TEST_F(SoundSystemTest, ChannelsAreLimitedAndReusedWithFreshHandles)

@@ -1,12 +1,15 @@
 #pragma once
-// The engine's one event and phase mechanism: callables ordered by
-// (priority, id). Ids come from one counter per signature shared by every map
-// of that signature, so equal priorities run in subscription order across the
-// whole program. A priority of -1 stands for the id itself.
+// The engine's one event and phase mechanism: ordered callables. Ids come
+// from one counter per signature shared by every map of that signature.
+// Subscriptions without a priority (-1) run in subscription order. Explicit
+// priorities, ordered by priority and then subscription, run before them when
+// below -1 and after them when 0 or more: they are layers below and above the
+// automatic order that no number of subscriptions can reach.
 
 #include <concepts>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace Vantric {
@@ -18,20 +21,21 @@ template <typename R, typename... Args>
 class CallbackMap<R(Args...)> {
 public:
     using Callback = std::function<R(Args...)>;
-    using Key = std::pair<int, int>;
+    // (band: 0 below, 1 automatic, 2 above; priority or id; id).
+    using Key = std::tuple<int, int, int>;
 
     void Subscribe(Callback callback, int& id, int priority = -1)
     {
         id = NextId()++;
-        entries.insert_or_assign(Key{priority == -1 ? id : priority, id}, Entry{std::move(callback), true});
+        entries.insert_or_assign(KeyOf(id, priority), Entry{std::move(callback), true});
     }
 
-    // Erases (priority == -1 ? id : priority, id) if present. During a
+    // Erases the entry of (id, priority) if present. During a
     // delivery the entry is only marked, so the callable being run is never
     // destroyed under itself; it is erased when the outermost delivery ends.
     void Unsubscribe(int id, int priority = -1)
     {
-        auto it = entries.find(Key{priority == -1 ? id : priority, id});
+        auto it = entries.find(KeyOf(id, priority));
         if (it == entries.end()) {
             return;
         }
@@ -68,7 +72,7 @@ public:
 
     bool Contains(int id, int priority = -1) const
     {
-        auto it = entries.find(Key{priority == -1 ? id : priority, id});
+        auto it = entries.find(KeyOf(id, priority));
         return it != entries.end() && it->second.alive;
     }
 
@@ -100,6 +104,14 @@ private:
         Callback callback;
         bool alive;
     };
+
+    static Key KeyOf(int id, int priority)
+    {
+        if (priority == -1) {
+            return {1, id, id};
+        }
+        return {priority < -1 ? 0 : 2, priority, id};
+    }
 
     static int& NextId()
     {

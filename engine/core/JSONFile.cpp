@@ -1,8 +1,9 @@
 #include "core/JSONFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <limits>
 
+#include "core/DiskFile.h"
 #include "core/Log.h"
 
 namespace Vantric {
@@ -12,7 +13,8 @@ namespace {
 std::shared_ptr<JSONFile> Parse(const std::string& text)
 {
     auto file = std::make_shared<JSONFile>();
-    file->document.Parse(text.c_str(), text.size());
+    // Iterative: a deeply nested file cannot exhaust the stack.
+    file->document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (file->document.HasParseError()) {
         file->document.SetNull();
     }
@@ -23,12 +25,12 @@ std::shared_ptr<JSONFile> Parse(const std::string& text)
 
 std::shared_ptr<JSONFile> ReadJSONFile(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (const std::string refused = DiskFile::ReadAll(path, maxJSONFileBytes, text); !refused.empty()) {
         Log::Engine().error("JSON file: \"{}\" opening error.", path);
+        Log::Engine().error("{}.", refused);
         return Parse({});
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(text);
 }
 
@@ -46,15 +48,38 @@ const rapidjson::Value& Member(const rapidjson::Value& object, std::string_view 
     return it == object.MemberEnd() ? null : it->value;
 }
 
+namespace {
+
+// Numbers beyond the target's range are clamped to it (and reported).
+template <typename Integer>
+Integer ClampedInteger(double number)
+{
+    constexpr double lowest = static_cast<double>(std::numeric_limits<Integer>::lowest());
+    constexpr double highest = static_cast<double>(std::numeric_limits<Integer>::max());
+    if (number >= lowest && number <= highest) {
+        return static_cast<Integer>(number);
+    }
+    Log::Engine().error("JSON number {} is out of range; {} is used.", number, number > highest ? highest : lowest);
+    return number > highest ? std::numeric_limits<Integer>::max() : std::numeric_limits<Integer>::lowest();
+}
+
+}  // namespace
+
 int AsInt(const rapidjson::Value& value)
 {
     if (value.IsInt()) {
         return value.GetInt();
     }
-    return value.IsNumber() ? static_cast<int>(value.GetDouble()) : 0;
+    return value.IsNumber() ? ClampedInteger<int>(value.GetDouble()) : 0;
 }
 
 double AsDouble(const rapidjson::Value& value) { return value.IsNumber() ? value.GetDouble() : 0.0; }
+
+float AsFloat(const rapidjson::Value& value)
+{
+    constexpr double highest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(AsDouble(value), -highest, highest));
+}
 
 int GetInt(const rapidjson::Value& object, std::string_view key) { return AsInt(Member(object, key)); }
 
@@ -64,14 +89,14 @@ unsigned GetUint(const rapidjson::Value& object, std::string_view key)
     if (value.IsUint()) {
         return value.GetUint();
     }
-    return value.IsNumber() ? static_cast<unsigned>(value.GetDouble()) : 0U;
+    return value.IsNumber() ? ClampedInteger<unsigned>(value.GetDouble()) : 0U;
 }
 
 double GetDouble(const rapidjson::Value& object, std::string_view key) { return AsDouble(Member(object, key)); }
 
 float GetFloat(const rapidjson::Value& object, std::string_view key)
 {
-    return static_cast<float>(GetDouble(object, key));
+    return AsFloat(Member(object, key));
 }
 
 bool GetBool(const rapidjson::Value& object, std::string_view key) { return Member(object, key).IsTrue(); }
@@ -91,7 +116,7 @@ int GetFloats(const rapidjson::Value& object, std::string_view key, float* out, 
     int read = 0;
     for (rapidjson::SizeType i = 0; i < array.Size() && static_cast<int>(i) < count; ++i) {
         if (array[i].IsNumber()) {
-            out[i] = static_cast<float>(array[i].GetDouble());
+            out[i] = AsFloat(array[i]);
             ++read;
         }
     }

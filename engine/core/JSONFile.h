@@ -19,8 +19,12 @@ public:
     rapidjson::Value& Root() { return document; }
 };
 
-// Reads and parses a file. An unopenable file is reported to the engine log
-// ("JSON file: \"path\" opening error."); it and malformed content give a
+// Largest JSON file that is read.
+constexpr long long maxJSONFileBytes = 64LL << 20;
+
+// Reads and parses a file. A missing, unreadable or oversized file, or
+// anything but a regular file, is reported to the engine log ("JSON file:
+// \"path\" opening error." and the reason); it and malformed content give a
 // document whose root is null.
 std::shared_ptr<JSONFile> ReadJSONFile(const std::string& path);
 
@@ -44,6 +48,8 @@ std::string GetString(const rapidjson::Value& object, std::string_view key);
 // Numeric value of a JSON value: 0 for anything that is not a number.
 int AsInt(const rapidjson::Value& value);
 double AsDouble(const rapidjson::Value& value);
+// Clamped to the float range.
+float AsFloat(const rapidjson::Value& value);
 
 // Copies up to `count` numbers of an array member into `out`; elements that
 // are missing or not numbers leave `out` unchanged. Returns how many were read.

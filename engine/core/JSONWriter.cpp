@@ -1,16 +1,30 @@
 #include "core/JSONWriter.h"
 
+#include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include <boost/filesystem.hpp>
 #include <rapidjson/prettywriter.h>
 
+#include "core/DiskFile.h"
 #include "core/Log.h"
 
 namespace Vantric {
 
 namespace fs = boost::filesystem;
+
+bool JSONWriter::Writer::Double(double value)
+{
+    if (std::isfinite(value)) {
+        return Base::Double(value);
+    }
+    if (!failed) {
+        failed = true;
+        badKey = lastKey;
+    }
+    Base::Null();
+    return false;
+}
 
 JSONWriter::JSONWriter() : writer(std::make_shared<Writer>(buffer)) {}
 
@@ -69,18 +83,9 @@ bool WriteTextFile(const std::string& path, const char* text, std::size_t size, 
         return false;
     }
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(text, static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
+    if (!DiskFile::WriteDurably(temporary, text, size)) {
+        std::remove(temporary.c_str());
+        return false;
     }
     boost::system::error_code error;
     fs::rename(temporary, path, error);
@@ -95,7 +100,19 @@ bool WriteTextFile(const std::string& path, const char* text, std::size_t size, 
 
 bool WriteJSONFile(const std::string& path, const std::shared_ptr<JSONWriter>& writer, bool createDirectory)
 {
-    return writer && WriteTextFile(path, writer->buffer.GetString(), writer->buffer.GetSize(), createDirectory);
+    if (!writer) {
+        return false;
+    }
+    if (writer->writer->Failed()) {
+        Log::Engine().error("\"{}\" not written: key \"{}\" holds a number that is not finite.", path,
+                            writer->writer->BadKey());
+        return false;
+    }
+    if (!writer->writer->IsComplete()) {
+        Log::Engine().error("\"{}\" not written: the document is unfinished.", path);
+        return false;
+    }
+    return WriteTextFile(path, writer->buffer.GetString(), writer->buffer.GetSize(), createDirectory);
 }
 
 bool WriteIndentedJSONFile(const std::string& path, const rapidjson::Value& root)

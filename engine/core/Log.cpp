@@ -13,13 +13,6 @@ namespace {
 
 constexpr const char* pattern = "%^[%T] %n: %v%$";
 
-struct Loggers {
-    std::ostringstream stream;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
-    std::shared_ptr<spdlog::logger> engine;
-    std::shared_ptr<spdlog::logger> app;
-};
-
 std::shared_ptr<spdlog::logger> MakeLogger(const std::string& name, const std::vector<spdlog::sink_ptr>& sinks)
 {
     spdlog::drop(name);
@@ -28,27 +21,39 @@ std::shared_ptr<spdlog::logger> MakeLogger(const std::string& name, const std::v
     return logger;
 }
 
-Loggers& Instance()
-{
-    static Loggers loggers = [] {
-        Loggers made;
+// The sink writes into `stream` by reference, so the two live and die
+// together in one object that can be neither copied nor moved.
+class Loggers {
+public:
+    Loggers() : sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(stream))
+    {
         spdlog::set_pattern(pattern, spdlog::pattern_time_type::local);
-        made.sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(made.stream);
-        made.sink->set_formatter(
+        sink->set_formatter(
             std::make_unique<spdlog::pattern_formatter>(pattern, spdlog::pattern_time_type::local, "\r\n"));
-        std::vector<spdlog::sink_ptr> sinks{made.sink};
+        std::vector<spdlog::sink_ptr> sinks{sink};
         if (std::getenv("VANTRIC_LOG") != nullptr) {
             auto echo = std::make_shared<spdlog::sinks::stderr_sink_mt>();
             echo->set_formatter(std::make_unique<spdlog::pattern_formatter>(pattern));
             sinks.push_back(echo);
         }
-        made.engine = MakeLogger("ENGINE", sinks);
-        made.app = MakeLogger("APP", sinks);
+        engine = MakeLogger("ENGINE", sinks);
+        app = MakeLogger("APP", sinks);
         const auto level = std::getenv("VANTRIC_LOG") != nullptr ? spdlog::level::trace : spdlog::level::off;
-        made.engine->set_level(level);
-        made.app->set_level(level);
-        return made;
-    }();
+        engine->set_level(level);
+        app->set_level(level);
+    }
+    Loggers(const Loggers&) = delete;
+    Loggers& operator=(const Loggers&) = delete;
+
+    std::ostringstream stream;
+    const std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
+    std::shared_ptr<spdlog::logger> engine;
+    std::shared_ptr<spdlog::logger> app;
+};
+
+Loggers& Instance()
+{
+    static Loggers loggers;
     return loggers;
 }
 

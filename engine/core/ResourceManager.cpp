@@ -1,16 +1,15 @@
 #include "core/ResourceManager.h"
 
 #include <GL/glew.h>
-#include <SOIL/SOIL.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "core/GameEngine.h"
+#include "core/ImageDecoder.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "platform/FileDialog.h"
@@ -56,18 +55,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-std::uint32_t Read32(const unsigned char* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-constexpr std::uint32_t FourCC(char a, char b, char c, char d)
-{
-    return static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b) << 8 | static_cast<std::uint32_t>(c) << 16 |
-           static_cast<std::uint32_t>(d) << 24;
-}
-
 }  // namespace
 
 ResourceManager::ResourceManager() : ISystem({.init = 0, .update = {}, .fixedUpdate = {}, .free = 0})
@@ -83,7 +70,7 @@ ResourceManager::ResourceManager() : ISystem({.init = 0, .update = {}, .fixedUpd
 ResourceManager::~ResourceManager()
 {
     for (unsigned char* pixels : pixelBuffers) {
-        SOIL_free_image_data(pixels);
+        ImageDecoder::Free(pixels);
     }
 }
 
@@ -99,79 +86,11 @@ std::string ResourceManager::FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The decoder trusts DDS headers: a short file is read past its end and a
-// huge size overflows its allocation. Only headers it handles safely pass.
-std::string ResourceManager::CheckDDS(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return {};  // the decoder reports unreadable files itself
-    }
-    const std::streamoff fileSize = in.tellg();
-    in.seekg(0);
-    unsigned char header[128] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (in.gcount() < 4 || std::memcmp(header, "DDS ", 4) != 0) {
-        return {};  // not a DDS file
-    }
-    if (fileSize < 128) {
-        return "truncated DDS header";
-    }
-    if (Read32(header + 4) != 124) {
-        return "DDS header size is not 124";
-    }
-    const std::uint32_t height = Read32(header + 12);
-    const std::uint32_t width = Read32(header + 16);
-    if (width == 0 || height == 0 || width > 8192 || height > 8192) {
-        return "DDS size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
-    }
-    const std::uint32_t formatFlags = Read32(header + 80);
-    const std::uint32_t fourCC = Read32(header + 84);
-    const std::uint32_t bitCount = Read32(header + 88);
-    const std::uint32_t caps2 = Read32(header + 112);
-    constexpr std::uint32_t alphaPixels = 0x1, hasFourCC = 0x4, rgb = 0x40, cubeMap = 0x200;
-    if (caps2 & cubeMap) {
-        return "DDS cube maps are not supported";
-    }
-    std::uint64_t topLevel = 0;
-    if (formatFlags & hasFourCC) {
-        const std::uint64_t blocks = ((width + 3) / 4) * static_cast<std::uint64_t>((height + 3) / 4);
-        if (fourCC == FourCC('D', 'X', 'T', '1')) {
-            topLevel = blocks * 8;
-        } else if (fourCC == FourCC('D', 'X', 'T', '3') || fourCC == FourCC('D', 'X', 'T', '5')) {
-            topLevel = blocks * 16;
-        } else {
-            return "unsupported DDS compression";
-        }
-    } else if (formatFlags & rgb) {
-        // The decoder reads 4 bytes a pixel when the alpha flag is set, else 3.
-        const std::uint32_t bytes = (formatFlags & alphaPixels) ? 4 : 3;
-        if (bitCount != bytes * 8) {
-            return "unsupported DDS pixel format";
-        }
-        topLevel = static_cast<std::uint64_t>(width) * height * bytes;
-    } else {
-        return "unsupported DDS pixel format";
-    }
-    if (static_cast<std::uint64_t>(fileSize) < 128 + topLevel) {
-        return "truncated DDS image data";
-    }
-    return {};
-}
-
-void ResourceManager::KeepBuffer(unsigned char* pixels)
-{
-    if (pixels != nullptr && std::find(pixelBuffers.begin(), pixelBuffers.end(), pixels) == pixelBuffers.end()) {
-        pixelBuffers.push_back(pixels);
-    }
-}
-
 bool ResourceManager::LoadTexture(const std::shared_ptr<Texture>& texture, const std::string& path, bool* wasCached)
 {
     if (wasCached != nullptr) {
         *wasCached = false;
     }
-    KeepBuffer(texture->pixels);
     const std::string key = FileName(path);
 
     // An image that failed to decode stays cached as an empty record, so it
@@ -186,32 +105,37 @@ bool ResourceManager::LoadTexture(const std::shared_ptr<Texture>& texture, const
     }
 
     Log::Engine().info("Loading new texture \"{}\".", key);
+    // The cache owns its record; callers get a copy, so whatever they do
+    // with theirs never changes what the next user of the image gets.
+    auto record = std::make_shared<Texture>();
     int width = 0;
     int height = 0;
-    int channels = 0;
-    unsigned char* pixels = nullptr;
-    if (const std::string refused = CheckDDS(path); !refused.empty()) {
-        std::cout << refused << '\n';
-    } else {
-        pixels = SOIL_load_image(path.c_str(), &width, &height, &channels, SOIL_LOAD_RGBA);
-        if (pixels == nullptr) {
-            std::cout << SOIL_last_result() << '\n';
-        }
-    }
-    texture->pixels = pixels;
-    texture->width = pixels != nullptr ? width : 0;
-    texture->height = pixels != nullptr ? height : 0;
-    texture->aspect = pixels != nullptr ? static_cast<float>(width) / static_cast<float>(height) : -1.0f;
-    texture->inverseAspect = pixels != nullptr ? 1.0f / texture->aspect : -1.0f;
-    textureCache[key] = texture;
+    record->pixels = ImageDecoder::Decode(path, width, height);
+    record->width = record->pixels != nullptr ? width : 0;
+    record->height = record->pixels != nullptr ? height : 0;
+    record->aspect = record->pixels != nullptr ? static_cast<float>(width) / static_cast<float>(height) : -1.0f;
+    record->inverseAspect = record->pixels != nullptr ? 1.0f / record->aspect : -1.0f;
+    textureCache[key] = record;
+    *texture = *record;
 
-    if (pixels == nullptr) {
+    if (record->pixels == nullptr) {
         Log::Engine().error("Texture \"{}\" was not loaded successfully.", key);
         return false;
     }
     Log::Engine().info("Texture \"{}\" loaded successfully.", key);
-    KeepBuffer(pixels);
+    pixelBuffers.push_back(record->pixels);
     return true;
+}
+
+bool ResourceManager::LoadUploadedTexture(const std::shared_ptr<Texture>& texture, const std::string& path)
+{
+    const bool loaded = LoadTexture(texture, path, nullptr);
+    const std::shared_ptr<Texture>& record = textureCache.at(FileName(path));
+    if (loaded && record->glId == 0) {
+        UploadTexture(*record);
+        texture->glId = record->glId;
+    }
+    return loaded;
 }
 
 void ResourceManager::UploadTexture(Texture& texture)
@@ -236,11 +160,7 @@ void ResourceManager::UploadTexture(Texture& texture)
 
 void ResourceManager::LoadGameTexture(const std::shared_ptr<Texture>& texture, const std::string& fileName)
 {
-    bool cached = false;
-    LoadTexture(texture, GetFolder(ResourceFolder::GameTextures) + fileName, &cached);
-    if (!cached) {
-        UploadTexture(*texture);
-    }
+    LoadUploadedTexture(texture, GetFolder(ResourceFolder::GameTextures) + fileName);
 }
 
 bool ResourceManager::OpenFileDialog(std::string& out)
@@ -284,12 +204,37 @@ void ResourceManager::ConvertToPackaged(const std::string& path)
         return;
     }
     const std::string target = std::string(path).replace(position, rawExtension.size(), engineExtension);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    std::error_code error;
+    if (target == path || std::filesystem::equivalent(target, path, error)) {
+        Log::Engine().error("Packaged file would replace its source; not written. Path: {}", path);
+        return;
+    }
+    // Copied beside the target first, so a failed copy never leaves a
+    // truncated packaged file.
+    const std::string temporary = target + ".tmp";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) {
         Log::Engine().error("Unable to write binary file. Path: {}", path);
         return;
     }
-    out << source.rdbuf();
+    const auto expected = std::filesystem::file_size(path, error);
+    if (!error && expected > 0) {
+        out << source.rdbuf();  // an empty insertion would set failbit
+    }
+    out.flush();
+    const bool complete = out.good() && !source.bad() && !error &&
+                          static_cast<std::uintmax_t>(out.tellp()) == expected;
+    out.close();
+    if (!complete || out.fail()) {
+        std::remove(temporary.c_str());
+        Log::Engine().error("Packaged copy of {} is incomplete (disk full?); not written.", path);
+        return;
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::remove(temporary.c_str());
+        Log::Engine().error("Packaged file {} could not be written: {}", target, error.message());
+    }
 }
 
 std::string ResourceManager::GetPackagedPath(const std::string& path, bool usePackaged, bool* replaced) const

@@ -47,10 +47,13 @@ public:
     static std::string GetFolder(int resourceType);
     static std::string GetFolder(ResourceFolder folder) { return GetFolder(static_cast<int>(folder)); }
 
-    // Decodes an image into `texture` as 8-bit RGBA, or copies the cached
-    // record of the same file name (the cache is keyed by file name only).
-    // Returns whether pixels are present.
+    // Copies the cached image of the path's file name into `texture`,
+    // decoding it into a record of the cache's own on first use (the cache
+    // is keyed by file name only). Returns whether pixels are present.
     bool LoadTexture(const std::shared_ptr<Texture>& texture, const std::string& path, bool* wasCached);
+    // LoadTexture, then gives the cached image its GL texture when it has
+    // none yet; `texture` gets the id.
+    bool LoadUploadedTexture(const std::shared_ptr<Texture>& texture, const std::string& path);
     // Loads from the game texture folder and, for a new image, uploads it
     // to GL with mipmaps.
     void LoadGameTexture(const std::shared_ptr<Texture>& texture, const std::string& fileName);
@@ -68,8 +71,6 @@ public:
 
     // The file name part of a path (after its last "/" or "\").
     static std::string FileName(const std::string& path);
-    // Empty when the image can be handed to the decoder, else the reason.
-    static std::string CheckDDS(const std::string& path);
 
     std::unordered_map<std::string, std::shared_ptr<Texture>> textureCache;
     std::vector<unsigned char*> pixelBuffers;
@@ -81,7 +82,6 @@ public:
     static inline bool writePackagedData = false;
 
 private:
-    void KeepBuffer(unsigned char* pixels);
     // Lower-cased path and the position of the raw extension in it.
     std::string::size_type FindRawExtension(const std::string& path) const;
 };

@@ -136,12 +136,12 @@ LRESULT GameWindow::Procedure(WindowHandle window, unsigned message, WPARAM wPar
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-void GameWindow::PumpMessages(WPARAM& lastWParam)
+void GameWindow::PumpMessages(WPARAM& exitCode)
 {
     Message message;
     while (PeekMessage(message)) {
-        lastWParam = message.wParam;
         if (message.id == WM_QUIT) {
+            exitCode = message.wParam;
             GameEngine::GetInstance()->Quit();
         }
         TranslateMessage(message);

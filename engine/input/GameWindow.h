@@ -20,9 +20,9 @@ public:
     static Platform::LRESULT Procedure(Platform::WindowHandle window, unsigned message, Platform::WPARAM wParam,
                                        Platform::LPARAM lParam);
 
-    // Dispatches every queued message; WM_QUIT ends the engine's loop.
-    // `lastWParam` receives the wParam of the last message retrieved.
-    static void PumpMessages(Platform::WPARAM& lastWParam);
+    // Dispatches every queued message; WM_QUIT ends the engine's loop and
+    // puts its exit code into `exitCode`.
+    static void PumpMessages(Platform::WPARAM& exitCode);
 };
 
 }  // namespace Vantric

@@ -142,7 +142,7 @@ void Gamepad::TranslateButtons()
 
 bool Gamepad::EscapeAllowed() const
 {
-    if (escapeBlock != nullptr && *escapeBlock) {
+    if (auto block = escapeBlock.lock(); block && *block) {
         return false;
     }
     const ScriptsHandler* scripts = ScriptsHandler::Peek();

@@ -5,6 +5,8 @@
 // the left trigger toggles the wheel, the d-pad types W/A/S/D and Start is
 // Escape.
 
+#include <memory>
+
 #include "core/Singleton.h"
 #include "platform/PlatformGamepad.h"
 #include "platform/PlatformWindow.h"
@@ -31,7 +33,8 @@ public:
     float leftTrigger = 0.0f;
     float rightTrigger = 0.0f;
     // While it points to true, Start does not raise Escape.
-    bool* escapeBlock = nullptr;
+    // Held weakly: the owning script may go with its scene.
+    std::weak_ptr<const bool> escapeBlock;
 
     // Normalises a stick axis and applies its dead zone.
     static float ApplyDeadzone(short raw, float deadzone);

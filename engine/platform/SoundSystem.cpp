@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace Vantric::Platform {
@@ -297,25 +298,67 @@ SoundOutput SoundSystem::Output() const { return state->output; }
 
 int SoundSystem::SampleRate() const { return state->sampleRate; }
 
+namespace {
+
+constexpr int minSampleRate = 1000;
+constexpr int maxSampleRate = 384000;
+// Ten minutes of stereo at the highest rate: more is no game sound.
+constexpr std::size_t maxDecodedSamples = static_cast<std::size_t>(maxSampleRate) * 2 * 600;
+
+// Reads the file's frames in chunks until its real end: the header's frame
+// count is a claim, not a size to allocate.
+bool DecodeAll(SNDFILE* file, int channels, std::vector<short>& samples)
+{
+    constexpr sf_count_t chunkFrames = 16384;
+    try {
+        for (;;) {
+            const std::size_t used = samples.size();
+            if (used > maxDecodedSamples) {
+                return false;
+            }
+            samples.resize(used + static_cast<std::size_t>(chunkFrames * channels));
+            const sf_count_t read = sf_readf_short(file, samples.data() + used, chunkFrames);
+            samples.resize(used + static_cast<std::size_t>(std::max<sf_count_t>(read, 0) * channels));
+            if (read < chunkFrames) {
+                return sf_error(file) == SF_ERR_NO_ERROR || !samples.empty();
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        samples.clear();
+        return false;
+    }
+}
+
+}  // namespace
+
 SoundResult SoundSystem::CreateSound(const std::string& path, SoundMode mode, SoundId& out)
 {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        return SoundResult::FileNotFound;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return SoundResult::BadFormat;
+    }
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
         return sf_error(nullptr) == SF_ERR_SYSTEM ? SoundResult::FileNotFound : SoundResult::BadFormat;
     }
-    if (info.channels < 1 || info.channels > 2 || info.frames <= 0) {
+    if (info.channels < 1 || info.channels > 2 || info.samplerate < minSampleRate ||
+        info.samplerate > maxSampleRate) {
         sf_close(file);
         return SoundResult::BadFormat;
     }
-    std::vector<short> samples(static_cast<std::size_t>(info.frames) * info.channels);
-    const sf_count_t frames = sf_readf_short(file, samples.data(), info.frames);
+    std::vector<short> samples;
+    const bool decoded = DecodeAll(file, info.channels, samples);
     sf_close(file);
-    if (frames <= 0) {
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / info.channels;
+    if (!decoded || frames <= 0) {
         return SoundResult::BadFormat;
     }
     int channelCount = info.channels;
-    samples.resize(static_cast<std::size_t>(frames) * channelCount);
     // Only mono sources are placed in space; 2D sounds play as stereo fed
     // straight to the left and right outputs, so mono plays at its own level
     // on both sides.

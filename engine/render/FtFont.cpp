@@ -34,64 +34,13 @@ FtFont::~FtFont()
 
 void FtFont::LoadGlyphs()
 {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
-        Log::Engine().error("ERROR::FREETYPE: Could not init FreeType Library");
-        return;
-    }
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, FontPath().c_str(), 0, &face) != 0) {
-        Log::Engine().error("ERROR::FREETYPE: Failed to load font");
-        FT_Done_FreeType(library);
-        return;
-    }
-    FT_Set_Pixel_Sizes(face, 0, pixelHeight);
-    if (FT_Load_Char(face, 'X', FT_LOAD_RENDER) != 0) {
-        Log::Engine().error("ERROR::FREETYTPE: Failed to load Glyph");
-    }
-
+    atlas = GlyphAtlas::Acquire(FontPath(), pixelHeight);
     // GLEW has loaded its entry points only once a context exists.
-    const bool haveGL = glGenVertexArrays != nullptr;
-    if (haveGL) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    }
-    for (unsigned code = 0; code < 128; ++code) {
-        if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) {
-            Log::Engine().error("ERROR::FREETYTPE: Failed to load Glyph");
-            continue;
-        }
-        const FT_GlyphSlot glyph = face->glyph;
-        Character character;
-        character.width = static_cast<int>(glyph->bitmap.width);
-        character.rows = static_cast<int>(glyph->bitmap.rows);
-        character.bearingLeft = glyph->bitmap_left;
-        character.bearingTop = glyph->bitmap_top;
-        character.advance = static_cast<unsigned>(glyph->advance.x);
-        if (haveGL) {
-            glGenTextures(1, &character.textureId);
-            glBindTexture(GL_TEXTURE_2D, character.textureId);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, character.width, character.rows, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         glyph->bitmap.buffer);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        }
-        glyphs.emplace(static_cast<char>(code), character);
-    }
-    faceLineHeight = static_cast<int>(face->height >> 6);
-    sizeLineHeight = static_cast<int>(face->size->metrics.height >> 6);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-
-    if (haveGL) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (glGenVertexArrays != nullptr && vertexArray == 0) {
         glGenVertexArrays(1, &vertexArray);
         glGenBuffers(1, &vertexBuffer);
         glBindVertexArray(vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, 6 * 4 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -131,7 +80,7 @@ void FtFont::SetProjection(Shader& shader)
 
 void FtFont::Draw(Shader& shader)
 {
-    if (vertexArray == 0 || text.empty()) {
+    if (vertexArray == 0 || text.empty() || !atlas) {
         return;
     }
     const GameEngine* engine = GameEngine::GetInstance();
@@ -152,12 +101,6 @@ void FtFont::Draw(Shader& shader)
         SetProjection(shader);
     }
 
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vertexArray);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
     const float w = static_cast<float>(engine->screenWidth);
     const float h = static_cast<float>(engine->screenHeight);
     const float x0 = w * x + w * 0.5f;
@@ -166,33 +109,48 @@ void FtFont::Draw(Shader& shader)
     const float k = h / engine->refHeight;
     const float f = sx * (w / engine->refWidth);
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    vertices.clear();
     for (const char c : text) {
         if (c == '\n') {
             // The size's line height is in pixels; the face's is in font
             // units and would stack lines on top of each other.
-            penY -= static_cast<float>(sizeLineHeight) * k * lineSpacing;
+            penY -= static_cast<float>(atlas->sizeLineHeight) * k * lineSpacing;
             penX = x0;
             continue;
         }
-        auto it = glyphs.find(c);
-        if (it == glyphs.end()) {
+        const Character* glyph = atlas->Find(c);
+        if (glyph == nullptr) {
             continue;
         }
-        const Character& glyph = it->second;
-        const float left = penX + static_cast<float>(glyph.bearingLeft) * f;
-        const float bottom = penY - static_cast<float>(glyph.rows - glyph.bearingTop) * sy * k;
-        const float top = bottom + static_cast<float>(glyph.rows) * sy * k;
-        const float right = left + static_cast<float>(glyph.width) * f;
-        const float vertices[6][4] = {
-            {left, top, 0, 0},     {left, bottom, 0, 1}, {right, bottom, 1, 1},
-            {left, top, 0, 0},     {right, bottom, 1, 1}, {right, top, 1, 0},
-        };
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof vertices, vertices);
-        glBindTexture(GL_TEXTURE_2D, glyph.textureId);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        penX += static_cast<float>(glyph.advance >> 6) * f;
+        const float left = penX + static_cast<float>(glyph->bearingLeft) * f;
+        const float bottom = penY - static_cast<float>(glyph->rows - glyph->bearingTop) * sy * k;
+        const float top = bottom + static_cast<float>(glyph->rows) * sy * k;
+        const float right = left + static_cast<float>(glyph->width) * f;
+        vertices.insert(vertices.end(), {
+            left, top, glyph->u0, glyph->v0,     left, bottom, glyph->u0, glyph->v1, right, bottom, glyph->u1, glyph->v1,
+            left, top, glyph->u0, glyph->v0,     right, bottom, glyph->u1, glyph->v1, right, top, glyph->u1, glyph->v0,
+        });
+        penX += static_cast<float>(glyph->advance >> 6) * f;
     }
+    if (vertices.empty()) {
+        return;
+    }
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas->Texture());
+    glBindVertexArray(vertexArray);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(float));
+    if (vertices.size() > bufferFloats) {
+        glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_DYNAMIC_DRAW);
+        bufferFloats = vertices.size();
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 4));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -1,26 +1,20 @@
 #pragma once
-// One string of text drawn with the game's TrueType font in a text layer.
-// Glyphs 0..127 are rasterised at 48 pixels when the component is made;
-// positions and sizes scale with the window against the reference size.
+// One string of text drawn with the game's TrueType font in a text layer:
+// one buffer upload and one draw per string, from the glyph atlas that every
+// text of the font shares. Positions and sizes scale with the window against
+// the reference size.
 
-#include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "render/GlyphAtlas.h"
 #include "scene/Component.h"
 
 namespace Vantric {
 
 class Shader;
-
-struct Character {
-    unsigned textureId = 0;
-    int width = 0;
-    int rows = 0;
-    int bearingLeft = 0;
-    int bearingTop = 0;
-    unsigned advance = 0;  // 26.6 fixed point
-};
 
 class FtFont : public Component {
 public:
@@ -34,17 +28,18 @@ public:
     void Serialize(JSONWriter::Writer& writer) override;
     void DrawInspector() override;
 
+    // Takes the shared atlas of the game font at `pixelHeight`.
     void LoadGlyphs();
     void SetRender(bool value);
     // TextInit: the orthographic projection over the window.
     void SetProjection(Shader& shader);
-    // Text layer: draws the string glyph by glyph.
+    // Text layer: draws the whole string with one upload and one draw.
     void Draw(Shader& shader);
 
     // The font file, relative to the working directory.
     static std::string FontPath();
 
-    std::map<char, Character> glyphs;
+    std::shared_ptr<GlyphAtlas> atlas;
     float positionOffset[2] = {0.0f, 0.0f};
     float scaleRatio[2] = {1.0f, 1.0f};
     unsigned vertexArray = 0;
@@ -52,13 +47,14 @@ public:
     bool inFront = false;
     bool projectionSet = false;
     bool render = false;
-    int faceLineHeight = 0;
-    int sizeLineHeight = 0;
     float lineSpacing = 1.0f;
     std::string text;
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
+    // Reused between frames: two triangles of (x, y, u, v) per glyph.
+    std::vector<float> vertices;
+    std::size_t bufferFloats = 0;
     std::pair<int, int> layerSubscription{-1, -1};
     std::pair<int, int> initSubscription{-1, -1};
     bool subscribedInFront = false;

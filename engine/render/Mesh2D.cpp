@@ -110,11 +110,9 @@ void Mesh2D::Unsubscribe()
 void Mesh2D::SetTexture(const std::string& path)
 {
     hasTexture = true;
-    bool cached = false;
-    ResourceManager::GetInstance()->LoadTexture(texture, path, &cached);
-    if (!cached) {
-        ResourceManager::UploadTexture(*texture);
-    }
+    // A fresh record per image: the old one may be shared with other users.
+    texture = std::make_shared<Texture>();
+    ResourceManager::GetInstance()->LoadUploadedTexture(texture, path);
 }
 
 void Mesh2D::SetColor(float r, float g, float b, float a)

@@ -1,17 +1,17 @@
 #include "render/ModelManager.h"
 
 #include <GL/glew.h>
-#include <SOIL/SOIL.h>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <cstdio>
-#include <iostream>
 
 #include "core/Log.h"
+#include "core/ImageDecoder.h"
 #include "core/ResourceManager.h"
 
 namespace Vantric {
@@ -74,6 +74,32 @@ std::string ModelManager::UniqueMeshName(const std::string& name)
     return unique;
 }
 
+std::string ModelManager::CheckModelFile(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::is_regular_file(status)) {
+        return "\"" + path + "\" is not a readable file";
+    }
+    if (std::filesystem::file_size(path, error) > maxModelFileBytes) {
+        return "\"" + path + "\" is larger than " + std::to_string(maxModelFileBytes) + " bytes";
+    }
+    return {};
+}
+
+// The importer reports its own failures through a null scene; anything it
+// lets escape (an allocation it could not make) is a failure too.
+const aiScene* ModelManager::ReadScene(const std::string& path, unsigned flags)
+{
+    try {
+        return importer->ReadFile(path, flags);
+    } catch (const std::exception& failure) {
+        Log::Engine().error("Assimp model loading failed: {}", failure.what());
+        importer->FreeScene();
+        return nullptr;
+    }
+}
+
 ModelData* ModelManager::ImportModel(const std::string& path, const std::string& folder)
 {
     const std::string fileName = ResourceManager::FileName(path);
@@ -85,13 +111,17 @@ ModelData* ModelManager::ImportModel(const std::string& path, const std::string&
         subDirectory = directory;
     }
 
+    if (const std::string refused = CheckModelFile(path); !refused.empty()) {
+        Log::Engine().error("Assimp model loading failed: {}", refused);
+        return nullptr;
+    }
     constexpr unsigned flags = aiProcess_Triangulate | aiProcess_FlipUVs | aiProcess_CalcTangentSpace;
-    const aiScene* scene = importer->ReadFile(path, flags);
+    const aiScene* scene = ReadScene(path, flags);
     if (ResourceManager::writePackagedData) {
         ResourceManager::GetInstance()->ConvertToPackaged(path);
     }
     if (scene != nullptr && (scene->mNumAnimations == 0 || scene->mAnimations == nullptr)) {
-        scene = importer->ReadFile(path, flags | aiProcess_PreTransformVertices);
+        scene = ReadScene(path, flags | aiProcess_PreTransformVertices);
     }
     if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
         Log::Engine().error("Assimp model loading failed: {}", importer->GetErrorString());
@@ -365,16 +395,8 @@ unsigned ModelManager::LoadTextureFile(const std::string& fullPath)
     if (HasGL()) {
         glGenTextures(1, &id);
     }
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = nullptr;
-    if (const std::string refused = ResourceManager::CheckDDS(fullPath); !refused.empty()) {
-        std::cout << refused << '\n';
-    } else {
-        pixels = SOIL_load_image(fullPath.c_str(), &width, &height, &channels, SOIL_LOAD_RGBA);
-        if (pixels == nullptr) {
-            std::cout << SOIL_last_result() << '\n';
-        }
-    }
+    int width = 0, height = 0;
+    unsigned char* pixels = ImageDecoder::Decode(fullPath, width, height);
     if (pixels != nullptr && id != 0) {
         glBindTexture(GL_TEXTURE_2D, id);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -388,7 +410,7 @@ unsigned ModelManager::LoadTextureFile(const std::string& fullPath)
         Log::Engine().error("Model texture load failed.");
     }
     if (pixels != nullptr) {
-        SOIL_free_image_data(pixels);
+        ImageDecoder::Free(pixels);
     }
     textureCache[fullPath] = id;
     return id;
@@ -400,11 +422,8 @@ unsigned ModelManager::WhiteTexture()
         return whiteTexture;
     }
     auto white = std::make_shared<Texture>();
-    bool cached = false;
-    ResourceManager::GetInstance()->LoadTexture(white, ResourceManager::GetFolder(ResourceFolder::EngineTextures) + "white.dds", &cached);
-    if (white->glId == 0) {
-        ResourceManager::UploadTexture(*white);
-    }
+    ResourceManager::GetInstance()->LoadUploadedTexture(
+        white, ResourceManager::GetFolder(ResourceFolder::EngineTextures) + "white.dds");
     whiteTexture = white->glId;
     return whiteTexture;
 }

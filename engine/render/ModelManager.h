@@ -5,6 +5,7 @@
 // share one set of meshes (the directory is the mesh cache key).
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -150,7 +151,13 @@ public:
     std::unordered_map<std::string, unsigned> textureCache;
     unsigned whiteTexture = 0;
 
+    // Model files beyond this are refused before the importer sees them.
+    static constexpr std::uintmax_t maxModelFileBytes = 64ULL << 20;
+
 private:
+    // Empty when the path is a regular file of an accepted size, else why not.
+    static std::string CheckModelFile(const std::string& path);
+    const aiScene* ReadScene(const std::string& path, unsigned flags);
     void ProcessNode(ModelData& data, const aiScene* scene, const aiNode* node, NodeData* parent,
                      std::vector<Mesh>* target, bool buildMeshes);
     Mesh ProcessMesh(ModelData& data, const aiScene* scene, const aiMesh* mesh, bool animated);

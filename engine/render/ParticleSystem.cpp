@@ -230,25 +230,23 @@ void ParticleSystem::LoadTexture()
         ResourceManager::GetFolder(resourceFile.find("_Engine") != std::string::npos ? ResourceFolder::EngineTextures : ResourceFolder::GameTextures);
     ResourceManager* resources = ResourceManager::GetInstance();
     texture = std::make_shared<Texture>();
-    bool cached = false;
-    if (!resources->LoadTexture(texture, folder + resourceFile, &cached)) {
+    const bool loaded = resources->LoadTexture(texture, folder + resourceFile, nullptr);
+    if (!loaded) {
         resourceFile = fallbackTexture;
-        texture = std::make_shared<Texture>();
-        resources->LoadTexture(texture, folder + resourceFile, &cached);
     }
-    if (!cached && texture->pixels != nullptr && glGenVertexArrays != nullptr) {
-        ResourceManager::UploadTexture(*texture);
-        // Later users of the cached record share this GL texture.
-        if (auto it = resources->textureCache.find(ResourceManager::FileName(resourceFile));
-            it != resources->textureCache.end() && it->second->glId == 0) {
-            it->second->glId = texture->glId;
-        }
+    if (glGenVertexArrays != nullptr) {
+        resources->LoadUploadedTexture(texture, folder + resourceFile);
+    } else if (!loaded) {
+        resources->LoadTexture(texture, folder + resourceFile, nullptr);
     }
 }
 
 void ParticleSystem::Reload()
 {
-    amount = std::max(0, amount);
+    if (const int clamped = std::clamp(amount, 0, poolReserve); clamped != amount) {
+        Log::Engine().error("Particle amount {} is out of range; {} is used.", amount, clamped);
+        amount = clamped;
+    }
     while (static_cast<int>(pool.size()) > amount) {
         pool.pop_back();
     }

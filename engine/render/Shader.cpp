@@ -5,6 +5,8 @@
 
 #include <GL/glew.h>
 
+#include <fmt/format.h>
+
 #include "core/Log.h"
 #include "core/ResourceManager.h"
 
@@ -58,7 +60,7 @@ bool Shader::Load(const std::string& vertexPath, const std::string& fragmentPath
 bool Shader::Build(const std::string& vertexPath, const std::string& fragmentPath)
 {
     const std::string names =
-        "\"" + ResourceManager::FileName(vertexPath) + " & " + ResourceManager::FileName(fragmentPath) + "\"";
+        fmt::format("\"{} & {}\"", ResourceManager::FileName(vertexPath), ResourceManager::FileName(fragmentPath));
     std::string vertexSource, fragmentSource;
     if (!ReadWhole(vertexPath, vertexSource) || !ReadWhole(fragmentPath, fragmentSource)) {
         Log::Engine().error("Shaders {} opening failed.", names);

@@ -6,6 +6,7 @@
 
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
+#include "core/Log.h"
 #include "render/Mesh2D.h"
 #include "scene/Entity.h"
 #include "scene/ScriptsHandler.h"
@@ -24,10 +25,21 @@ SpriteAnim::~SpriteAnim()
     }
 }
 
+Mesh2D* SpriteAnim::Mesh() const { return owner ? owner->GetComponent<Mesh2D>() : nullptr; }
+
+int SpriteAnim::ClampedCount(const char* what, int count)
+{
+    const int clamped = std::clamp(count, 0, maxCount);
+    if (clamped != count) {
+        Log::Engine().error("Sprite {} count {} is out of range; {} is used.", what, count, clamped);
+    }
+    return clamped;
+}
+
 void SpriteAnim::Setup(int newColumns, int newRows, float frameTime, bool loop)
 {
-    columns = newColumns;
-    rows = newRows;
+    columns = ClampedCount("frame", newColumns);
+    rows = ClampedCount("variant", newRows);
     currentRow = rows - 1;
     currentColumn = 0;
     rowStep = 0;
@@ -42,19 +54,13 @@ void SpriteAnim::Setup(int newColumns, int newRows, float frameTime, bool loop)
     }
     columnFraction = 1.0f / static_cast<float>(std::max(columns, 1));
     rowFraction = 1.0f / static_cast<float>(std::max(rows, 1));
-    if (mesh == nullptr && owner) {
-        mesh = owner->GetComponent<Mesh2D>();
-    }
-    if (mesh == nullptr) {
-        ready = false;
-        return;
-    }
+    ready = Mesh() != nullptr;
     UpdateUVs();
-    ready = true;
 }
 
 void SpriteAnim::UpdateUVs()
 {
+    Mesh2D* mesh = Mesh();
     if (mesh == nullptr || mesh->vertices.size() < 4) {
         return;
     }
@@ -82,7 +88,8 @@ void SpriteAnim::UpdateUVs()
 
 void SpriteAnim::Update()
 {
-    if (!ready || currentRow < 0 || currentRow >= static_cast<int>(variants.size())) {
+    Mesh2D* mesh = Mesh();
+    if (!ready || mesh == nullptr || currentRow < 0 || currentRow >= static_cast<int>(variants.size())) {
         return;
     }
     VariantInfo& variant = *variants[static_cast<std::size_t>(currentRow)];

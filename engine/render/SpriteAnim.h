@@ -30,7 +30,13 @@ public:
     void Serialize(JSONWriter::Writer& writer) override;
     void DrawInspector() override;
 
+    // Frames and variants beyond this are refused: a sheet has no more.
+    static constexpr int maxCount = 1024;
+
+    // Counts are clamped to 0..maxCount (reported).
     void Setup(int columns, int rows, float frameTime, bool loop);
+    // The entity's quad, looked up on each use: the editor can remove it.
+    Mesh2D* Mesh() const;
     void UpdateUVs();
     // One step of the animation; runs in the scripts' update.
     void Update();
@@ -47,7 +53,6 @@ public:
     bool paused = false;
     bool ready = false;
     std::vector<std::shared_ptr<VariantInfo>> variants;
-    Mesh2D* mesh = nullptr;
 
     // The inspector's fields, taken from the sprite when it is first shown;
     // "Update Sprite" runs Setup with them. The speed is seconds per frame,
@@ -61,6 +66,8 @@ public:
     std::optional<SetupFields> inspectorFields;
 
 private:
+    static int ClampedCount(const char* what, int count);
+
     int updateId = -1;
 };
 

@@ -185,7 +185,7 @@ bool Entity::Rename(const std::string& newName)
         return false;
     }
     if (!name.empty()) {
-        scenes->usedNames.erase(name);
+        scenes->ReleaseName(name);
     }
     if (!newName.empty()) {
         scenes->usedNames.insert(newName);
@@ -202,7 +202,7 @@ void Entity::SetPrefab(bool prefab)
     SceneManager* scenes = SceneManager::GetInstance();
     isPrefab = prefab;
     if (prefab) {
-        scenes->usedNames.erase(name);
+        scenes->ReleaseName(name);
     } else if (!scenes->usedNames.contains(name)) {
         scenes->usedNames.insert(name);
     } else {

@@ -94,6 +94,13 @@ public:
     std::shared_ptr<Entity> Parent() const { return parent.lock(); }
     // This entity's handle; it never deletes the entity.
     const std::shared_ptr<Entity>& Self() const { return *selfHandle; }
+    // A handle that keeps the entity alive while held (the scene's own
+    // handle); the plain handle for an entity the scene does not own.
+    std::shared_ptr<Entity> Owning() const
+    {
+        std::shared_ptr<Entity> owning = sceneHandle.lock();
+        return owning ? owning : Self();
+    }
 
     // Gives an empty name the form "Entity <id>".
     void EnsureName();
@@ -112,6 +119,8 @@ public:
     std::bitset<maxComponentTypes> componentMask;
     int id;
     std::unique_ptr<std::shared_ptr<Entity>> selfHandle;
+    // Set by the scene manager to the handle that owns the entity.
+    std::weak_ptr<Entity> sceneHandle;
     Handle hierarchyHandle{-1, -1};
     Handle inspectorHandle{-1, -1};
     Handle addComponentHandle{-1, -1};

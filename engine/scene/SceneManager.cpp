@@ -8,6 +8,8 @@
 #include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "scene/EditorLists.h"
+#include "scene/SafeFileName.h"
+#include "scene/SceneSaveTransaction.h"
 #include "scene/Transform.h"
 
 namespace Vantric {
@@ -63,6 +65,7 @@ bool SceneManager::HasComponent(const std::string& name, const EntityPtr& entity
 SceneManager::EntityPtr SceneManager::CreateEntity(const std::string& name, bool isPrefab)
 {
     auto entity = std::make_shared<Entity>(isPrefab ? name : UniqueName(name), true);
+    entity->sceneHandle = entity;
     entity->isPrefab = isPrefab;
     entities.push_back(entity);
     return entity;
@@ -73,9 +76,13 @@ std::string SceneManager::UniqueName(const std::string& name)
     if (usedNames.insert(name).second) {
         return name;
     }
-    for (int n = 2;; ++n) {
-        std::string candidate = name + "_" + std::to_string(n);
+    // Suffixes below the remembered one are taken, as long as no name has
+    // been freed since (freeing forgets every remembered suffix).
+    int& next = nextSuffix.try_emplace(name, 2).first->second;
+    for (;; ++next) {
+        std::string candidate = name + "_" + std::to_string(next);
         if (usedNames.insert(candidate).second) {
+            ++next;
             return candidate;
         }
     }
@@ -94,7 +101,7 @@ void SceneManager::RemoveEntity(const EntityPtr& entity)
     }
     const EntityPtr keep = entity;  // `entity` may be an element of `entities`
     if (!keep->isPrefab) {
-        usedNames.erase(keep->name);
+        ReleaseName(keep->name);
     }
     keep->HandChildrenToParent();
     std::erase(entities, keep);
@@ -108,12 +115,22 @@ void SceneManager::DropEntities()
     std::vector<EntityPtr> dropped;
     dropped.swap(entities);
     usedNames.clear();
+    nextSuffix.clear();
     dropped.clear();
     Entity::ResetCounter();
 }
 
+void SceneManager::ReleaseName(const std::string& name)
+{
+    if (usedNames.erase(name) > 0) {
+        nextSuffix.clear();
+    }
+}
+
 void SceneManager::ClearScene()
 {
+    // As a load does: lights of the next scene are numbered from 0 again.
+    sceneUnloadCallbacks.Invoke();
     DropEntities();
     scenePath.clear();
     entityListChanged.Invoke();
@@ -130,6 +147,7 @@ void SceneManager::LoadScene(const std::string& path)
     DropEntities();
     scenePath = path;
     sceneName = SceneNameOf(path);
+    SceneSaveTransaction(path, ObjectFolder()).Recover();
 
     auto file = ReadJSONFile(path);
     const rapidjson::Value& root = file->Root();
@@ -152,7 +170,13 @@ void SceneManager::ReadEntityEntry(const rapidjson::Value& entry, const EntityPt
                             sceneName);
         return;
     }
-    const std::string file = Json::GetString(entry, "File");
+    // A reference that would leave the scene's folder is mapped into it.
+    const std::string listed = Json::GetString(entry, "File");
+    const std::string file = SafeFileName::For(listed);
+    if (file != listed) {
+        Log::Engine().error("Scene \"{}\": \"File\" value \"{}\" is not a plain file name; \"{}\" is read instead.",
+                            sceneName, listed, file);
+    }
     const bool prefab = Json::GetBool(entry, "Prefab");
     EntityPtr entity = CreateEntity(WithoutExtension(file), prefab);
     AddComponent("Transform", entity);
@@ -201,38 +225,47 @@ void SceneManager::ReadComponents(const EntityPtr& entity, const rapidjson::Valu
     }
 }
 
+std::string SceneManager::ObjectFolder() const
+{
+    return ResourceManager::GetFolder(ResourceFolder::Objects) + sceneName;
+}
+
 bool SceneManager::SaveScene(const std::string& path)
 {
     scenePath = path;
     sceneName = SceneNameOf(path);
 
+    // Everything is written to memory first: a value that cannot be saved
+    // stops the save before any file is touched.
     auto writer = CreateJSONWriter();
-    bool allWritten = true;
+    std::vector<SceneSaveTransaction::ObjectFile> objects;
+    bool writable = true;
     (*writer)->StartObject();
     (*writer)->Key("Objects");
     (*writer)->StartArray();
     for (const EntityPtr& entity : entities) {
-        if (!entity->Parent()) {
-            allWritten = WriteEntityEntry(**writer, entity) && allWritten;
+        if (writable && !entity->Parent()) {
+            writable = WriteEntityEntry(**writer, entity, objects);
         }
     }
     (*writer)->EndArray();
     (*writer)->EndObject();
-    if (!WriteJSONFile(scenePath, writer, false)) {
-        Log::Engine().error("Scene file \"{}\" could not be written.", scenePath);
-        allWritten = false;
+    if (!writable) {
+        Log::Engine().error("Scene \"{}\" was not saved; its files are unchanged.", scenePath);
+        return false;
     }
-    return allWritten;
+    return SceneSaveTransaction(scenePath, ObjectFolder()).Save(writer, objects);
 }
 
-bool SceneManager::WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity)
+bool SceneManager::WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity,
+                                    std::vector<SceneSaveTransaction::ObjectFile>& objects)
 {
-    bool allWritten = true;
     const Transform* transform = entity->GetComponent<Transform>();
+    const std::string file = SafeFileName::For(entity->name) + ".json";
 
     writer.StartObject();
     writer.Key("File");
-    writer.String((entity->name + ".json").c_str());
+    writer.String(file.c_str());
     writer.Key("Prefab");
     writer.Bool(entity->isPrefab);
     const glm::vec3 position = transform != nullptr ? transform->position : glm::vec3(0.0f);
@@ -241,24 +274,37 @@ bool SceneManager::WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr&
     Json::WriteFloats(writer, "Position", &position.x, 3);
     Json::WriteFloats(writer, "Scale", &scale.x, 3);
     Json::WriteFloats(writer, "Rotation", &rotation.x, 3);
+    if (writer.Failed()) {
+        ReportUnsavable(*entity, writer.BadKey());
+        return false;
+    }
+    if (!entity->isPrefab) {
+        auto objectWriter = CreateJSONWriter();
+        WriteComponentList(**objectWriter, *entity);
+        if ((*objectWriter)->Failed()) {
+            ReportUnsavable(*entity, (*objectWriter)->BadKey());
+            return false;
+        }
+        objects.push_back({file, objectWriter});
+    }
     writer.Key("Children");
     writer.StartArray();
     for (const EntityPtr& child : entity->children) {
-        allWritten = WriteEntityEntry(writer, child) && allWritten;
+        if (!WriteEntityEntry(writer, child, objects)) {
+            return false;
+        }
     }
     writer.EndArray();
     writer.EndObject();
+    return true;
+}
 
-    if (!entity->isPrefab) {
-        const std::string path = ResourceManager::GetFolder(ResourceFolder::Objects) + sceneName + "/" + entity->name + ".json";
-        auto objectWriter = CreateJSONWriter();
-        WriteComponentList(**objectWriter, *entity);
-        if (!WriteJSONFile(path, objectWriter, true)) {
-            Log::Engine().error("Object file \"{}\" could not be written.", path);
-            allWritten = false;
-        }
-    }
-    return allWritten;
+void SceneManager::ReportUnsavable(const Entity& entity, const std::string& key) const
+{
+    Log::Engine().error("Entity \"{}\": key \"{}\" holds a number that is not finite (NaN or infinity).",
+                        entity.name, key);
+    EditorLists::GetInstance()->statusText =
+        "Not saved: \"" + entity.name + "\" has a value that is not a number in \"" + key + "\"";
 }
 
 void SceneManager::WriteComponentList(JSONWriter::Writer& writer, const Entity& entity)
@@ -303,13 +349,17 @@ bool SceneManager::SavePrefab(const EntityPtr& entity)
 
 std::string SceneManager::PrefabPathOf(const Entity& entity) const
 {
-    return ResourceManager::GetFolder(ResourceFolder::Prefabs) + sceneName + "/" + entity.name + ".json";
+    return ResourceManager::GetFolder(ResourceFolder::Prefabs) + sceneName + "/" + SafeFileName::For(entity.name) + ".json";
 }
 
 bool SceneManager::WritePrefabFile(const EntityPtr& entity, const std::string& path)
 {
     auto writer = CreateJSONWriter();
     WriteComponentList(**writer, *entity);
+    if ((*writer)->Failed()) {
+        ReportUnsavable(*entity, (*writer)->BadKey());
+        return false;
+    }
     if (!WriteJSONFile(path, writer, true)) {
         Log::Engine().error("Prefab file \"{}\" could not be written.", path);
         return false;

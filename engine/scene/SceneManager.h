@@ -16,6 +16,7 @@
 #include "core/ISystem.h"
 #include "core/JSONWriter.h"
 #include "scene/Entity.h"
+#include "scene/SceneSaveTransaction.h"
 
 namespace Vantric {
 
@@ -74,15 +75,23 @@ public:
     // Appends a new editor-registered entity; a non-prefab gets a unique name.
     EntityPtr CreateEntity(const std::string& name, bool isPrefab);
     // `name`, or the first free name + "_2", "_3", ...; reserves the result.
+    // Remembers the next suffix to try per name, so many entities of one
+    // name are named in linear time.
     std::string UniqueName(const std::string& name);
+    // Frees a name for reuse.
+    void ReleaseName(const std::string& name);
     EntityPtr FindEntity(const std::string& name) const;
     // Frees the name, hands the children to the parent, drops the entity.
     void RemoveEntity(const EntityPtr& entity);
+    // Empties the scene as a load does (the unload callbacks run: lights
+    // are numbered from 0 again); the editor's "New Scene".
     void ClearScene();
 
     void LoadScene(const std::string& path);
-    // Writes the scene file and every non-prefab entity's object file;
-    // true only when every file was written.
+    // Writes the scene file and every non-prefab entity's object file as one
+    // transaction (SceneSaveTransaction); file names are the entities' names
+    // when safe (SafeFileName). A number that is not finite refuses the
+    // whole save, naming the entity and key. True only when all was written.
     bool SaveScene(const std::string& path);
     bool SaveCurrentScene();
     bool SavePrefab(const EntityPtr& entity);
@@ -115,10 +124,14 @@ public:
     CallbackMap<void()> entityListChanged;
 
 private:
+    std::unordered_map<std::string, int> nextSuffix;
     void DropEntities();
+    std::string ObjectFolder() const;
+    void ReportUnsavable(const Entity& entity, const std::string& key) const;
     void ReadEntityEntry(const rapidjson::Value& entry, const EntityPtr& parent);
     void ReadComponents(const EntityPtr& entity, const rapidjson::Value& root, const std::string& source);
-    bool WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity);
+    bool WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity,
+                          std::vector<SceneSaveTransaction::ObjectFile>& objects);
     void WriteComponentList(JSONWriter::Writer& writer, const Entity& entity);
 };
 

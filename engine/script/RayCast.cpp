@@ -105,7 +105,7 @@ bool Excluded(const Entity& entity, const std::set<int>* excluded)
 
 }  // namespace
 
-std::shared_ptr<Entity>& RayCast::RayCastCall(const std::set<int>* excluded)
+std::shared_ptr<Entity> RayCast::RayCastCall(const std::set<int>* excluded)
 {
     hits.clear();
     lastResult.reset();
@@ -113,7 +113,7 @@ std::shared_ptr<Entity>& RayCast::RayCastCall(const std::set<int>* excluded)
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
     const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
     if (physics == nullptr || camera == nullptr || client.Width() <= 0 || client.Height() <= 0) {
-        return lastResult;
+        return nullptr;
     }
 
     const InputSystem* input = InputSystem::GetInstance();
@@ -152,15 +152,20 @@ std::shared_ptr<Entity>& RayCast::RayCastCall(const std::set<int>* excluded)
     }
 
     float nearest = 0.0f;
+    std::shared_ptr<Entity> result;
     for (const std::shared_ptr<Entity>& hit : hits) {
         const float distance = hit->GetComponent<Transform>()->hitDistance;
-        if (!lastResult || distance < nearest) {
-            lastResult = hit;
+        if (!result || distance < nearest) {
+            result = hit;
             nearest = distance;
         }
     }
     hits.clear();
-    return lastResult;
+    if (result) {
+        result = result->Owning();
+    }
+    lastResult = result;
+    return result;
 }
 
 }  // namespace Vantric

@@ -21,10 +21,12 @@ public:
     // whose SimpleDetectScript key is in it or is -999. The hit distance is
     // stored in each hit entity's Transform, in units of the ray direction
     // (camera to the scene point under the pointer).
-    std::shared_ptr<Entity>& RayCastCall(const std::set<int>* excluded);
+    // The result keeps the entity alive while the caller holds it.
+    std::shared_ptr<Entity> RayCastCall(const std::set<int>* excluded);
 
     std::vector<std::shared_ptr<Entity>> hits;
-    std::shared_ptr<Entity> lastResult;
+    // Held weakly: the entity may go with its scene.
+    std::weak_ptr<Entity> lastResult;
 };
 
 }  // namespace Vantric

@@ -60,7 +60,7 @@ void ScreenFader::SetAlpha(int quad, float alpha)
     }
 }
 
-void ScreenFader::StartFade(const std::string& newTarget, int newKind, float newSpeed, bool* newDoneFlag)
+void ScreenFader::StartFade(const std::string& newTarget, int newKind, float newSpeed, std::weak_ptr<bool> newDoneFlag)
 {
     SetAlpha(kind, 0.0f);
     target = newTarget;
@@ -69,9 +69,9 @@ void ScreenFader::StartFade(const std::string& newTarget, int newKind, float new
     state = 0;
     // An interrupted fade's flag is forgotten: its owner may be gone by the
     // time this fade completes.
-    doneFlag = newDoneFlag;
-    if (doneFlag != nullptr) {
-        *doneFlag = false;
+    doneFlag = std::move(newDoneFlag);
+    if (auto flag = doneFlag.lock()) {
+        *flag = false;
     }
 }
 
@@ -95,10 +95,10 @@ void ScreenFader::Update()
         }
         SetAlpha(kind, 1.0f);
         state = 1;
-        if (doneFlag != nullptr) {
-            *doneFlag = true;
-            doneFlag = nullptr;
+        if (auto flag = doneFlag.lock()) {
+            *flag = true;
         }
+        doneFlag.reset();
         if (!target.empty()) {
             ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + target;
             target.clear();

@@ -22,8 +22,9 @@ public:
     // Makes the previous fade's quad transparent, then fades quad `kind` in
     // towards opaque at `speed` alpha per second. `target` is a scene file in
     // the game's level folder, "ExitGame", or empty to fade without a switch.
-    // `doneFlag`, when given, is cleared now and set when the quad is opaque.
-    void StartFade(const std::string& target, int kind, float speed, bool* doneFlag = nullptr);
+    // `doneFlag`, when given, is cleared now and set when the quad is opaque,
+    // unless its owner has dropped it by then.
+    void StartFade(const std::string& target, int kind, float speed, std::weak_ptr<bool> doneFlag = {});
     // Advances the fade by the frame time (at most 0.05 s).
     void Update();
 
@@ -34,7 +35,7 @@ public:
     int state = 2;  // 0 fading in, 1 fading out, 2 idle
     float speed = 0.0f;
     std::string target;
-    bool* doneFlag = nullptr;
+    std::weak_ptr<bool> doneFlag;
 
 private:
     Mesh2D* Quad(int index) const;

@@ -82,7 +82,8 @@ void Button::OnLMouseDown(unsigned, int x, int y)
     }
     pressed = true;
     if (!eventId.empty() && owner) {
-        std::shared_ptr<Entity> entity = owner;
+        // Owning: a handler may remove the button's entity from the scene.
+        std::shared_ptr<Entity> entity = owner->Owning();
         UIManager::GetInstance()->ButtonPressed.Invoke(entity);
     }
 }
@@ -103,7 +104,7 @@ void Button::OnLMouseDoubleClick(unsigned, int, int)
     }
     pressed = true;
     if (!eventId.empty() && owner) {
-        std::shared_ptr<Entity> entity = owner;
+        std::shared_ptr<Entity> entity = owner->Owning();
         UIManager::GetInstance()->ButtonDoubleClicked.Invoke(entity);
     }
 }

@@ -22,7 +22,8 @@ BEGIN {
 function home(target) {
     if (target ~ /^(SDL|AL\/|sndfile|btBullet|bullet\/|BulletCollision\/|BulletDynamics\/|LinearMath\/)/) return "^engine/platform/"
     if (target ~ /^(imgui|backends\/imgui)/) return "^(engine/editor/|game/)"
-    if (target ~ /^(GL\/|assimp\/|SOIL|ft2build\.h|freetype\/)/) return "^(engine/render/|engine/core/ResourceManager\\.cpp)"
+    if (target ~ /^(SOIL|stb\/)/) return "^(engine/render/|engine/core/ImageDecoder\\.cpp)"
+    if (target ~ /^(GL\/|assimp\/|ft2build\.h|freetype\/)/) return "^(engine/render/|engine/core/ResourceManager\\.cpp)"
     return ""
 }
 {
