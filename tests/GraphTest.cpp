@@ -175,10 +175,12 @@ TEST_F(GraphTest, SelectedNodeFollowsItsTransformAndKeepsDistancesTrue)
     Link(a, b);
     Transform* transform = owned[1]->AddComponent<Transform>(false);
     transform->position = {0, 4, 0};
-    CallbackMap<void(int)>& selection = EditorLists::GetInstance()->SelectedEntityTick;
-    selection.Invoke(owned[0]->id);  // a's entity is selected, b's moved
+    CallbackMap<void(int&)>& selection = EditorLists::GetInstance()->SelectedEntityTick;
+    int selected = owned[0]->id;
+    selection.Invoke(selected);  // a's entity is selected, b's moved
     EXPECT_EQ(b->position, glm::vec3(3, 0, 0));
-    selection.Invoke(owned[1]->id);
+    selected = owned[1]->id;
+    selection.Invoke(selected);
     EXPECT_EQ(b->position, glm::vec3(0, 4, 0));
     EXPECT_FLOAT_EQ(a->edges.at(1)->distance, 4.0f);
 }
