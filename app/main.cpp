@@ -1,6 +1,7 @@
 // Mirewick: creates the window and the engine, runs the main loop and shuts
 // everything down in order. `Mirewick --editor [scene file]` starts in the
-// level editor on that scene, or on an empty one.
+// level editor on that scene, or on an empty one. `--seed`, `--frame-time`
+// and `--gate` make a run repeatable for tests (debug/PlayRecorder.h).
 
 #include <cstring>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <iostream>
 
 #include "SampleState.h"
+#include "debug/PlayRecorder.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
 #include "core/SingletonMem.h"
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
     using namespace Vantric;
 
     const std::optional<std::string> editScene = EditorRequest(argc, argv);
+    PlayRecorder recorder(argc, argv);
+    recorder.Install();
     GameEngine* engine = GameEngine::GetInstance();
     if (!GameWindow::Create()) {
         std::cerr << "Mirewick: no display was found, so the game window could not be opened.\n";
@@ -44,6 +48,7 @@ int main(int argc, char** argv)
     // Without a reachable display the window may still be made (by a
     // fallback video driver) while its GL context is not.
     const bool started = engine->Init();
+    recorder.AfterEngineInit();
     if (started && editScene) {
         ImguiManager::GetInstance()->levelEditor->StartEditing(*editScene);
     }
@@ -53,8 +58,10 @@ int main(int argc, char** argv)
         std::cerr << "Mirewick: no display was found, or it offers no OpenGL 3.3; the game cannot start.\n";
     }
     while (engine->running) {
+        recorder.BeforePass();
         GameWindow::PumpMessages(exitCode);
         engine->Update();
+        recorder.AfterPass();
     }
 
     ImguiManager::ShutdownBackend();

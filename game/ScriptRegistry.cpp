@@ -1,10 +1,19 @@
 #include "ScriptRegistry.h"
 
+#include "audio/AudioListener.h"
 #include "audio/AudioManagerScript.h"
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
 #include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
+#include "debug/Camera1Script.h"
+#include "debug/Camera2Script.h"
+#include "debug/ImguiDrawScript.h"
+#include "debug/Object1Script.h"
+#include "debug/PlayerControllerScript.h"
+#include "debug/TestAudio2D_NonEvent.h"
+#include "debug/TestAudio3D_NonEvent_Enemy.h"
+#include "debug/TestAudio3D_NonEvent_Player.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/DragUIScript.h"
@@ -43,9 +52,13 @@ void RegisterHospital(Vantric::SceneManager& scenes, const std::string& name)
 
 const std::vector<ScriptType>& GameScriptTypes()
 {
-    // The game's registration order; scripts still to come take their place
-    // in this order when they are written.
+    // The game's registration order.
     static const std::vector<ScriptType> types = {
+        {"Object1Script", RegisterScript<Object1Script>},
+        {"PlayerControllerScript", RegisterScript<PlayerControllerScript>},
+        {"Camera1Script", RegisterScript<Camera1Script>},
+        {"Camera2Script", RegisterScript<Camera2Script>},
+        {"ImguiDrawScript", RegisterScript<ImguiDrawScript>},
         {"FruletScript", RegisterScript<FruletScript>},
         {"GameCameraScript", RegisterScript<GameCameraScript>},
         {"BuildingScript", RegisterScript<BuildingScript>},
@@ -55,6 +68,10 @@ const std::vector<ScriptType>& GameScriptTypes()
         {"FruletManager", RegisterScript<FruletManager>},
         {"TurnManager", RegisterScript<Vantric::TurnManager>},
         {"DragUIScript", RegisterDragUI},
+        {"TestAudio2D_NonEvent", RegisterScript<TestAudio2D_NonEvent>},
+        {"TestAudio3D_NonEvent_Player", RegisterScript<TestAudio3D_NonEvent_Player>},
+        {"TestAudio3D_NonEvent_Enemy", RegisterScript<TestAudio3D_NonEvent_Enemy>},
+        {"AudioListener", RegisterScript<AudioListener>},
         {"AudioManagerScript", RegisterScript<AudioManagerScript>},
         {"MainMenuController", RegisterScript<MainMenuController>},
         {"SplashHandler", RegisterScript<SplashHandler>},

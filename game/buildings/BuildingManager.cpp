@@ -129,6 +129,11 @@ void BuildingManager::Init()
 void BuildingManager::Exit()
 {
     buildingsByCode.clear();
+    CloseBuildPanel();
+}
+
+void BuildingManager::CloseBuildPanel()
+{
     if (buildPanel) {
         if (PopSlider* slider = buildPanel->GetComponent<PopSlider>(); slider && slider->openState == 1 && slider->popButton) {
             slider->Toggle(*slider->popButton->GetComponent<Button>());

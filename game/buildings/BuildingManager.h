@@ -51,6 +51,8 @@ public:
     void DropOn(int floor, int column);
     void ChooseBuild(int type);
     void DeleteBuilding(int key);
+    // Slides the build panel shut when it is open.
+    void CloseBuildPanel();
 
     bool IsBuilt(int key) const { return builtRooms.contains(key); }
     BuildingScript* Room(int key) const;

@@ -1,9 +1,23 @@
 #pragma once
-// The game camera: makes its entity's camera the active one, looking at the
-// whole pot. While it shows the whole pot the building manager has no focus
-// room. Zooming onto rooms builds on this.
+// The game scene's camera ("Camera"): the overview of the whole pot, or a
+// close view of the focus room. The pointer over a room makes it the focus
+// room (with a hover frame); the wheel moves in onto it or back out; the
+// arrow keys or W, A, S, D step the close view from room to room, wrapping at
+// the edges. The wheel and a drag over the Frulet panel scroll its rows.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "script/Script.h"
+
+namespace Vantric {
+class Camera;
+class Entity;
+class PopSlider;
+}  // namespace Vantric
 
 class GameCameraScript : public Vantric::Script {
 public:
@@ -11,6 +25,40 @@ public:
 
     void Init() override;
     void Update() override;
+    void OnKeyDown(unsigned keyInfo, unsigned virtualKey, bool firstPress) override;
+    void OnLeftMouseDown(unsigned flags, int x, int y) override;
+    void OnLeftMouseUp(unsigned flags, int x, int y) override;
+    void OnMouseMove(unsigned flags, int prevX, int prevY, int x, int y) override;
+    void OnMouseWheel(unsigned flags, float delta, int x, int y) override;
+
+    // The camera position of a room: index column × 4 + row.
+    static glm::vec3 RoomPosition(int row, int column);
 
     bool zoomed = false;
+    int focusRow = 0;
+    int focusColumn = 0;
+    // The camera holds still once this (the player controller's won) is set.
+    const bool* stopFlag = nullptr;
+    float overviewDepth = 6.5f;
+    float overviewHeight = 3.0f;
+    float overviewLookHeight = 1.0f;
+    float roomDepth = 3.0f;
+    float markerDepth = 1.18f;
+    std::array<glm::vec3, 16> roomPositions{};
+    std::vector<std::shared_ptr<Vantric::Entity>> hoverMarkers;
+    bool dragging = false;
+
+private:
+    Vantric::Camera* OwnCamera() const;
+    void HoverRoom();
+    void ShowMarker(int index);
+    void MoveCamera(Vantric::Camera& camera, float dt);
+    void FollowFocus(Vantric::Camera& camera, float dt);
+    bool PointerOverFruletPanel(int x, int y) const;
+    void ScrollFruletPanel(float amount);
+    void CloseBuildPanel();
+
+    std::shared_ptr<Vantric::Entity> deleteButton, fruletPanel, hoverOriginal, gameManager;
+    float scrollMinimum = 0.0f;
+    bool cinematicRan = false;
 };

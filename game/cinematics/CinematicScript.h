@@ -1,11 +1,20 @@
 #pragma once
-// The cinematic stages of the game scene. Play starts as soon as the scene
-// is up (stage 0 → 1); stage 7 is the win: it marks the game won and ends.
-// The intro and win sequences themselves build on these stages.
+// The game scene's two scripted sequences. The intro (stages 0 to 6): a lone
+// infected Frulet dies, the infection climbs the pot floor by floor while the
+// camera follows, then the player takes over. The win (stages 7 to 10): a
+// fade to black and back, the win music, cheering Frulets, the camera on the
+// tree while its leaves grow, and finally the player controller's won flag.
+
+#include <memory>
+
+#include <glm/vec3.hpp>
 
 #include "script/Script.h"
 
 namespace Vantric {
+
+class Camera;
+class Entity;
 
 class CinematicScript : public Script {
 public:
@@ -15,15 +24,48 @@ public:
     void Update() override;
     void Exit() override;
 
-    // Hands the win over to the cinematic (stage 7); `wonFlag` is set when it ends.
+    // Hands the win over (stage 7); `wonFlag` is set once the leaves have grown.
+    // Ignored once the win is past its first stage.
     void StartWin(bool* wonFlag);
 
-    // True while a cinematic runs; the world's scripts hold still.
+    // Set while a sequence owns the game; the world's scripts hold still.
     static inline bool running = false;
+
     int stage = 0;
+    float stageTimer = 0.0f;
+    bool introPending = false;
+    bool letterbox = false;
+    bool* wonFlag = nullptr;
+    // Set by the screen fader when the win's fade has reached full black.
+    std::shared_ptr<bool> flashDone = std::make_shared<bool>(false);
+
+    struct CameraTarget {
+        glm::vec3 position;
+        float speed;       // x and y, units per second
+        float depthSpeed;  // z, units per second
+    };
+    static constexpr CameraTarget introTargets[6] = {
+        {{0.4f, 0.1f, 4.5f}, 3.0f, 4.0f},   {{0.4f, 0.805f, 5.5f}, 3.0f, 2.0f}, {{0.4f, 1.51f, 5.5f}, 3.0f, 2.0f},
+        {{0.4f, 2.215f, 5.5f}, 3.0f, 2.0f}, {{0.4f, 2.92f, 5.5f}, 3.0f, 2.0f},  {{0.0f, 3.0f, 6.5f}, 3.0f, 2.0f}};
+    static constexpr CameraTarget treeShot{{0.0f, 4.0f, 4.5f}, 0.5f, 5.0f};
 
 private:
-    bool* wonTarget = nullptr;
+    void SetRunning(bool value);
+    void SetUpIntro();
+    void StepIntro();
+    void StepWin(float dt);
+    void FinishIntro();
+    void Celebrate();
+    // Moves the camera towards the target; true once it is there.
+    bool MoveCamera(const CameraTarget& goal, float dt);
+    // Hides or shows the meters, panels and pause button of the game screen.
+    void ShowGameScreen(bool shown);
+    void RevealFloor(int floor);
+
+    std::shared_ptr<Entity> cineTop, cineBottom, cameraEntity, gameManager, tree, leaves, introFrulet;
+    std::shared_ptr<Entity> winParticles[4];
+    // The gamepad's Start is no Escape while this is true; mirrors `running`.
+    std::shared_ptr<bool> escapeBlock = std::make_shared<bool>(false);
 };
 
 }  // namespace Vantric

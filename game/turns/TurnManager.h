@@ -34,6 +34,13 @@ public:
     void RemoveTickListener(int id);
     // Every spore emitter of the floor bursts at most `limit` particles.
     void BurstFloorSpores(int floor, int limit);
+    // Mushrooms first..last-1 shown (poisoned face, spores, voice) or removed;
+    // rock rooms keep theirs hidden.
+    void SetMushrooms(int first, int last, bool shown);
+    // Skull tracks fromTrack..toTrack-1 of mushrooms first..last-1; shown
+    // mushrooms burst at most `sporeLimit` spores.
+    void SetSkullTracks(int first, int last, int fromTrack, int toTrack, bool on, int sporeLimit);
+    void ShowInfectedFloor(int floor, bool shown);
     // The words shown for an infection, keeping `previous` in the dead band.
     static std::string InfectionWords(float infection, float hysteresis, const std::string& previous);
     // The words and icon (0 to 4) for a net change per turn.
@@ -75,9 +82,6 @@ private:
     void StepBands();
     void OpenFloor(int floor);
     void StepTexts(float dt, float previousNet);
-    void SetMushrooms(int first, int last, bool shown);
-    void SetSkullTracks(int first, int last, int fromTrack, int toTrack, bool on, int sporeLimit);
-    void ShowInfectedFloor(int floor, bool shown);
     void JumpToBand(int band);
     void StartWin();
     void SetMeter(const std::shared_ptr<Entity>& entity, float value);

@@ -86,7 +86,10 @@ std::string NodeComponent(int id, glm::vec3 p, const std::vector<int>& edges)
 
 }  // namespace
 
-void AddGameCamera() { Make("Camera", {Script("Camera"), Script("GameCameraScript")}, {0.0f, 3.0f, 6.5f}); }
+void AddGameCamera()
+{
+    Make("Camera", {Script("Camera"), Script("GameCameraScript"), Script("AudioListener")}, {0.0f, 3.0f, 6.5f});
+}
 
 void AddGameManagers()
 {
@@ -378,6 +381,14 @@ void AddGameHud()
            0.0f, -0.5f, 0.6f, 0.25f);
 }
 
+// The intro's letterbox bars, over the game screen; they slide out as the
+// intro ends.
+void AddCinemaBars()
+{
+    MakeUI("CineTop", {Texture("Texture2D", "CineBar.dds", true)}, 0.0f, 0.5f, 1.0f, 0.2f);
+    MakeUI("CineBottom", {Texture("Texture2D", "CineBar.dds", true)}, 0.0f, -0.5f, 1.0f, 0.2f);
+}
+
 void BuildGameScene()
 {
     SceneManager* scenes = SceneManager::GetInstance();
@@ -390,6 +401,7 @@ void BuildGameScene()
     AddGameCinematic();
     AddFruletPool();
     AddGameHud();
+    AddCinemaBars();
     if (!scenes->SaveScene(scenes->scenePath)) {
         throw std::runtime_error("the game scene was not saved completely");
     }

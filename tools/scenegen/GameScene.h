@@ -11,6 +11,7 @@ void AddGameWorld();
 void AddGameCinematic();
 void AddFruletPool();
 void AddGameHud();
+void AddCinemaBars();
 
 // Builds, saves and writes the data files of the game scene.
 void BuildGameScene();

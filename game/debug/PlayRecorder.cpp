@@ -1,0 +1,186 @@
+#include "debug/PlayRecorder.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "buildings/BuildingManager.h"
+#include "buildings/BuildingScript.h"
+#include "camera/GameCameraScript.h"
+#include "cinematics/CinematicScript.h"
+#include "core/JSONWriter.h"
+#include "frulets/FruletManager.h"
+#include "frulets/FruletScript.h"
+#include "player/PlayerController.h"
+#include "platform/PlatformWindow.h"
+#include "render/Camera.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
+#include "scene/Transform.h"
+#include "turns/TurnManager.h"
+#include "utility/GameRandom.h"
+
+using namespace Vantric;
+
+namespace {
+
+std::optional<std::uint32_t> Number(const char* text)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || value > 0xFFFFFFFFul) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+PlayRecorder::PlayRecorder(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--seed") {
+            seed = Number(argv[++i]);
+        } else if (option == "--frame-time") {
+            frameMilliseconds = Number(argv[++i]);
+            if (frameMilliseconds == 0u) {
+                frameMilliseconds.reset();
+            }
+        } else if (option == "--gate") {
+            gatePath = argv[++i];
+        }
+    }
+}
+
+void PlayRecorder::Install() const
+{
+    if (frameMilliseconds) {
+        Platform::SetClock([this, step = *frameMilliseconds] { return static_cast<std::uint32_t>(pass) * step; });
+    }
+    if (seed) {
+        GameRandom::Seed(*seed);
+    }
+}
+
+void PlayRecorder::AfterEngineInit() const
+{
+    if (seed) {
+        std::srand(*seed);
+    }
+}
+
+long PlayRecorder::ReadGate() const
+{
+    std::ifstream file(gatePath);
+    long limit = -1;
+    if (!(file >> limit)) {
+        return -1;
+    }
+    return limit;
+}
+
+void PlayRecorder::BeforePass()
+{
+    if (gatePath.empty()) {
+        return;
+    }
+    while (ReadGate() <= pass) {
+        if (heldAt != pass) {
+            heldAt = pass;
+            const std::string target = gatePath + ".state";
+            {
+                std::ofstream out(target + ".part", std::ios::trunc);
+                out << Snapshot(pass);
+            }
+            std::filesystem::rename(target + ".part", target);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::string PlayRecorder::Snapshot(long pass)
+{
+    JSONWriter json;
+    JSONWriter::Writer& w = *json;
+    w.StartObject();
+    w.Key("Pass");
+    w.Int64(pass);
+    SceneManager* scenes = SceneManager::GetInstance();
+    w.Key("Scene");
+    w.String(scenes->sceneName.c_str());
+    w.Key("PendingScene");
+    w.String(ScriptsHandler::GetInstance()->pendingScene.c_str());
+    w.Key("CinematicRunning");
+    w.Bool(CinematicScript::running);
+
+    const auto gameManager = scenes->FindEntity("Game Manager");
+    if (const CinematicScript* cinematic = gameManager ? gameManager->GetComponent<CinematicScript>() : nullptr) {
+        w.Key("CinematicStage");
+        w.Int(cinematic->stage);
+    }
+    if (const PlayerController* player = PlayerController::Peek()) {
+        w.Key("Won");
+        w.Bool(player->won);
+        w.Key("Lost");
+        w.Bool(player->lost);
+        w.Key("PlayTime");
+        w.Double(player->playTime);
+    }
+    if (const TurnManager* turns = TurnManager::Peek()) {
+        w.Key("Infection");
+        w.Double(turns->infection);
+        w.Key("Floor2Open");
+        w.Bool(turns->FloorOpen(2));
+    }
+    if (const auto cameraEntity = scenes->FindEntity("Camera")) {
+        if (const GameCameraScript* camera = cameraEntity->GetComponent<GameCameraScript>()) {
+            w.Key("Zoomed");
+            w.Bool(camera->zoomed);
+            w.Key("FocusFloor");
+            w.Int(camera->focusRow + 1);
+            w.Key("FocusColumn");
+            w.Int(camera->focusColumn + 1);
+        }
+        if (const Camera* camera = cameraEntity->GetComponent<Camera>()) {
+            Json::WriteFloats(w, "CameraPosition", &camera->position.x, 3);
+        }
+    }
+    if (const BuildingManager* buildings = BuildingManager::Peek()) {
+        w.Key("Rooms");
+        w.StartArray();
+        for (const auto& [key, room] : buildings->builtRooms) {
+            w.StartArray();
+            w.Int(key);
+            w.Int(room->type);
+            w.EndArray();
+        }
+        w.EndArray();
+    }
+    if (const FruletManager* frulets = FruletManager::Peek()) {
+        w.Key("Frulets");
+        w.StartArray();
+        for (const auto& entity : frulets->frulets) {
+            const FruletScript* frulet = entity->GetComponent<FruletScript>();
+            const glm::vec3& at = entity->GetComponent<Transform>()->position;
+            w.StartObject();
+            w.Key("Name");
+            w.String(frulet->fruletName.c_str());
+            w.Key("State");
+            w.Int(frulet->state);
+            w.Key("Room");
+            w.Int(frulet->room);
+            w.Key("Infection");
+            w.Int(frulet->infectionStage);
+            Json::WriteFloats(w, "Position", &at.x, 3);
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+    w.EndObject();
+    return json.Text();
+}
