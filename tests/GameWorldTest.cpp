@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "EngineHarness.h"
+#include "SmallWindowResources.h"
 #include "SampleState.h"
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
 #include "buildings/RoomGrid.h"
+#include "cinematics/CinematicScript.h"
 #include "core/GameStateManager.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
@@ -150,42 +152,6 @@ std::string ReadBytes(const std::string& path)
     return text.str();
 }
 
-// Runs the game from a temporary folder whose Resources/ links to the
-// repository's, with a small window so a long game renders quickly.
-class SmallWindowResources {
-public:
-    SmallWindowResources() : previous(std::filesystem::current_path())
-    {
-        namespace fs = std::filesystem;
-        const fs::path source = fs::path(VANTRIC_SOURCE_DIR) / "Resources";
-        root = fs::temp_directory_path() / ("mirewick_game_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "run");
-        fs::create_directories(root / "Resources" / "Data");
-        for (const auto& entry : fs::directory_iterator(source)) {
-            if (entry.path().filename() != "Data") {
-                fs::create_directory_symlink(entry.path(), root / "Resources" / entry.path().filename());
-            }
-        }
-        for (const auto& entry : fs::directory_iterator(source / "Data")) {
-            fs::copy(entry.path(), root / "Resources" / "Data" / entry.path().filename());
-        }
-        std::ofstream(root / "Resources" / "Data" / "config.json")
-            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
-        fs::current_path(root / "run");
-    }
-    ~SmallWindowResources()
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(root);
-    }
-
-private:
-    std::filesystem::path previous;
-    std::filesystem::path root;
-};
-
 // The engine with the game's scripts and the game scene loaded, seeded, at
 // 50 ms frames.
 class GameScene : public ::testing::Test {
@@ -205,6 +171,11 @@ protected:
             harness->Pass(50);
         }
         ASSERT_NE(BuildingManager::Peek(), nullptr);
+        // The world's rules start once the intro has handed over.
+        for (int i = 0; i < 600 && CinematicScript::running; ++i) {
+            harness->Pass(50);
+        }
+        ASSERT_FALSE(CinematicScript::running);
     }
 
     void TearDown() override

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the game from a temporary folder whose Resources/ links to the
+// repository's, with a small window so a long game renders quickly.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class SmallWindowResources {
+public:
+    SmallWindowResources() : previous(std::filesystem::current_path())
+    {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(VANTRIC_SOURCE_DIR) / "Resources";
+        root = fs::temp_directory_path() / ("mirewick_game_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        fs::create_directories(root / "Resources" / "Data");
+        for (const auto& entry : fs::directory_iterator(source)) {
+            if (entry.path().filename() != "Data") {
+                fs::create_directory_symlink(entry.path(), root / "Resources" / entry.path().filename());
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(source / "Data")) {
+            fs::copy(entry.path(), root / "Resources" / "Data" / entry.path().filename());
+        }
+        std::ofstream(root / "Resources" / "Data" / "config.json")
+            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        fs::current_path(root / "run");
+    }
+    ~SmallWindowResources()
+    {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(root);
+    }
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path root;
+};
