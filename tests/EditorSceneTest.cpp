@@ -120,8 +120,7 @@ TEST_F(EditorScene, CopiesAreIndependentWithUniqueNames)
     EXPECT_EQ(frulet->children.size(), 1u);
 }
 
-// Off until mended after the merge with the fault fixes (an entity count differs).
-TEST_F(EditorScene, DISABLED_DeletingTheSelectionWhileDrawnLeavesNothingBehind)
+TEST_F(EditorScene, DeletingTheSelectionWhileDrawnLeavesNothingBehind)
 {
     PlayMode::GetInstance()->StopPlay(true);
     auto doomed = Make("Doomed", {"SphereCollider", "Node"});

@@ -102,6 +102,8 @@ LevelEditor::LevelEditor()
     PlayMode* play = PlayMode::GetInstance();
     play->playStarted.Subscribe([this] { OnPlayStarted(); }, playStartedId);
     play->playStopped.Subscribe([this](bool) { OnPlayStopped(); }, playStoppedId);
+    // The selection's handle would keep a dropped entity alive and findable.
+    SceneManager::GetInstance()->sceneUnloadCallbacks.Subscribe([this] { ClearSelection(); }, sceneUnloadId);
     InputSystem* input = InputSystem::GetInstance();
     input->LMouseDoubleClick.Subscribe([this](unsigned, int, int) { doubleClicked = true; }, doubleClickId);
     input->KeyDown.Subscribe(
@@ -137,6 +139,9 @@ LevelEditor::~LevelEditor()
     if (PlayMode* play = PlayMode::Peek()) {
         play->playStarted.Unsubscribe(playStartedId);
         play->playStopped.Unsubscribe(playStoppedId);
+    }
+    if (SceneManager* scenes = SceneManager::Peek()) {
+        scenes->sceneUnloadCallbacks.Unsubscribe(sceneUnloadId);
     }
 }
 

@@ -137,6 +137,7 @@ private:
     int frameBeginId = -1;
     int playStartedId = -1;
     int playStoppedId = -1;
+    int sceneUnloadId = -1;
     int returnKeyId = -1;
 };
 
