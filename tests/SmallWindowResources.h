@@ -10,7 +10,7 @@
 
 class SmallWindowResources {
 public:
-    SmallWindowResources() : previous(std::filesystem::current_path())
+    explicit SmallWindowResources(int width = 320, int height = 180) : previous(std::filesystem::current_path())
     {
         namespace fs = std::filesystem;
         const fs::path source = fs::path(VANTRIC_SOURCE_DIR) / "Resources";
@@ -27,7 +27,8 @@ public:
             fs::copy(entry.path(), root / "Resources" / "Data" / entry.path().filename());
         }
         std::ofstream(root / "Resources" / "Data" / "config.json")
-            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+            << R"({"Width":)" << width << R"(,"Height":)" << height
+            << R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
             << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         fs::current_path(root / "run");
     }

@@ -11,6 +11,7 @@
 #include "buildings/BuildingScript.h"
 #include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
+#include "core/GameEngine.h"
 #include "core/JSONWriter.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
@@ -21,6 +22,9 @@
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
+#include "script/ScreenFader.h"
+#include "ui/Button.h"
+#include "ui/PopSlider.h"
 #include "turns/TurnManager.h"
 #include "utility/GameRandom.h"
 
@@ -36,6 +40,41 @@ std::optional<std::uint32_t> Number(const char* text)
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
+}
+
+// The shown, enabled buttons by event id, with their centres in client
+// pixels, so a test knows where to click.
+void WriteButtons(JSONWriter::Writer& w)
+{
+    const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
+    w.Key("Buttons");
+    w.StartArray();
+    auto write = [&](const Entity& entity) {
+        const Button* button = entity.GetComponent<Button>();
+        const Transform* transform = entity.GetComponent<Transform>();
+        if (button == nullptr || transform == nullptr || !button->render || !button->interactable ||
+            button->eventId.empty()) {
+            return;
+        }
+        w.StartObject();
+        w.Key("Id");
+        w.String(button->eventId.c_str());
+        w.Key("X");
+        w.Int(static_cast<int>((transform->position.x + 0.5f) * static_cast<float>(client.Width())));
+        w.Key("Y");
+        w.Int(static_cast<int>((0.5f - transform->position.y) * static_cast<float>(client.Height())));
+        w.EndObject();
+    };
+    for (const auto& entity : SceneManager::GetInstance()->entities) {
+        write(*entity);
+        if (const PopSlider* slider = entity->GetComponent<PopSlider>(); slider && slider->display) {
+            write(*slider->popButton);
+            for (const auto& row : slider->panelButtons) {
+                write(*row);
+            }
+        }
+    }
+    w.EndArray();
 }
 
 }  // namespace
@@ -115,8 +154,15 @@ std::string PlayRecorder::Snapshot(long pass)
     w.String(scenes->sceneName.c_str());
     w.Key("PendingScene");
     w.String(ScriptsHandler::GetInstance()->pendingScene.c_str());
+    w.Key("Paused");
+    w.Bool(ScriptsHandler::GetInstance()->paused);
     w.Key("CinematicRunning");
     w.Bool(CinematicScript::running);
+    if (const auto& fader = GameEngine::GetInstance()->fader) {
+        w.Key("Fading");
+        w.Bool(fader->state != 2);
+    }
+    WriteButtons(w);
 
     const auto gameManager = scenes->FindEntity("Game Manager");
     if (const CinematicScript* cinematic = gameManager ? gameManager->GetComponent<CinematicScript>() : nullptr) {
@@ -172,6 +218,8 @@ std::string PlayRecorder::Snapshot(long pass)
             w.String(frulet->fruletName.c_str());
             w.Key("State");
             w.Int(frulet->state);
+            w.Key("NextState");
+            w.Int(frulet->nextState);
             w.Key("Room");
             w.Int(frulet->room);
             w.Key("Infection");

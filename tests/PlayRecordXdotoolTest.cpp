@@ -1,0 +1,412 @@
+// Whole games of the real program driven with real X input (xdotool), with
+// the play recorder: a seeded random source, 50 ms frames and an input gate
+// that holds the program at chosen passes and reports its state there. The
+// first run plays from the splash to the win and records each input with its
+// pass; a second run replays that list and must give the same game; a third
+// run uses every Frulet up and ends lost. Set VANTRIC_SHOTS to a folder to
+// keep a screenshot at each stage.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "SmallWindowResources.h"
+#include "core/JSONFile.h"
+
+extern char** environ;
+
+using namespace Vantric;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int windowWidth = 640;
+constexpr int windowHeight = 360;
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            text += buffer;
+        }
+        pclose(pipe);
+    }
+    return text;
+}
+
+// One input at one pass: an xdotool command line whose "%W" stands for the
+// game window.
+struct TimedInput {
+    long pass;
+    std::string command;
+};
+
+// The client pixel of a room seen from the overview camera: (0, 3, 6.5)
+// looking at (0, 1, 0), 45 degrees high; the room's trigger front is at z 1.2.
+struct Pixel {
+    int x, y;
+};
+Pixel RoomPixel(int floor, int column)
+{
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f, 3.0f, 6.5f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0, 1, 0));
+    const glm::mat4 projection =
+        glm::perspective(glm::radians(45.0f), float(windowWidth) / float(windowHeight), 0.1f, 100.0f);
+    static constexpr float columnX[4] = {-1.8f, -0.6f, 0.6f, 1.8f};
+    const glm::vec4 clip = projection * view * glm::vec4(columnX[column - 1], 2.35f - 0.705f * float(floor - 1), 1.2f, 1);
+    return {static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * windowWidth),
+            static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * windowHeight)};
+}
+
+class RecordedGame {
+public:
+    explicit RecordedGame(std::uint32_t seed) : gate(fs::absolute("gate"))
+    {
+        fs::remove(gate.string() + ".state");
+        WriteGate(0);
+        Output("xdotool mousemove 0 0");
+        std::vector<std::string> arguments = {MIREWICK_BINARY, "--seed", std::to_string(seed), "--frame-time", "50",
+                                              "--gate", gate.string()};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        const std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+                                      " --name '^Mirewick$' | tail -1");
+        window = id.substr(0, id.find('\n'));
+        Output("xdotool windowfocus --sync " + window);
+        RunTo(1);
+    }
+    ~RecordedGame()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // Lets the program run up to `target` and reads its state there.
+    void RunTo(long target)
+    {
+        WriteGate(target);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (std::chrono::steady_clock::now() < deadline) {
+            auto file = ReadJSONFile(gate.string() + ".state");
+            if (file && Json::GetInt(file->Root(), "Pass") == target) {
+                state = file;
+                pass = target;
+                return;
+            }
+            Pause(20);
+        }
+        FAIL() << "the program never reached pass " << target;
+    }
+
+    // Runs in steps until the state says yes; false at the limit.
+    bool RunUntil(const std::function<bool(const rapidjson::Value&)>& holds, long limit, long step = 5)
+    {
+        for (long end = pass + limit; pass < end;) {
+            RunTo(pass + step);
+            if (holds(Root())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Sends the input at the current pass and records it.
+    void Send(const std::string& command)
+    {
+        recorded.push_back({pass, command});
+        Execute(command);
+    }
+    // Sends an input and lets two passes see it.
+    void Step(const std::string& command)
+    {
+        Send(command);
+        RunTo(pass + 2);
+    }
+    void Click(Pixel at)
+    {
+        Step("mousemove --window %W " + std::to_string(at.x) + " " + std::to_string(at.y));
+        Step("mousedown 1");
+        Step("mouseup 1");
+    }
+    // Presses at `from`, moves there in a few steps, releases at `to`.
+    void Drag(Pixel from, Pixel to)
+    {
+        Step("mousemove --window %W " + std::to_string(from.x) + " " + std::to_string(from.y));
+        Step("mousedown 1");
+        for (int i = 1; i <= 4; ++i) {
+            Step("mousemove --window %W " + std::to_string(from.x + (to.x - from.x) * i / 4) + " " +
+                 std::to_string(from.y + (to.y - from.y) * i / 4));
+        }
+        Step("mouseup 1");
+    }
+
+    // Replays a recorded list: each input at its pass.
+    void Replay(const std::vector<TimedInput>& inputs)
+    {
+        for (const TimedInput& input : inputs) {
+            RunTo(input.pass);
+            Execute(input.command);
+        }
+    }
+
+    const rapidjson::Value& Root() const { return state->Root(); }
+    std::string Text() const { return Output("cat " + gate.string() + ".state"); }
+
+    // The centre of the shown button with that event id.
+    Pixel Button(const std::string& id) const
+    {
+        for (const rapidjson::Value& button : Json::Member(Root(), "Buttons").GetArray()) {
+            if (Json::GetString(button, "Id") == id) {
+                return {Json::GetInt(button, "X"), Json::GetInt(button, "Y")};
+            }
+        }
+        ADD_FAILURE() << "no button " << id << " at pass " << pass;
+        return {0, 0};
+    }
+    bool HasButton(const std::string& id) const
+    {
+        for (const rapidjson::Value& button : Json::Member(Root(), "Buttons").GetArray()) {
+            if (Json::GetString(button, "Id") == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Shot(const std::string& name) const
+    {
+        if (const char* folder = std::getenv("VANTRIC_SHOTS")) {
+            std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str());
+        }
+    }
+
+    long pass = 0;
+    std::vector<TimedInput> recorded;
+    std::shared_ptr<JSONFile> state;
+
+private:
+    void WriteGate(long target) const
+    {
+        const std::string part = gate.string() + ".part";
+        std::ofstream(part) << target << "\n";
+        fs::rename(part, gate);
+    }
+    void Execute(std::string command) const
+    {
+        for (std::size_t at = command.find("%W"); at != std::string::npos; at = command.find("%W")) {
+            command.replace(at, 2, window);
+        }
+        std::system(("xdotool " + command + " >/dev/null 2>&1").c_str());
+        // The events reach the program's queue before it is let go.
+        Pause(150);
+    }
+
+    fs::path gate;
+    pid_t pid = -1;
+    std::string window;
+};
+
+bool Flag(const rapidjson::Value& root, const char* key) { return Json::GetBool(root, key); }
+int Count(const rapidjson::Value& root, const char* key)
+{
+    const rapidjson::Value& list = Json::Member(root, key);
+    return list.IsArray() ? static_cast<int>(list.Size()) : 0;
+}
+
+// From the splash to the first moment of play, asserting the intro on the way.
+void StartGame(RecordedGame& game)
+{
+    ASSERT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "splashscreen"; }, 50, 1));
+    game.RunTo(game.pass + 10);
+    game.Shot("1_splash");
+    game.Step("key Escape");
+    ASSERT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "MainMenu" && !Flag(s, "Fading"); },
+                              400));
+    ASSERT_TRUE(game.HasButton("Start"));
+    game.Shot("2_menu");
+    game.Click(game.Button("Start"));
+    ASSERT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "sceneGamenew"; }, 200));
+
+    // The intro: Escape does nothing and the game clock stands still.
+    ASSERT_TRUE(Flag(game.Root(), "CinematicRunning"));
+    game.RunTo(game.pass + 40);
+    game.Shot("3_intro_death");
+    game.Step("key Escape");
+    EXPECT_FALSE(Flag(game.Root(), "Paused"));
+    game.RunTo(game.pass + 60);
+    game.Shot("4_intro_spreading");
+    EXPECT_TRUE(Flag(game.Root(), "CinematicRunning"));
+    EXPECT_EQ(Json::GetFloat(game.Root(), "PlayTime"), 0.0f);
+    EXPECT_EQ(Count(game.Root(), "Frulets"), 0);
+    ASSERT_TRUE(game.RunUntil([](const auto& s) { return !Flag(s, "CinematicRunning"); }, 400));
+    EXPECT_EQ(Json::GetInt(game.Root(), "CinematicStage"), 6);
+    ASSERT_TRUE(game.RunUntil([](const auto& s) { return Count(s, "Frulets") == 5; }, 40));
+    game.Shot("5_play");
+}
+
+// A room key's (floor, column).
+int KeyOf(int floor, int column) { return (floor - 1) * 4 + column; }
+
+bool RoomBuilt(const rapidjson::Value& root, int key)
+{
+    for (const rapidjson::Value& room : Json::Member(root, "Rooms").GetArray()) {
+        if (room[0].GetInt() == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Drags the panel row of the first Frulet without a room onto the room; an
+// empty room then takes the first room type of the build panel.
+void SendIdleFrulet(RecordedGame& game, int floor, int column, bool build)
+{
+    int row = 1;
+    for (const rapidjson::Value& frulet : Json::Member(game.Root(), "Frulets").GetArray()) {
+        // Idle, wandering, or walking on to idle or wander: not sent anywhere.
+        const int state = Json::GetInt(frulet, "State");
+        const int next = Json::GetInt(frulet, "NextState");
+        if (Json::GetInt(frulet, "Room") == 0 && (state == 0 || state == 1 || state == 3) && (next == 0 || next == 3)) {
+            break;
+        }
+        ++row;
+    }
+    game.Drag(game.Button("LeftPanel" + std::to_string(row)), RoomPixel(floor, column));
+    if (build) {
+        game.RunTo(game.pass + 30);
+        game.Click(game.Button("BottomPanel1"));
+    }
+}
+
+class PlayRecordXdotool : public ::testing::Test {
+protected:
+    SmallWindowResources resources{windowWidth, windowHeight};
+};
+
+}  // namespace
+
+TEST_F(PlayRecordXdotool, AWholeGameWonAndTheSameGameReplayed)
+{
+    std::vector<TimedInput> inputs;
+    std::string finalState;
+    {
+        RecordedGame game(5);
+        StartGame(game);
+        if (HasFatalFailure()) {
+            return;
+        }
+
+        // Grow a Spore Cleaning Room on floor 1, column 2, then put two
+        // Frulets to work in it.
+        SendIdleFrulet(game, 1, 2, true);
+        EXPECT_TRUE(game.RunUntil([](const auto& s) { return RoomBuilt(s, 2); }, 600, 10)) << game.Text();
+        game.Shot("6_room_built");
+        SendIdleFrulet(game, 1, 2, false);
+        SendIdleFrulet(game, 1, 2, false);
+        EXPECT_TRUE(game.RunUntil(
+            [](const auto& s) {
+                int working = 0;
+                for (const rapidjson::Value& frulet : Json::Member(s, "Frulets").GetArray()) {
+                    working += Json::GetInt(frulet, "State") == 4 && Json::GetInt(frulet, "Room") == 2 ? 1 : 0;
+                }
+                return working == 2;
+            },
+            600, 10))
+            << game.Text();
+        game.Shot("7_working");
+
+        // The wheel over the room moves in onto it; D and S step the close
+        // view; the wheel back moves out.
+        game.Step("mousemove --window %W " + std::to_string(RoomPixel(1, 2).x) + " " +
+                  std::to_string(RoomPixel(1, 2).y));
+        game.Step("click 4");
+        game.RunTo(game.pass + 30);
+        EXPECT_TRUE(Flag(game.Root(), "Zoomed"));
+        EXPECT_EQ(Json::GetInt(game.Root(), "FocusFloor"), 1);
+        EXPECT_EQ(Json::GetInt(game.Root(), "FocusColumn"), 2);
+        game.Shot("8_close_view");
+        game.Step("key d");
+        game.Step("key s");
+        game.RunTo(game.pass + 30);
+        EXPECT_EQ(Json::GetInt(game.Root(), "FocusFloor"), 2);
+        EXPECT_EQ(Json::GetInt(game.Root(), "FocusColumn"), 3);
+        game.Step("click 5");
+        game.RunTo(game.pass + 30);
+        EXPECT_FALSE(Flag(game.Root(), "Zoomed"));
+        EXPECT_NEAR(Json::Member(game.Root(), "CameraPosition")[2].GetDouble(), 6.5, 1e-3);
+
+        // Debug keys with the F1 texts on: the infection jumps below the
+        // first threshold and floor 2 opens; then the win.
+        EXPECT_FALSE(Flag(game.Root(), "Floor2Open"));
+        game.Step("key F1");
+        game.Step("key 2");
+        game.RunTo(game.pass + 5);
+        EXPECT_TRUE(Flag(game.Root(), "Floor2Open"));
+        game.Shot("9_floor_two");
+        game.Step("key 5");
+        EXPECT_TRUE(Flag(game.Root(), "CinematicRunning"));
+        EXPECT_GE(Json::GetInt(game.Root(), "CinematicStage"), 7);
+        game.RunTo(game.pass + 60);
+        game.Shot("10_win_tree");
+        EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Won"); }, 600, 10)) << game.Text();
+        EXPECT_FALSE(Flag(game.Root(), "CinematicRunning"));
+        game.Shot("11_won");
+        game.RunTo(game.pass + 20);
+        inputs = game.recorded;
+        finalState = game.Text();
+    }
+
+    // The same list of inputs at the same passes gives the same game.
+    RecordedGame replay(5);
+    replay.Replay(inputs);
+    replay.RunTo(std::stol(finalState.substr(finalState.find(':') + 1)));
+    EXPECT_EQ(replay.Text(), finalState);
+}
+
+TEST_F(PlayRecordXdotool, UsingEveryFruletUpLosesTheGame)
+{
+    RecordedGame game(9);
+    StartGame(game);
+    if (HasFatalFailure()) {
+        return;
+    }
+    // Floor 2 opens by the debug key so there are rooms enough for all five.
+    game.Step("key F1");
+    game.Step("key 2");
+    const std::vector<std::pair<int, int>> rooms = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}};
+    for (const auto& [floor, column] : rooms) {
+        if (Count(game.Root(), "Frulets") == 0) {
+            break;
+        }
+        SendIdleFrulet(game, floor, column, true);
+        game.RunTo(game.pass + 20);
+    }
+    EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Lost"); }, 1200, 20)) << game.Text();
+    EXPECT_FALSE(Flag(game.Root(), "Won"));
+    game.Shot("12_lost");
+}
