@@ -275,6 +275,25 @@ TEST_F(GameCinema, ZoomWithThePointerOverNoRoomGoesToTheLastFocusRoom)
     ExpectCloseOn(1, 2);
 }
 
+TEST_F(GameCinema, TheWheelOverTheFruletPanelScrollsItInsteadOfZooming)
+{
+    LoadGameAfterIntro();
+    const auto panelEntity = SceneManager::GetInstance()->FindEntity("PopSliderLeft");
+    const PopSlider* panel = panelEntity->GetComponent<PopSlider>();
+    const glm::vec3 at = panelEntity->GetComponent<Transform>()->position;
+    const ClientPoint over{static_cast<int>((at.x + 0.5f) * static_cast<float>(GameEngine::GetInstance()->width)),
+                           static_cast<int>((0.5f - at.y) * static_cast<float>(GameEngine::GetInstance()->height))};
+    const float rest = panel->offsetY;
+
+    MovePointer(over);
+    Wheel(over, -2);
+    EXPECT_GT(panel->offsetY, rest) << "rolling towards the player moves the rows up";
+    EXPECT_FALSE(CameraScript()->zoomed);
+    Wheel(over, 5);
+    EXPECT_FLOAT_EQ(panel->offsetY, rest) << "never past the first row";
+    EXPECT_FALSE(CameraScript()->zoomed);
+}
+
 TEST_F(GameCinema, ArrowKeysAndLettersDoNothingInTheOverview)
 {
     LoadGameAfterIntro();

@@ -265,7 +265,16 @@ void StartGame(RecordedGame& game)
     EXPECT_EQ(Count(game.Root(), "Frulets"), 0);
     ASSERT_TRUE(game.RunUntil([](const auto& s) { return !Flag(s, "CinematicRunning"); }, 400));
     EXPECT_EQ(Json::GetInt(game.Root(), "CinematicStage"), 6);
-    ASSERT_TRUE(game.RunUntil([](const auto& s) { return Count(s, "Frulets") == 5; }, 40));
+    // The first Frulets have sprouted and stand free.
+    ASSERT_TRUE(game.RunUntil(
+        [](const auto& s) {
+            int free = 0;
+            for (const rapidjson::Value& frulet : Json::Member(s, "Frulets").GetArray()) {
+                free += Json::GetInt(frulet, "State") != 7 ? 1 : 0;
+            }
+            return free == 5;
+        },
+        200));
     game.Shot("5_play");
 }
 

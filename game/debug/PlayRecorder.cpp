@@ -128,7 +128,8 @@ void PlayRecorder::BeforePass()
     if (gatePath.empty()) {
         return;
     }
-    while (ReadGate() <= pass) {
+    // A gate file that has gone (its test ended) holds nothing any more.
+    for (long limit = ReadGate(); limit >= 0 && limit <= pass; limit = ReadGate()) {
         if (heldAt != pass) {
             heldAt = pass;
             const std::string target = gatePath + ".state";

@@ -5,7 +5,8 @@
 //   --gate FILE      the loop holds before pass number K while FILE holds a
 //                    number ≤ K; on each hold it writes the game's state to
 //                    FILE.state, so a test can send input at exact passes
-//                    and read what the game did.
+//                    and read what the game did; once FILE is gone the
+//                    loop runs freely.
 // With a seed and a frame time, the same input at the same passes gives the
 // same game.
 
