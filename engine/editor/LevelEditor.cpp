@@ -98,7 +98,9 @@ LevelEditor::LevelEditor()
             model->color[3] = alpha;
         }
     };
-    GraphicsEngine::GetInstance()->FrameBegin.Subscribe([this] { Draw(); }, frameBeginId, 1);
+    // Below the automatic order: the windows are built before the ImGui host
+    // closes the frame in the same list.
+    GraphicsEngine::GetInstance()->FrameBegin.Subscribe([this] { Draw(); }, frameBeginId, drawPriority);
     PlayMode* play = PlayMode::GetInstance();
     play->playStarted.Subscribe([this] { OnPlayStarted(); }, playStartedId);
     play->playStopped.Subscribe([this](bool) { OnPlayStopped(); }, playStoppedId);
@@ -134,7 +136,7 @@ LevelEditor::~LevelEditor()
         input->KeyDown.Unsubscribe(returnKeyId);
     }
     if (GraphicsEngine* graphics = GraphicsEngine::Peek()) {
-        graphics->FrameBegin.Unsubscribe(frameBeginId, 1);
+        graphics->FrameBegin.Unsubscribe(frameBeginId, drawPriority);
     }
     if (PlayMode* play = PlayMode::Peek()) {
         play->playStarted.Unsubscribe(playStartedId);

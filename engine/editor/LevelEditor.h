@@ -134,6 +134,7 @@ private:
     int keyDownId = -1;
     int lMouseDownId = -1;
     int doubleClickId = -1;
+    static constexpr int drawPriority = -2;
     int frameBeginId = -1;
     int playStartedId = -1;
     int playStoppedId = -1;
