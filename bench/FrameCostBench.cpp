@@ -1,0 +1,177 @@
+// Frame cost of the game against the minimal frame, at 1600 x 900 and
+// 1280 x 720: the minimal frame (no scene), the game scene showing the
+// whole pot, the camera zoomed onto one room, and the win scene (the tree
+// with its sparkles lit up). Each size runs in its own child process
+// because the engine's singletons live once per process. Needs a display
+// (run under xvfb-run) and the game's resources; run from the build folder.
+//
+//   FrameCostBench                    both sizes, one table
+//   FrameCostBench W H [SHOT_FOLDER]  one size; with a folder, every
+//                                     scenario's last frame is saved as PPM
+//                                     (timings then include the read-back)
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "EngineHarness.h"
+#include "RenderHelpers.h"
+#include "SampleState.h"
+#include "core/GameEngine.h"
+#include "core/GameStateManager.h"
+#include "core/ResourceManager.h"
+#include "frulets/FruletManager.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/ParticleSystem.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
+#include "utility/GameRandom.h"
+
+using namespace Vantric;
+
+namespace {
+
+constexpr int measuredFrames = 20;
+
+struct Size {
+    int width;
+    int height;
+};
+
+constexpr Size sizes[] = {{1600, 900}, {1280, 720}};
+
+void SizeWindow(const Size& size)
+{
+    GameEngine* engine = GameEngine::GetInstance();
+    engine->width = engine->windowWidth = size.width;
+    engine->height = engine->windowHeight = size.height;
+    engine->aspectRatio = static_cast<float>(size.width) / static_cast<float>(size.height);
+    engine->inverseAspectRatio = 1.0f / engine->aspectRatio;
+}
+
+void Report(const char* scenario, double ms, const std::string& shotFolder)
+{
+    std::printf("%s %.3f\n", scenario, ms);
+    std::fflush(stdout);
+    if (!shotFolder.empty()) {
+        Testing::SaveCapturedFrame(shotFolder + "/" + scenario + ".ppm");
+    }
+}
+
+void LightWinSparkles()
+{
+    for (int i = 1; i <= 4; ++i) {
+        auto entity = SceneManager::GetInstance()->FindEntity("Win Particle " + std::to_string(i));
+        ParticleSystem* sparkles = entity ? entity->GetComponent<ParticleSystem>() : nullptr;
+        if (sparkles != nullptr) {
+            sparkles->amount = 60;
+            sparkles->Reload();
+            sparkles->SetDisplayed(sparkles->particleKind, true);
+        }
+    }
+}
+
+int RunOneSize(const Size& size, const std::string& shotFolder)
+{
+    GameRandom::Seed(7);
+    SizeWindow(size);
+    GameStateManager::initialState = SampleState::GetInstance();
+    Testing::EngineHarness harness;
+    if (!harness.initResult) {
+        std::fprintf(stderr, "The engine did not start (is there a display?).\n");
+        return 1;
+    }
+    std::srand(7);
+    if (!shotFolder.empty()) {
+        Testing::CaptureFrames();
+    }
+    ScriptsHandler::GetInstance()->pendingScene.clear();
+    Report("minimal", Testing::AverageFrameMs(harness, measuredFrames), shotFolder);
+
+    ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
+    for (int i = 0; i < 40; ++i) {
+        harness.Pass(50);  // load, start play, spawn and settle the first Frulets
+    }
+    Report("overview", Testing::AverageFrameMs(harness, measuredFrames), shotFolder);
+    const FruletManager* frulets = FruletManager::Peek();
+    std::printf("frulets %d\n", frulets != nullptr ? frulets->LivingCount() : 0);
+
+    Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    if (camera == nullptr) {
+        std::fprintf(stderr, "The game scene has no active camera.\n");
+        return 1;
+    }
+    Testing::LookFrom(*camera, {-0.6f, 1.75f, 2.1f}, {-0.6f, 1.65f, 0.3f});
+    Report("room", Testing::AverageFrameMs(harness, measuredFrames), shotFolder);
+
+    LightWinSparkles();
+    Testing::LookFrom(*camera, {0.9f, 3.4f, 3.2f}, {0.9f, 3.5f, -0.3f});
+    for (int i = 0; i < 20; ++i) {
+        harness.Pass(50);  // let the sparkles spread
+    }
+    Report("win", Testing::AverageFrameMs(harness, measuredFrames), shotFolder);
+    return 0;
+}
+
+struct Row {
+    std::string scenario;
+    double ms[2] = {0.0, 0.0};
+};
+
+int RunBothSizes(const char* self)
+{
+    const char* scenarios[] = {"minimal", "overview", "room", "win"};
+    std::vector<Row> rows;
+    for (const char* scenario : scenarios) {
+        rows.push_back({scenario});
+    }
+    int frulets = 0;
+    for (int s = 0; s < 2; ++s) {
+        const std::string command =
+            std::string(self) + " " + std::to_string(sizes[s].width) + " " + std::to_string(sizes[s].height);
+        FILE* child = popen(command.c_str(), "r");
+        if (child == nullptr) {
+            return 1;
+        }
+        char name[64];
+        double value = 0.0;
+        while (std::fscanf(child, "%63s %lf", name, &value) == 2) {
+            for (Row& row : rows) {
+                if (row.scenario == name) {
+                    row.ms[s] = value;
+                }
+            }
+            if (std::string(name) == "frulets") {
+                frulets = static_cast<int>(value);
+            }
+        }
+        if (pclose(child) != 0) {
+            std::fprintf(stderr, "The run at %d x %d failed.\n", sizes[s].width, sizes[s].height);
+            return 1;
+        }
+    }
+    std::printf("frame cost, %d frames each (%d Frulets in play); ms, FPS, ratio to the minimal frame\n",
+                measuredFrames, frulets);
+    std::printf("%-10s %28s %28s\n", "", "1600 x 900", "1280 x 720");
+    for (const Row& row : rows) {
+        std::printf("%-10s", row.scenario.c_str());
+        for (int s = 0; s < 2; ++s) {
+            std::printf("   %8.2f ms %6.1f FPS %5.2fx", row.ms[s], 1000.0 / row.ms[s], row.ms[s] / rows[0].ms[s]);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3) {
+        return RunOneSize({std::atoi(argv[1]), std::atoi(argv[2])}, argc >= 4 ? argv[3] : "");
+    }
+    return RunBothSizes(argv[0]);
+}
