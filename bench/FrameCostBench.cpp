@@ -5,10 +5,12 @@
 // because the engine's singletons live once per process. Needs a display
 // (run under xvfb-run) and the game's resources; run from the build folder.
 //
-//   FrameCostBench                    both sizes, one table
-//   FrameCostBench W H [SHOT_FOLDER]  one size; with a folder, every
-//                                     scenario's last frame is saved as PPM
-//                                     (timings then include the read-back)
+//   FrameCostBench [SCALE]                  both sizes, one table
+//   FrameCostBench W H SCALE [SHOT_FOLDER]  one size; with a folder, every
+//                                           scenario's last frame is saved
+//                                           as PPM (timings then include the
+//                                           read-back)
+// SCALE is the 3D scene's render scale; 0 or none measures the default.
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "render/Camera.h"
+#include "render/GraphicsEngine.h"
 #include "render/GeometryArithmetic.h"
 #include "render/ParticleSystem.h"
 #include "scene/Entity.h"
@@ -74,17 +77,20 @@ void LightWinSparkles()
     }
 }
 
-int RunOneSize(const Size& size, const std::string& shotFolder)
+int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFolder)
 {
     GameRandom::Seed(7);
     SizeWindow(size);
     GameStateManager::initialState = SampleState::GetInstance();
-    Testing::EngineHarness harness;
-    if (!harness.initResult) {
+    // The harness pins the scale to 1 for pixel tests; the game's choice is measured.
+    Testing::EngineHarness harness(false);
+    GameEngine::renderScale = scaleOverride;
+    if (!harness.Init()) {
         std::fprintf(stderr, "The engine did not start (is there a display?).\n");
         return 1;
     }
     std::srand(7);
+    std::printf("scale %.3f\n", GraphicsEngine::GetInstance()->RenderScale());
     if (!shotFolder.empty()) {
         Testing::CaptureFrames();
     }
@@ -121,7 +127,7 @@ struct Row {
     double ms[2] = {0.0, 0.0};
 };
 
-int RunBothSizes(const char* self)
+int RunBothSizes(const char* self, const std::string& scale)
 {
     const char* scenarios[] = {"minimal", "overview", "room", "win"};
     std::vector<Row> rows;
@@ -129,9 +135,10 @@ int RunBothSizes(const char* self)
         rows.push_back({scenario});
     }
     int frulets = 0;
+    double renderScale = 0.0;
     for (int s = 0; s < 2; ++s) {
         const std::string command =
-            std::string(self) + " " + std::to_string(sizes[s].width) + " " + std::to_string(sizes[s].height);
+            std::string(self) + " " + std::to_string(sizes[s].width) + " " + std::to_string(sizes[s].height) + " " + scale;
         FILE* child = popen(command.c_str(), "r");
         if (child == nullptr) {
             return 1;
@@ -146,6 +153,8 @@ int RunBothSizes(const char* self)
             }
             if (std::string(name) == "frulets") {
                 frulets = static_cast<int>(value);
+            } else if (std::string(name) == "scale") {
+                renderScale = value;
             }
         }
         if (pclose(child) != 0) {
@@ -153,8 +162,9 @@ int RunBothSizes(const char* self)
             return 1;
         }
     }
-    std::printf("frame cost, %d frames each (%d Frulets in play); ms, FPS, ratio to the minimal frame\n",
-                measuredFrames, frulets);
+    std::printf("frame cost, %d frames each, render scale %.2f (%d Frulets in play); ms, FPS, ratio to the "
+                "minimal frame\n",
+                measuredFrames, renderScale, frulets);
     std::printf("%-10s %28s %28s\n", "", "1600 x 900", "1280 x 720");
     for (const Row& row : rows) {
         std::printf("%-10s", row.scenario.c_str());
@@ -170,8 +180,9 @@ int RunBothSizes(const char* self)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3) {
-        return RunOneSize({std::atoi(argv[1]), std::atoi(argv[2])}, argc >= 4 ? argv[3] : "");
+    if (argc >= 4) {
+        return RunOneSize({std::atoi(argv[1]), std::atoi(argv[2])}, static_cast<float>(std::atof(argv[3])),
+                          argc >= 5 ? argv[4] : "");
     }
-    return RunBothSizes(argv[0]);
+    return RunBothSizes(argv[0], argc >= 2 ? argv[1] : "0");
 }

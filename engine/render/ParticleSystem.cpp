@@ -295,13 +295,22 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
     const glm::vec3 origin = EmitterOrigin();
     const float dt = GameEngine::GetInstance()->CappedDeltaTime();
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    if (camera != nullptr) {
+        shader.SetMatrix("view", camera->view);
+        shader.SetMatrix("projection", camera->projection.data(), false);
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& particle : pool) {
         particle->Step(dt, startingColour);
         if (camera == nullptr || particle->vertexArray == 0) {
             continue;  // simulated, but there is no viewpoint to draw from
         }
-        shader.SetMatrix("view", camera->view);
-        shader.SetMatrix("projection", camera->projection.data(), false);
+        if (particle->alpha <= GraphicsEngine::invisibleAlpha || particle->scale.x == 0.0f ||
+            particle->scale.y == 0.0f) {
+            continue;
+        }
         const float colour[4] = {particle->colour.r, particle->colour.g, particle->colour.b, particle->alpha};
         shader.SetVec4("color", colour);
         const glm::vec3 centre = origin + glm::vec3(particle->spawnPosition) + glm::vec3(particle->position);
@@ -311,15 +320,15 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
             particle->Upload();
         }
         glBindTexture(GL_TEXTURE_2D, particle->texture ? particle->texture->glId : 0);
-        glDisable(GL_CULL_FACE);
         glBindVertexArray(particle->vertexArray);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        glDisable(GL_BLEND);
-        glBindVertexArray(0);
-        glEnable(GL_CULL_FACE);
         ++drawnLastPass;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    if (glowPass && drawnLastPass > 0) {
+        GraphicsEngine::GetInstance()->NoteGlow();
     }
 }
 
