@@ -12,10 +12,14 @@
 //                                           read-back)
 // SCALE is the 3D scene's render scale; 0 or none measures the default.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <GL/glew.h>
 
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
@@ -53,6 +57,23 @@ void SizeWindow(const Size& size)
     engine->height = engine->windowHeight = size.height;
     engine->aspectRatio = static_cast<float>(size.width) / static_cast<float>(size.height);
     engine->inverseAspectRatio = 1.0f / engine->aspectRatio;
+}
+
+// Median wall-clock milliseconds of one main-loop pass, waiting for the GPU
+// after each: on a shared machine the median shrugs off other work's spikes.
+double MedianFrameMs(Testing::EngineHarness& harness)
+{
+    std::vector<double> times;
+    harness.Pass(16);
+    glFinish();
+    for (int i = 0; i < measuredFrames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        harness.Pass(16);
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 void Report(const char* scenario, double ms, const std::string& shotFolder)
@@ -95,13 +116,13 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
         Testing::CaptureFrames();
     }
     ScriptsHandler::GetInstance()->pendingScene.clear();
-    Report("minimal", Testing::AverageFrameMs(harness, measuredFrames), shotFolder);
+    Report("minimal", MedianFrameMs(harness), shotFolder);
 
     ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
     for (int i = 0; i < 40; ++i) {
         harness.Pass(50);  // load, start play, spawn and settle the first Frulets
     }
-    Report("overview", Testing::AverageFrameMs(harness, measuredFrames), shotFolder);
+    Report("overview", MedianFrameMs(harness), shotFolder);
     const FruletManager* frulets = FruletManager::Peek();
     std::printf("frulets %d\n", frulets != nullptr ? frulets->LivingCount() : 0);
 
@@ -111,14 +132,14 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
         return 1;
     }
     Testing::LookFrom(*camera, {-0.6f, 1.75f, 2.1f}, {-0.6f, 1.65f, 0.3f});
-    Report("room", Testing::AverageFrameMs(harness, measuredFrames), shotFolder);
+    Report("room", MedianFrameMs(harness), shotFolder);
 
     LightWinSparkles();
     Testing::LookFrom(*camera, {0.9f, 3.4f, 3.2f}, {0.9f, 3.5f, -0.3f});
     for (int i = 0; i < 20; ++i) {
         harness.Pass(50);  // let the sparkles spread
     }
-    Report("win", Testing::AverageFrameMs(harness, measuredFrames), shotFolder);
+    Report("win", MedianFrameMs(harness), shotFolder);
     return 0;
 }
 
@@ -162,7 +183,7 @@ int RunBothSizes(const char* self, const std::string& scale)
             return 1;
         }
     }
-    std::printf("frame cost, %d frames each, render scale %.2f (%d Frulets in play); ms, FPS, ratio to the "
+    std::printf("frame cost, median of %d frames, render scale %.2f (%d Frulets in play); ms, FPS, ratio to the "
                 "minimal frame\n",
                 measuredFrames, renderScale, frulets);
     std::printf("%-10s %28s %28s\n", "", "1600 x 900", "1280 x 720");
