@@ -1,9 +1,10 @@
 // Start-up cost: wall time from process start to the first presented frame
-// of the splash screen (the first thing a player sees) and to the first
-// frame of the main menu, with the splash's timed sequence run on a fast
-// clock so only loading and drawing count. Needs a display (run under
+// of the splash screen (the first thing a player sees), and the time to load
+// and draw the main menu once the splash hands over (its timed logo sequence
+// is skipped, so only loading and drawing count). Needs a display (run under
 // xvfb-run) and the game's resources; run from the build folder.
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -15,7 +16,9 @@
 #include "SampleState.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
+#include "core/ResourceManager.h"
 #include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
 
 using namespace Vantric;
 
@@ -58,15 +61,19 @@ int main()
     }
     glFinish();
     const double splash = SecondsSinceProcessStart();
-    while (!Shows("Main Menu Manager") && passes++ < 2000) {
-        harness.Pass(50);
+    const auto menuStart = std::chrono::steady_clock::now();
+    ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + "MainMenu.json";
+    while (!Shows("Main Menu Manager") && passes++ < 200) {
+        harness.Pass(16);
     }
     harness.Pass(16);  // the menu's first frame with every script started
     glFinish();
-    const double menu = SecondsSinceProcessStart();
-    std::printf("start-up, seconds from process start (clock ticks of 1/%ld s)\n", sysconf(_SC_CLK_TCK));
-    std::printf("  engine initialised       %6.2f\n", initialised);
-    std::printf("  first splash frame       %6.2f\n", splash);
-    std::printf("  first main menu frame    %6.2f%s\n", menu, Shows("Main Menu Manager") ? "" : "  (never reached)");
+    const double menu = std::chrono::duration<double>(std::chrono::steady_clock::now() - menuStart).count();
+    std::printf("start-up, seconds (process start read in ticks of 1/%ld s)\n", sysconf(_SC_CLK_TCK));
+    std::printf("  process start to engine initialised   %6.2f\n", initialised);
+    std::printf("  process start to first splash frame   %6.2f\n", splash);
+    std::printf("  main menu loaded and drawn            %6.2f%s\n", menu,
+                Shows("Main Menu Manager") ? "" : "  (never reached)");
+    std::printf("  process start to first menu frame     %6.2f  (splash sequence skipped)\n", splash + menu);
     return 0;
 }
