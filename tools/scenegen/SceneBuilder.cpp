@@ -103,6 +103,14 @@ std::string FontKeys(const std::string& text, bool render, float scale, const st
            ",\"Position Offset\":[0,0],\"Scale Ratio\":[" + std::to_string(scale) + "," + std::to_string(scale) + "]";
 }
 
+std::string RowFontKeys(const std::string& text, const std::string& color, float rowWidth, float rowHeight, float size,
+                        float offsetX, float offsetY)
+{
+    return "\"Text\":" + Quoted(text) + ",\"Render\":true,\"Color\":" + color + ",\"Position Offset\":[" +
+           std::to_string(offsetX) + "," + std::to_string(offsetY) + "],\"Scale Ratio\":[" +
+           std::to_string(size / rowWidth) + "," + std::to_string(size / rowHeight) + "]";
+}
+
 std::string Particles(const std::string& file, int amount, int type, const std::string& halfExtents,
                       const std::string& colour, bool emissive, bool randomColour)
 {

@@ -36,6 +36,11 @@ std::string AudioSource(std::initializer_list<const char*> clips, bool is3D);
 std::string Texture(const char* kind, const std::string& file, bool render, float alpha = 1.0f, int folder = 1);
 std::string ButtonKeys(const std::string& eventId, const std::string& file, float shade = 1.0f);
 std::string FontKeys(const std::string& text, bool render, float scale, const std::string& color = "[1,1,1,1]");
+// Font keys for the text of a panel row, whose transform scale is the row's
+// size: the ratio undoes it, so the glyphs are drawn at `size`, the text
+// starting at `offsetX` (window widths) and its baseline at `offsetY`.
+std::string RowFontKeys(const std::string& text, const std::string& color, float rowWidth, float rowHeight, float size,
+                        float offsetX, float offsetY);
 std::string Particles(const std::string& file, int amount, int type, const std::string& halfExtents,
                       const std::string& colour, bool emissive, bool randomColour = false);
 
