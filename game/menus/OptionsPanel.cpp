@@ -146,7 +146,8 @@ void OptionsPanel::ChangeRenderScale(int direction)
     graphics->SetRenderScale(scale);
     Vantric::GameEngine::renderScale = scale;
     FillRenderScaleText();
-    if (!SaveSetting("RenderScale", rapidjson::Value(static_cast<double>(scale)))) {
+    // Saved as the tenth it is, not the float's nearest double.
+    if (!SaveSetting("RenderScale", rapidjson::Value(std::round(static_cast<double>(scale) * 10.0) / 10.0))) {
         Vantric::Log::App().error("The 3D detail setting could not be written to {}.", configPath);
     }
 }
