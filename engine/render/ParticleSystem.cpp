@@ -295,13 +295,6 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
     const glm::vec3 origin = EmitterOrigin();
     const float dt = GameEngine::GetInstance()->CappedDeltaTime();
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
-    if (camera != nullptr) {
-        shader.SetMatrix("view", camera->view);
-        shader.SetMatrix("projection", camera->projection.data(), false);
-    }
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& particle : pool) {
         particle->Step(dt, startingColour);
         if (camera == nullptr || particle->vertexArray == 0) {
@@ -310,6 +303,14 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
         if (particle->alpha <= GraphicsEngine::invisibleAlpha || particle->scale.x == 0.0f ||
             particle->scale.y == 0.0f) {
             continue;
+        }
+        if (drawnLastPass == 0) {
+            // State shared by every particle, set once the first one draws.
+            shader.SetMatrix("view", camera->view);
+            shader.SetMatrix("projection", camera->projection.data(), false);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         const float colour[4] = {particle->colour.r, particle->colour.g, particle->colour.b, particle->alpha};
         shader.SetVec4("color", colour);
@@ -324,11 +325,13 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         ++drawnLastPass;
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    if (glowPass && drawnLastPass > 0) {
-        GraphicsEngine::GetInstance()->NoteGlow();
+    if (drawnLastPass > 0) {
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        if (glowPass) {
+            GraphicsEngine::GetInstance()->NoteGlow();
+        }
     }
 }
 
@@ -358,6 +361,14 @@ void ParticleSystem::DrawMeshParticles(Shader& shader)
         shader.SetMatrix("model", model);
         shader.SetMatrix("view", camera->view);
         shader.SetMatrix("projection", camera->projection.data(), false);
+        if (drawnLastPass == 0) {
+            // State shared by every particle, set once the first one draws.
+            shader.SetMatrix("view", camera->view);
+            shader.SetMatrix("projection", camera->projection.data(), false);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
         const float colour[4] = {particle->colour.r, particle->colour.g, particle->colour.b,
                                  std::min(particle->alpha, 1.0f)};
         shader.SetVec4("color", colour);
