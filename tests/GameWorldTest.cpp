@@ -429,6 +429,24 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
     Play(5.0f);
     Snapshot("3_working");
     EXPECT_LT(turns->infection, 20.0f);
+
+    // Deleting the room sends its workers back to the surface and takes
+    // their cleaning away.
+    std::vector<FruletScript*> workers;
+    for (const auto& entity : frulets->frulets) {
+        if (FruletScript* frulet = entity->GetComponent<FruletScript>(); frulet->state == FruletScript::Work) {
+            workers.push_back(frulet);
+        }
+    }
+    ASSERT_EQ(workers.size(), 2u);
+    buildings->DeleteBuilding(2);
+    EXPECT_FALSE(buildings->IsBuilt(2));
+    for (const FruletScript* worker : workers) {
+        EXPECT_EQ(worker->state, FruletScript::Idle);
+        EXPECT_EQ(worker->nextState, FruletScript::Wander);
+    }
+    EXPECT_NEAR(frulets->cleaningTotal, 0.0f, 1e-5f);
+    EXPECT_EQ(room->workers, 0);
 }
 
 TEST_F(GameScene, SimpleStrategyWinsTheEasyGame)
