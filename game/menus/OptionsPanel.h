@@ -1,7 +1,8 @@
 #pragma once
 // The options panel of the main menu and the pause menu: master, music and
-// effect volumes in steps of a tenth, and the fullscreen setting, which is
-// written to config.json and applies at the next start.
+// effect volumes in steps of a tenth, the fullscreen setting, which is
+// written to config.json and applies at the next start, and the 3D detail
+// (the scene's render scale), which applies at once and is saved too.
 
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ public:
 
     // A volume as the panel shows it: the percentage rounded up to a tenth.
     static std::string VolumeText(float current, float maximum);
+    // The render scale one arrow press away (direction -1 or 1), in tenths
+    // between the bounds.
+    static float StepRenderScale(float current, int direction);
+
+    static constexpr float lowestRenderScale = 0.3f;
 
     bool open = false;
     bool fullscreen = false;
@@ -41,10 +47,15 @@ private:
 
     void FillVolumeTexts();
     void ToggleFullscreen();
+    void ChangeRenderScale(int direction);
+    void FillRenderScaleText();
+    // Writes one key of config.json; false (and `saved` false) on failure.
+    bool SaveSetting(const char* key, rapidjson::Value value);
 
     std::shared_ptr<Vantric::JSONFile> config;
     EntityPtr background, closeButton, boxButton, checkmark, fullscreenText, brakeTimePicture;
     EntityPtr masterText, masterLeft, masterRight;
     EntityPtr musicText, musicLeft, musicRight;
     EntityPtr effectsText, effectsLeft, effectsRight;
+    EntityPtr detailLabel, detailText, detailLeft, detailRight;
 };
