@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "audio/AudioEngine.h"
 #include "core/JSONWriter.h"
@@ -88,12 +89,15 @@ bool OptionsPanel::OnButton(const std::string& eventId)
     } else if (eventId == "Option_SFXLeft" || eventId == "Option_SFXRight") {
         audio->ChangeSfxVolume(eventId == "Option_SFXLeft" ? -effectsStep : effectsStep);
     } else if (eventId == "FullscreenBox") {
-        ToggleFullscreen();
+        fullscreen = !fullscreen;
+        ShowPicture(checkmark, fullscreen);
+        Save();
         return true;
     } else {
         return false;
     }
     FillVolumeTexts();
+    Save();
     return true;
 }
 
@@ -114,22 +118,53 @@ void OptionsPanel::FillVolumeTexts()
     SetText(effectsText, VolumeText(audio->sfxVolume, audio->sfxMax));
 }
 
-void OptionsPanel::ToggleFullscreen()
+void OptionsPanel::ApplySavedVolumes(const rapidjson::Value& config)
 {
-    fullscreen = !fullscreen;
-    ShowPicture(checkmark, fullscreen);
+    Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
+    auto saved = [&config](const char* key, float& volume) {
+        const rapidjson::Value& value = Vantric::Json::Member(config, key);
+        if (value.IsNumber() && std::isfinite(value.GetDouble())) {
+            volume = static_cast<float>(value.GetDouble());
+            return true;
+        }
+        return false;
+    };
+    float volume = 0.0f;
+    if (saved(masterKey, volume)) {
+        audio->SetMasterVolume(volume);
+    }
+    if (saved(musicKey, volume)) {
+        audio->SetMusicVolume(volume);
+    }
+    if (saved(effectsKey, volume)) {
+        audio->SetSfxVolume(volume);
+    }
+}
+
+void OptionsPanel::Save()
+{
     rapidjson::Document& document = config->document;
     if (!document.IsObject()) {
         document.SetObject();
     }
-    if (document.HasMember("Fullscreen")) {
-        document["Fullscreen"].SetBool(fullscreen);
-    } else {
-        document.AddMember("Fullscreen", fullscreen, document.GetAllocator());
-    }
+    auto put = [&document](const char* key, rapidjson::Value value) {
+        if (document.HasMember(key)) {
+            document[key] = value;
+        } else {
+            document.AddMember(rapidjson::StringRef(key), value, document.GetAllocator());
+        }
+    };
+    // Hundredths keep the file readable: 0.9, not 0.8999999761581421.
+    auto rounded = [](float volume) { return rapidjson::Value(std::round(static_cast<double>(volume) * 100.0) / 100.0); };
+    const Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
+    put("Fullscreen", rapidjson::Value(fullscreen));
+    put(masterKey, rounded(audio->masterVolume));
+    put(musicKey, rounded(audio->musicVolume));
+    put(effectsKey, rounded(audio->sfxVolume));
     saved = Vantric::WriteIndentedJSONFile(configPath, document);
     if (!saved) {
-        Vantric::Log::App().error("The fullscreen setting could not be written to {}.", configPath);
+        Vantric::Log::App().error("The settings could not be written to {}.", configPath);
+        std::fprintf(stderr, "Mirewick: the settings could not be written to %s.\n", configPath);
     }
     SetText(fullscreenText, saved ? restartNote : saveFailedNote);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The options panel of the main menu and the pause menu: master, music and
-// effect volumes in steps of a tenth, and the fullscreen setting, which is
-// written to config.json and applies at the next start.
+// effect volumes in steps of a tenth, and the fullscreen setting. Every
+// change is written to config.json; the volumes are read back at the next
+// start, the fullscreen setting applies then.
 
 #include <memory>
 #include <string>
@@ -14,6 +15,13 @@ public:
     static constexpr const char* configPath = "../Resources/Data/config.json";
     static constexpr const char* restartNote = "(fullscreen changes will be applied on app restart)";
     static constexpr const char* saveFailedNote = "(the setting could not be saved: config.json is not writable)";
+    static constexpr const char* masterKey = "MasterVolume";
+    static constexpr const char* musicKey = "MusicVolume";
+    static constexpr const char* effectsKey = "EffectVolume";
+
+    // Puts the volumes saved in the configuration into the audio engine;
+    // a missing or unusable key keeps that volume as it is.
+    static void ApplySavedVolumes(const rapidjson::Value& config);
 
     // Finds the panel's entities in the current scene, reads the
     // configuration and closes the panel.
@@ -40,7 +48,9 @@ private:
     using EntityPtr = std::shared_ptr<Vantric::Entity>;
 
     void FillVolumeTexts();
-    void ToggleFullscreen();
+    // Writes the fullscreen setting and the three volumes into the
+    // configuration file; a failure is logged and shown in the panel.
+    void Save();
 
     std::shared_ptr<Vantric::JSONFile> config;
     EntityPtr background, closeButton, boxButton, checkmark, fullscreenText, brakeTimePicture;
