@@ -37,6 +37,9 @@ class MenuScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The options write config.json: into the sandbox, not the game's.
+        sandbox = std::make_unique<Testing::ResourceSandbox>();
+        sandbox->UseGameTree();
         SampleState::GetInstance()->hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
@@ -47,6 +50,7 @@ protected:
     {
         harness.reset();
         GameStateManager::initialState = nullptr;
+        sandbox.reset();
     }
 
     void Load(const std::string& scene)
@@ -89,6 +93,7 @@ protected:
 
     static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<FtFont>()->text; }
 
+    std::unique_ptr<Testing::ResourceSandbox> sandbox;
     std::unique_ptr<Testing::EngineHarness> harness;
 };
 
@@ -181,6 +186,9 @@ TEST_F(MenuScreens, OptionsStepTheMasterVolumeByATenth)
     EXPECT_EQ(TextOf("OptionMSValue"), "100%") << "the maximum holds";
     Press("OptionMSLeft");
     EXPECT_EQ(TextOf("OptionMSValue"), "90%");
+    const auto config = ReadJSONFile(OptionsPanel::configPath);
+    EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::masterKey), 0.9) << "kept for the next start";
+    EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::musicKey), 1.0);
     Press("OptionCloseButton");
     EXPECT_FALSE(Shown("OptionBKG"));
     EXPECT_TRUE(Shown("OptionButton"));

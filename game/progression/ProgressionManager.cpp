@@ -175,9 +175,12 @@ void ProgressionManager::Advance()
         }
     }
     ++step;
-    if (step == 3) {
+    // A floor opening may force the step past the Farm's own objective;
+    // the Farm then opens with the Hospital rather than never.
+    if (step >= 3 && lockFarm) {
         Unlock(1);
-    } else if (step == 5) {
+    }
+    if (step >= 5 && lockHospital) {
         Unlock(2);
     }
     if (tutorial) {
