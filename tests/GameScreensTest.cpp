@@ -410,8 +410,18 @@ TEST_F(GameScreensWithoutTutorial, RestartAsksFirstAndRKeyDoesNot)
     EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene);
 
     GameEngine::GetInstance()->fader->target.clear();
+    // A mark on this game's clock that a new game does not carry.
+    ProgressionManager::Peek()->playTime = 1000.0f;
     Key('R');
     EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene) << "R restarts at once";
+    for (int i = 0; i < 200 && ProgressionManager::Peek()->playTime >= 1000.0f; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_LT(ProgressionManager::Peek()->playTime, 1000.0f) << "the game scene was loaded again";
+    Frames(5);
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(PlayerController::Peek()->paused);
+    EXPECT_TRUE(Shown("Pause Button"));
 }
 
 // Losing shows the lose screen, plays its music once and keeps only Restart

@@ -86,6 +86,9 @@ void TurnManager::Init()
 
 void TurnManager::Exit()
 {
+    // Its own entity: held on, it would keep the old scene's managers alive
+    // and bound after the game scene is loaded again.
+    gameManager.reset();
     infection = 0.0f;
     tickTimer = 0.0f;
     spawnRate = 0.0f;
