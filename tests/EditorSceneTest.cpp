@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EngineHarness.h"
+#include "imgui_internal.h"
 #include "ResourceSandbox.h"
 #include "audio/AudioSource.h"
 #include "scene/PlayMode.h"
@@ -60,6 +61,23 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(EditorScene, EditModeDrawsEveryEditorWindowAndPlayHidesThem)
+{
+    PlayMode::GetInstance()->StopPlay(true);
+    harness.Pass(16);
+    harness.Pass(16);
+    for (const char* name : {"Hierarchy", "Inspector", "Scene", "Console", "Assets"}) {
+        const ImGuiWindow* window = ImGui::FindWindowByName(name);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_TRUE(window->WasActive) << name << " is drawn in the last frame";
+        EXPECT_GT(window->DrawList->VtxBuffer.Size, 0) << name;
+    }
+    PlayMode::GetInstance()->StartPlay();
+    harness.Pass(16);
+    harness.Pass(16);
+    EXPECT_FALSE(ImGui::FindWindowByName("Hierarchy")->WasActive) << "play shows the game alone";
+}
 
 TEST_F(EditorScene, StoppingPlayTwiceLeavesNoHandlerActiveInPlay)
 {
@@ -120,8 +138,7 @@ TEST_F(EditorScene, CopiesAreIndependentWithUniqueNames)
     EXPECT_EQ(frulet->children.size(), 1u);
 }
 
-// Off until mended after the merge with the fault fixes (an entity count differs).
-TEST_F(EditorScene, DISABLED_DeletingTheSelectionWhileDrawnLeavesNothingBehind)
+TEST_F(EditorScene, DeletingTheSelectionWhileDrawnLeavesNothingBehind)
 {
     PlayMode::GetInstance()->StopPlay(true);
     auto doomed = Make("Doomed", {"SphereCollider", "Node"});

@@ -37,8 +37,8 @@ struct At {
 };
 constexpr At crateRow{60, 85};
 constexpr At barrelRow{60, 102};
-// The name field; Tab from it enters the first position field as text.
-constexpr At nameField{1494, 60};
+// The inspector's first position field.
+constexpr At positionX{1400, 187};
 // The crate at (2.5, 0, 0) seen from (0, 0, 7): the y arrow rises from
 // (1188, 450); 155 pixels are one unit at that depth.
 constexpr At yArrow{1188, 405};
@@ -135,12 +135,11 @@ public:
         Xdotool("mouseup 1");
         Pause(hold);
     }
-    // A short press: held keys repeat in ImGui after a quarter second.
-    void Tap(const std::string& key)
+    void CtrlClick(At at)
     {
-        Xdotool("keydown " + key);
-        Pause(250);
-        Xdotool("keyup " + key);
+        Xdotool("keydown ctrl");
+        Click(at);
+        Xdotool("keyup ctrl");
         Pause(hold);
     }
     // Presses, moves in steps (one per frame or more) and releases.
@@ -202,8 +201,7 @@ const rapidjson::Value& Entry(const rapidjson::Value& list, const std::string& f
 
 }  // namespace
 
-// Off until its real-input timing is made reliable: a clean run lost one step (line 263).
-TEST(EditorXdotool, DISABLED_OpenSelectReparentEditUndoRedoGizmoSaveAndReload)
+TEST(EditorXdotool, OpenSelectReparentEditUndoRedoGizmoSaveAndReload)
 {
     if (Xdotool("version") != 0) {
         GTEST_SKIP() << "xdotool is not installed";
@@ -237,8 +235,8 @@ TEST(EditorXdotool, DISABLED_OpenSelectReparentEditUndoRedoGizmoSaveAndReload)
         editor.Shot("3-crate-selected");
         editor.Drag(crateRow, barrelRow);
         editor.Shot("4-crate-under-barrel");
-        editor.Click(nameField);
-        editor.Tap("Tab");
+        // Ctrl+click turns the drag field into a text field, its text selected.
+        editor.CtrlClick(positionX);
         editor.Type("2.5");
         editor.Keys({"Return"});
         editor.Shot("5-x-typed");

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -210,4 +211,29 @@ TEST(Fullscreen, WindowedStartKeepsTheConfiguredSize)
     EXPECT_EQ(engine->screenWidth, 1600);
     EXPECT_EQ(engine->screenHeight, 900);
     EXPECT_EQ(FSImpl::Peek(), nullptr) << "created only when fullscreen is asked for";
+}
+
+TEST(GameEngine, FocusLossMakesTheWindowInactiveUntilItReturns)
+{
+    EngineHarness harness;
+    ASSERT_TRUE(harness.initResult);
+    GameEngine* engine = GameEngine::GetInstance();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    const auto send = [&](SDL_WindowEventID kind) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(window);
+        event.window.event = static_cast<Uint8>(kind);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        harness.Pass(16);
+    };
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(engine->windowActive);
+    send(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(engine->windowActive) << "another window took the focus";
+    harness.Pass(16);
+    EXPECT_FALSE(engine->windowActive) << "and keeps it";
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(engine->windowActive);
 }

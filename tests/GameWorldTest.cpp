@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
+#include "scene/Transform.h"
 #include "turns/TurnManager.h"
 #include "ui/PopSlider.h"
 #include "utility/GameRandom.h"
@@ -427,6 +429,24 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
     Play(5.0f);
     Snapshot("3_working");
     EXPECT_LT(turns->infection, 20.0f);
+
+    // Deleting the room sends its workers back to the surface and takes
+    // their cleaning away.
+    std::vector<FruletScript*> workers;
+    for (const auto& entity : frulets->frulets) {
+        if (FruletScript* frulet = entity->GetComponent<FruletScript>(); frulet->state == FruletScript::Work) {
+            workers.push_back(frulet);
+        }
+    }
+    ASSERT_EQ(workers.size(), 2u);
+    buildings->DeleteBuilding(2);
+    EXPECT_FALSE(buildings->IsBuilt(2));
+    for (const FruletScript* worker : workers) {
+        EXPECT_EQ(worker->state, FruletScript::Idle);
+        EXPECT_EQ(worker->nextState, FruletScript::Wander);
+    }
+    EXPECT_NEAR(frulets->cleaningTotal, 0.0f, 1e-5f);
+    EXPECT_EQ(room->workers, 0);
 }
 
 TEST_F(GameScene, SimpleStrategyWinsTheEasyGame)
@@ -455,4 +475,205 @@ TEST_F(GameScene, DoingNothingNeverWins)
     EXPECT_FALSE(PlayerController::Peek()->won);
     EXPECT_FLOAT_EQ(TurnManager::Peek()->infection, TurnManager::Peek()->maxInfection);
     EXPECT_FALSE(TurnManager::Peek()->FloorOpen(2));
+}
+
+namespace {
+
+// A built room with `workers` Frulets at work, for the room formulas.
+BuildingScript& BuiltRoom(int floor, int column, int type, int workers)
+{
+    BuildingManager* buildings = BuildingManager::Peek();
+    BuildingScript* room = buildings->buildingsByCode.at(RoomGrid::Code(floor, column, type));
+    room->workers = workers;
+    buildings->CompleteRoom(*room);
+    return *room;
+}
+
+}  // namespace
+
+TEST_F(GameScene, AdjacencyCountsWorkingNeighboursOfTheSameTypeOrHammocks)
+{
+    BuildingManager* buildings = BuildingManager::Peek();
+    BuiltRoom(2, 1, RoomGrid::Farm, 1);
+    BuiltRoom(2, 2, RoomGrid::Farm, 1);
+    BuildingScript& right = BuiltRoom(2, 3, RoomGrid::Farm, 2);
+    BuiltRoom(1, 2, RoomGrid::Alcove, 2);  // above: another type
+    const int middle = RoomGrid::Key(2, 2);
+    EXPECT_EQ(buildings->AdjacencyCount(middle, true, false, false), 2) << "a Farm between two working Farms";
+    right.workers = 0;
+    EXPECT_EQ(buildings->AdjacencyCount(middle, true, false, false), 1) << "an idle neighbour does not count";
+    BuildingScript& below = BuiltRoom(3, 2, RoomGrid::Hammock, 1);  // a hammock counts for any type
+    EXPECT_EQ(buildings->AdjacencyCount(middle, true, false, false), 2);
+    below.workers = 0;
+
+    // A Hammock between a working cleaning room and a working hospital.
+    BuiltRoom(4, 1, RoomGrid::Alcove, 1);
+    BuiltRoom(4, 3, RoomGrid::Hospital, 1);
+    BuildingScript& hammock = BuiltRoom(4, 2, RoomGrid::Hammock, 1);
+    hammock.neighbourCounts = {};
+    EXPECT_EQ(buildings->AdjacencyCount(RoomGrid::Key(4, 2), true, false, true), 2);
+    EXPECT_EQ(hammock.neighbourCounts, (std::array<int, 3>{1, 0, 1}));
+    EXPECT_EQ(buildings->AdjacencyCount(RoomGrid::Key(1, 1), true, false, false), 0) << "an empty room counts nothing";
+}
+
+TEST_F(GameScene, JuicingAndUnjuicingAreExactInverses)
+{
+    BuildingManager* buildings = BuildingManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    BuildingScript& cleaning = BuiltRoom(2, 2, RoomGrid::Alcove, 2);
+    BuildingScript& farm = BuiltRoom(3, 2, RoomGrid::Farm, 1);
+    BuildingScript& beside = BuiltRoom(3, 3, RoomGrid::Farm, 1);
+    frulets->cleaningTotal = 1.25f;
+    frulets->spawnTotal = 7.5f;
+    const float cleaningBefore = frulets->cleaningTotal, spawnBefore = frulets->spawnTotal;
+    const float cleaningOutput = cleaning.output, farmOutput = farm.output, besideOutput = beside.output;
+
+    buildings->JuiceBelow(RoomGrid::Key(1, 2));
+    EXPECT_TRUE(cleaning.juiced && farm.juiced);
+    EXPECT_FALSE(beside.juiced) << "only the rooms straight below";
+    EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore + 2 * frulets->alcoveVal * frulets->juicerVal);
+    EXPECT_FLOAT_EQ(frulets->spawnTotal, spawnBefore + frulets->farmVal * frulets->juicerVal);
+    buildings->JuiceBelow(RoomGrid::Key(1, 2));
+    EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore + 2 * frulets->alcoveVal * frulets->juicerVal)
+        << "a juiced room is not juiced twice";
+
+    buildings->UnjuiceBelow(RoomGrid::Key(1, 2));
+    EXPECT_FALSE(cleaning.juiced || farm.juiced);
+    EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore);
+    EXPECT_FLOAT_EQ(frulets->spawnTotal, spawnBefore);
+    EXPECT_FLOAT_EQ(cleaning.output, cleaningOutput);
+    EXPECT_FLOAT_EQ(farm.output, farmOutput);
+    EXPECT_FLOAT_EQ(beside.output, besideOutput);
+}
+
+TEST_F(GameScene, FairyCirclesAndRocksAreNeverOnTheFirstFloor)
+{
+    BuildingManager* buildings = BuildingManager::Peek();
+    ASSERT_GT(buildings->fairyCircleNum + buildings->rockNum, 0);
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        GameRandom::Seed(seed);
+        buildings->fairyRooms.clear();
+        buildings->rockRooms.clear();
+        buildings->ChooseFairyAndRockRooms();
+        ASSERT_EQ(static_cast<int>(buildings->fairyRooms.size()), buildings->fairyCircleNum);
+        ASSERT_EQ(static_cast<int>(buildings->rockRooms.size()), buildings->rockNum);
+        std::set<int> seen;
+        for (int key : buildings->fairyRooms) {
+            EXPECT_GE(RoomGrid::Floor(key), 2) << "seed " << seed;
+            seen.insert(key);
+        }
+        for (int key : buildings->rockRooms) {
+            EXPECT_GE(RoomGrid::Floor(key), 2) << "seed " << seed;
+            EXPECT_TRUE(seen.insert(key).second) << "a rock room is not also a fairy room, seed " << seed;
+        }
+    }
+}
+
+TEST_F(GameScene, SpawnMeterEightFruletCapAndNamesThatWrap)
+{
+    TurnManager* turns = TurnManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    Play(3.0f);
+    turns->turnTime = 1e9f;  // the meter moves only where the test puts it
+    ASSERT_EQ(frulets->LivingCount(), 5);
+
+    turns->spawnProgress = 250.0f;  // a jump from 99
+    harness->Pass(50);
+    EXPECT_EQ(frulets->LivingCount(), 6);
+    EXPECT_NEAR(turns->spawnProgress, 150.0f, 0.01f);
+    harness->Pass(50);
+    EXPECT_EQ(frulets->LivingCount(), 7) << "the rest spawns one more in the next frame";
+    EXPECT_NEAR(turns->spawnProgress, 50.0f, 0.01f);
+    harness->Pass(50);
+    EXPECT_EQ(frulets->LivingCount(), 7);
+
+    for (int i = 0; i < 3; ++i) {
+        turns->spawnProgress = 100.0f;
+        harness->Pass(50);
+    }
+    EXPECT_EQ(frulets->LivingCount(), 8) << "no ninth Frulet before floor 2 opens";
+    EXPECT_NEAR(turns->spawnProgress, 0.0f, 0.01f) << "the points are used all the same";
+
+    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    harness->Pass(50);
+    ASSERT_TRUE(turns->FloorOpen(2));
+    // The name list wraps: the last name, then the first again.
+    frulets->nextName = static_cast<int>(frulets->names.size()) - 1;
+    turns->spawnProgress = 100.0f;
+    harness->Pass(50);
+    turns->spawnProgress = 100.0f;
+    harness->Pass(50);
+    ASSERT_EQ(frulets->LivingCount(), 10);
+    const auto nameOf = [&](int index) {
+        return frulets->frulets[static_cast<std::size_t>(index)]->GetComponent<FruletScript>()->fruletName;
+    };
+    EXPECT_EQ(nameOf(8), frulets->names.back());
+    EXPECT_EQ(nameOf(9), frulets->names.front());
+}
+
+TEST_F(GameScene, BandsKeepTheirHysteresisFloorsOpenOnceAndMusicNeverStepsBack)
+{
+    TurnManager* turns = TurnManager::Peek();
+    turns->turnTime = 1e9f;
+    turns->musicAllowed = true;
+    const float threshold = static_cast<float>(turns->floorThreshold[0]);
+    struct Step {
+        float infection;
+        bool inBand;
+        float rate;  // index into floorRate
+        int musicLevel;
+    };
+    const std::vector<Step> steps = {
+        {threshold - 0.1f, false, 1, 1},   // leaves band 1: floor 2 opens, the music advances
+        {threshold + 0.1f, false, 1, 1},   // within the hysteresis: still out of the band
+        {threshold + 0.3f, true, 0, 1},    // back in: the rate of band 1, the music stays
+        {threshold - 0.1f, false, 1, 1},   // out again: the music does not replay a step
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.infection);
+        turns->infection = step.infection;
+        harness->Pass(50);
+        EXPECT_EQ(turns->inBand[0], step.inBand);
+        EXPECT_FLOAT_EQ(turns->infectionRate, turns->floorRate[static_cast<std::size_t>(step.rate)]);
+        EXPECT_EQ(turns->musicLevel, step.musicLevel);
+        EXPECT_TRUE(turns->FloorOpen(2)) << "an open floor stays open";
+        EXPECT_FALSE(turns->FloorOpen(3));
+    }
+    turns->infection = static_cast<float>(turns->floorThreshold[1]) - 0.1f;
+    harness->Pass(50);
+    EXPECT_TRUE(turns->FloorOpen(3));
+    EXPECT_EQ(turns->musicLevel, 2);
+    EXPECT_FLOAT_EQ(turns->nextThreshold, static_cast<float>(turns->floorThreshold[2]));
+    turns->infection = turns->maxInfection;
+    harness->Pass(50);
+    EXPECT_TRUE(turns->inBand[0] && turns->inBand[1]);
+    EXPECT_TRUE(turns->FloorOpen(2) && turns->FloorOpen(3)) << "a rising infection closes nothing";
+    EXPECT_EQ(turns->musicLevel, 2);
+}
+
+TEST_F(GameScene, InfectionOnlyAfterFloorTwoAndDeathOnTheThirtiethTick)
+{
+    TurnManager* turns = TurnManager::Peek();
+    turns->turnTime = 1e9f;
+    Play(3.0f);
+    FruletScript* frulet = IdleFrulet();
+    ASSERT_NE(frulet, nullptr);
+    frulet->owner->GetComponent<Transform>()->position.y = 0.3f;  // deep in the pot
+    for (int i = 0; i < 200; ++i) {
+        frulet->Tick(0.0f);
+    }
+    EXPECT_EQ(frulet->infectionStage, 0) << "no infection before floor 2 opens";
+
+    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    harness->Pass(50);
+    ASSERT_TRUE(turns->FloorOpen(2));
+    frulet->infectionStage = 3;
+    frulet->deathCounter = 0;
+    for (int tick = 1; tick < 30; ++tick) {
+        frulet->Tick(0.0f);
+        ASSERT_NE(frulet->state, FruletScript::Dying) << "tick " << tick;
+    }
+    frulet->Tick(0.0f);
+    EXPECT_EQ(frulet->state, FruletScript::Dying) << "the 30th tick at stage 3";
+    EXPECT_EQ(frulet->deathCounter, 0);
 }

@@ -186,6 +186,18 @@ TEST_F(EditorHost, ImguiReceivesClicksKeysCharactersAndTheWheel)
     harness.Pass(16);
     EXPECT_STREQ(text.c_str(), "a\xEF\xBF\xBD") << "Backspace through the key map";
 
+    // Ctrl held: Ctrl+A selects the whole text, which the next character replaces.
+    harness.Post(P::WM_KEYDOWN, P::VK_CONTROL, 1);
+    harness.Post(P::WM_KEYDOWN, 'A', 1);
+    harness.Pass(16);
+    harness.Post(P::WM_KEYUP, 'A', 0xC0000001);
+    harness.Post(P::WM_KEYUP, P::VK_CONTROL, 0xC0000001);
+    harness.Pass(16);
+    EXPECT_FALSE(ImGui::GetIO().KeyCtrl) << "released with the key";
+    harness.Post(P::WM_CHAR, 'z', 1);
+    harness.Pass(16);
+    EXPECT_STREQ(text.c_str(), "z") << "Ctrl+A reached the text field";
+
     PointAt(buttonCentre);
     harness.Pass(16);
     Click(P::WM_LBUTTONDOWN, P::WM_LBUTTONUP, P::MK_LBUTTON);

@@ -432,3 +432,49 @@ TEST_F(ModelPictures, FruletPotAndBuildingDrawWhereTheyStand)
     }
     EXPECT_GE(changed, 2) << "the building covers its room";
 }
+
+TEST_F(ModelPictures, AnAnimatedFruletMovesBetweenTwoTicksAndAStoppedOneDoesNot)
+{
+    LookFrom({0.0f, 0.5f, 2.5f}, {0.0f, 0.5f, 0.0f});
+    Lamp({0.0f, 3.0f, 3.0f});
+    Model* frulet = Place(GameModels() + "FrutletUnwrapped/FrutletWalk.FBX", {0.0f, 0.0f, 0.0f}, glm::vec3(2.5f));
+    frulet->SetCustomTexture(GameModels() + "FrutletUnwrapped/FrutletTexture1.DDS", 0, 0, true);
+    harness.Pass(16);
+    const auto [left, top] = Project({-0.8f, 1.5f, 0.0f});
+    const auto [right, bottom] = Project({0.8f, -0.1f, 0.0f});
+    const auto grab = [&] {
+        std::vector<Rgb> pixels;
+        for (int y = top; y <= bottom; y += 4) {
+            for (int x = left; x <= right; x += 4) {
+                pixels.push_back(ReadPixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    const auto changed = [](const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+        int count = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            count += Near(a[i], b[i], 8) ? 0 : 1;
+        }
+        return count;
+    };
+    harness.Pass(16);
+    const std::vector<Rgb> first = grab();
+    int drawn = 0;
+    for (const Rgb& pixel : first) {
+        drawn += Near(pixel, clearColour, 2) ? 0 : 1;
+    }
+    EXPECT_GT(drawn, 50) << "the Frulet is in view";
+    harness.Pass(50);
+    harness.Pass(50);
+    harness.Pass(50);
+    const std::vector<Rgb> later = grab();
+    EXPECT_GT(changed(first, later), 20) << "the walk cycle moves the body between ticks";
+
+    frulet->playing = false;
+    harness.Pass(50);
+    const std::vector<Rgb> stopped = grab();
+    harness.Pass(50);
+    harness.Pass(50);
+    EXPECT_EQ(changed(stopped, grab()), 0) << "a stopped animation holds its pose";
+}

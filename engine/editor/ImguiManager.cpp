@@ -112,6 +112,10 @@ void SetKey(unsigned virtualKey, bool down)
     ImGuiIO* io = CurrentIO();
     if (io != nullptr && virtualKey < IM_ARRAYSIZE(io->KeysDown)) {
         io->KeysDown[virtualKey] = down;
+        // Shortcuts inside widgets (Ctrl+click, Ctrl+A, Shift+arrows) read these.
+        io->KeyCtrl = io->KeysDown[VK_CONTROL];
+        io->KeyShift = io->KeysDown[VK_SHIFT];
+        io->KeyAlt = io->KeysDown[VK_MENU];
     }
 }
 

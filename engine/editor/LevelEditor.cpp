@@ -98,10 +98,14 @@ LevelEditor::LevelEditor()
             model->color[3] = alpha;
         }
     };
-    GraphicsEngine::GetInstance()->FrameBegin.Subscribe([this] { Draw(); }, frameBeginId, 1);
+    // Below the automatic order: the windows are built before the ImGui host
+    // closes the frame in the same list.
+    GraphicsEngine::GetInstance()->FrameBegin.Subscribe([this] { Draw(); }, frameBeginId, drawPriority);
     PlayMode* play = PlayMode::GetInstance();
     play->playStarted.Subscribe([this] { OnPlayStarted(); }, playStartedId);
     play->playStopped.Subscribe([this](bool) { OnPlayStopped(); }, playStoppedId);
+    // The selection's handle would keep a dropped entity alive and findable.
+    SceneManager::GetInstance()->sceneUnloadCallbacks.Subscribe([this] { ClearSelection(); }, sceneUnloadId);
     InputSystem* input = InputSystem::GetInstance();
     input->LMouseDoubleClick.Subscribe([this](unsigned, int, int) { doubleClicked = true; }, doubleClickId);
     input->KeyDown.Subscribe(
@@ -132,11 +136,14 @@ LevelEditor::~LevelEditor()
         input->KeyDown.Unsubscribe(returnKeyId);
     }
     if (GraphicsEngine* graphics = GraphicsEngine::Peek()) {
-        graphics->FrameBegin.Unsubscribe(frameBeginId, 1);
+        graphics->FrameBegin.Unsubscribe(frameBeginId, drawPriority);
     }
     if (PlayMode* play = PlayMode::Peek()) {
         play->playStarted.Unsubscribe(playStartedId);
         play->playStopped.Unsubscribe(playStoppedId);
+    }
+    if (SceneManager* scenes = SceneManager::Peek()) {
+        scenes->sceneUnloadCallbacks.Unsubscribe(sceneUnloadId);
     }
 }
 

@@ -134,9 +134,11 @@ private:
     int keyDownId = -1;
     int lMouseDownId = -1;
     int doubleClickId = -1;
+    static constexpr int drawPriority = -2;
     int frameBeginId = -1;
     int playStartedId = -1;
     int playStoppedId = -1;
+    int sceneUnloadId = -1;
     int returnKeyId = -1;
 };
 

@@ -354,23 +354,27 @@ void AddGameHud()
     MakeUI("Delete B Button", {"{\"Name\":\"Button\"," + ButtonKeys("Delete Building", "BtnDelete.dds") + "}"}, 0.4f,
            -0.05f, 0.06f, 0.1f);
 
+    // A row of the Frulet panel is 0.85 x 0.2 x 0.9 - 0.015 wide and a quarter
+    // of that high; the name starts right of the Frulet picture.
+    const float rowWidth = 0.85f * 0.2f * 0.9f - 0.015f;
     const std::string leftRow = "{" + ButtonKeys("LeftPanel1", "FrutletListSet.dds") + "," +
-                                FontKeys("Frulet", true, 0.35f, "[0.2,0.12,0.05,1]") + "}";
+                                RowFontKeys("Frulet", "[0.2,0.12,0.05,1]", rowWidth, rowWidth * 0.25f, 0.45f,
+                                            -0.036f, -0.008f) +
+                                "}";
     MakeUI("PopSliderLeft",
            {"{\"Name\":\"PopSlider\",\"PopupSpeed\":1.0,\"Mode\":1,\"Layout\":1,\"PanelRatio\":0.85,"
             "\"PanelButtonRatio\":0.25,\"ButtonsMargin\":0.015,\"ButtonsSpacing\":0.01,\"ButtonsSize\":0.9,"
-            "\"OffsetX\":0,\"OffsetY\":0,\"Display\":true,\"TargetDelta\":[-0.17,0],\"PopPanel\":[{" +
+            "\"OffsetX\":0,\"OffsetY\":-0.06,\"Display\":true,\"TargetDelta\":[-0.17,0],\"PopPanel\":[{" +
                 ButtonKeys("PopPanel", "PanelLeftTab.dds") + "},{" + ButtonKeys("", "PanelLeft.dds") +
                 "}],\"PanelButtons\":[" + leftRow + "]}",
             AudioSource({"click_v1.ogg", "open_page.ogg", "close_page.ogg"}, false)},
            -0.33f, 0.05f + 50.0f, 0.2f, 0.75f);
     std::string rows;
-    const char* labels[5] = {"Alcove", "Farm", "Hospital", "Juicer", "Hammock"};
     const char* pictures[5] = {"BuildAlcove.dds", "BuildFarm.dds", "BuildHospital.dds", "BuildJuicer.dds", "BuildHammock.dds"};
     for (int i = 0; i < 5; ++i) {
         rows += (i == 0 ? "" : ",") + std::string("{") +
                 ButtonKeys("BottomPanel" + std::to_string(i + 1), pictures[i], i == 0 ? 1.0f : 0.35f) + "," +
-                FontKeys(labels[i], true, 0.3f, "[0.2,0.12,0.05,1]") + "}";
+                FontKeys("", true, 0.3f, "[0.2,0.12,0.05,1]") + "}";  // the pictures carry their names
     }
     MakeUI("PopSliderBottom",
            {"{\"Name\":\"PopSlider\",\"PopupSpeed\":1.0,\"Mode\":0,\"Layout\":0,\"PanelRatio\":0.8,"

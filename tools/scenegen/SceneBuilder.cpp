@@ -120,6 +120,14 @@ float HeightFor(float width, int pixelsWide, int pixelsHigh)
     return width * static_cast<float>(pixelsHigh) / static_cast<float>(pixelsWide) * 16.0f / 9.0f;
 }
 
+std::string RowFontKeys(const std::string& text, const std::string& color, float rowWidth, float rowHeight, float size,
+                        float offsetX, float offsetY)
+{
+    return "\"Text\":" + Quoted(text) + ",\"Render\":true,\"Color\":" + color + ",\"Position Offset\":[" +
+           std::to_string(offsetX) + "," + std::to_string(offsetY) + "],\"Scale Ratio\":[" +
+           std::to_string(size / rowWidth) + "," + std::to_string(size / rowHeight) + "]";
+}
+
 std::string Particles(const std::string& file, int amount, int type, const std::string& halfExtents,
                       const std::string& colour, bool emissive, bool randomColour)
 {

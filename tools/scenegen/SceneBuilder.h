@@ -44,6 +44,11 @@ std::string Text(const std::string& text, bool render, float scale, const std::s
 // The height of a picture `width` interface units wide that keeps the
 // image's pixel aspect on a 16:9 window.
 float HeightFor(float width, int pixelsWide, int pixelsHigh);
+// Font keys for the text of a panel row, whose transform scale is the row's
+// size: the ratio undoes it, so the glyphs are drawn at `size`, the text
+// starting at `offsetX` (window widths) and its baseline at `offsetY`.
+std::string RowFontKeys(const std::string& text, const std::string& color, float rowWidth, float rowHeight, float size,
+                        float offsetX, float offsetY);
 std::string Particles(const std::string& file, int amount, int type, const std::string& halfExtents,
                       const std::string& colour, bool emissive, bool randomColour = false);
 
