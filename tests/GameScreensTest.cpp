@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -55,10 +56,13 @@ protected:
     void SetUp() override
     {
         sandbox.UseGameTree();
-        // A small window renders the game scene quickly.
-        std::ofstream(OptionsPanel::configPath)
-            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        // A small window renders the game scene quickly; screenshots get
+        // the game's own size.
+        if (std::getenv("VANTRIC_SHOTS") == nullptr) {
+            std::ofstream(OptionsPanel::configPath)
+                << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+                << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        }
         SampleState::GetInstance()->tutorial = tutorial;
         SampleState::GetInstance()->hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
@@ -141,6 +145,14 @@ protected:
     static std::string Picture(const std::string& name) { return Find(name)->GetComponent<Texture2D>()->fileName; }
     static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<FtFont>()->text; }
     static bool Paused() { return ScriptsHandler::GetInstance()->paused; }
+
+    // Optional look at the window: VANTRIC_SHOTS=<folder>.
+    static void Shot(const std::string& name)
+    {
+        if (const char* folder = std::getenv("VANTRIC_SHOTS")) {
+            std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str());
+        }
+    }
 
     std::vector<float> Render(double seconds)
     {
@@ -240,6 +252,7 @@ TEST_F(GameScreens, ObjectiveChainStepByStepWithTheTutorial)
         EXPECT_TRUE(Shown("Tutorial Popup")) << event;
         EXPECT_TRUE(Shown("Close Popup")) << event;
         EXPECT_EQ(Picture("Tutorial Popup"), "Tut" + std::to_string(expected.step) + ".dds") << event;
+        Shot("tutorial-" + std::to_string(expected.step));
         EXPECT_EQ(!progression->IsLocked(1), expected.farm) << event;
         EXPECT_EQ(!progression->IsLocked(2), expected.hospital) << event;
         EXPECT_EQ(!progression->IsLocked(3), expected.juicer) << event;
@@ -455,6 +468,7 @@ TEST_F(GameScreensWithoutTutorial, LosingShowsTheLoseScreenAndPlaysItsMusicOnce)
     EXPECT_EQ(audio->nextChannelId, plays) << "the lose music started again";
     EXPECT_EQ(Find("RestartButton")->GetComponent<Transform>()->position.x, restartNow.x) << "moved once";
     EXPECT_GT(Testing::Level(Render(0.5)), 0.01f) << "the lose music is heard";
+    Shot("lose");
 
     Press("Quit");
     Press("No Button");
@@ -473,6 +487,7 @@ TEST_F(GameScreensWithoutTutorial, WinningShowsTheTimeSpent)
     EXPECT_TRUE(Shown("Win Text"));
     EXPECT_FALSE(Shown("Lose Text"));
     EXPECT_EQ(TextOf("Timer"), "   Time Spent: 00:01");
+    Shot("win");
 }
 
 TEST(PlayerControllerRules, FormatTime)
@@ -540,6 +555,7 @@ TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointer
     harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
     Frames(3);
     EXPECT_EQ(hover->Text(), arrived) << "the text is not rebuilt while the same Frulet stays hovered";
+    Shot("hover");
 }
 
 TEST(GameLogicRules, MeterTextHasOneDecimal)

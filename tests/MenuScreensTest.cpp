@@ -40,6 +40,10 @@ protected:
         // The options write config.json: into the sandbox, not the game's.
         sandbox = std::make_unique<Testing::ResourceSandbox>();
         sandbox->UseGameTree();
+        // A small window renders quickly; every position is relative.
+        std::ofstream(OptionsPanel::configPath)
+            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         SampleState::GetInstance()->hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
