@@ -80,3 +80,32 @@ TEST(GeometryArithmetic, LookAtRowsAndTheActiveCameraView)
     EXPECT_NEAR(camera.view(2, 3), -1.5f, 1e-6);
     geometry->activeCamera = nullptr;
 }
+
+// From (0, 0, 1.5) down -z the view reaches 0.62 up and 1.10 sideways at the
+// origin's depth; spheres are kept while any part can be on screen.
+TEST(Camera, SpheresWhollyOutsideTheViewVolumeAreCulled)
+{
+    EngineHarness harness;
+    Camera camera(false);
+    camera.view = GeometryArithmetic::LookAt({0, 0, 1.5f}, {0, 0, 0}, {0, 1, 0});
+    const struct {
+        glm::vec3 centre;
+        float radius;
+        bool inView;
+        const char* what;
+    } cases[] = {
+        {{0, 0, 0}, 0.01f, true, "in the middle"},
+        {{0, 0, 3}, 0.5f, false, "behind the camera"},
+        {{0, 0, 2}, 0.6f, true, "round the camera"},
+        {{0, 0, -200}, 1.0f, false, "past the far plane"},
+        {{1.3f, 0, 0}, 0.1f, false, "right of the edge"},
+        {{1.3f, 0, 0}, 0.3f, true, "reaching over the right edge"},
+        {{-1.3f, 0, 0}, 0.1f, false, "left of the edge"},
+        {{0, 0.75f, 0}, 0.05f, false, "above the edge"},
+        {{0, 0.75f, 0}, 0.2f, true, "reaching over the top edge"},
+        {{0, -0.75f, 0}, 0.05f, false, "below the edge"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(camera.SphereInView(c.centre, c.radius), c.inView) << c.what;
+    }
+}

@@ -27,6 +27,8 @@ EngineHarness::EngineHarness(bool init)
 {
     Platform::SetClock([this] { return now; });
     GameEngine::GetInstance();
+    // Pixel tests compare against full-resolution pictures.
+    GameEngine::renderScale = 1.0f;
     GameWindow::Create();
     if (GameStateManager::initialState == nullptr) {
         GameStateManager::initialState = &emptyState;

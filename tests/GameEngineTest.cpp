@@ -50,15 +50,21 @@ TEST(EngineConfig, MissingAndUnusableKeysFallBackToDefaults)
         int width;
         double fps;
         bool fullscreen;
+        float renderScale = 0.0f;  // 0: the renderer chooses
     };
+    const std::string complete = R"({"Width":800,"Height":600,"RefWidth":1600,"RefHeight":900,"Fullscreen":true,)"
+                                 R"("TargetFPS":30,"LoadPackagedData":false,"Title":"Other")";
     const std::vector<Case> cases = {
-        {R"({"Width":800,"Height":600,"RefWidth":1600,"RefHeight":900,"Fullscreen":true,"TargetFPS":30,)"
-         R"("LoadPackagedData":false,"Title":"Other"})",
-         "", 800, 30, true},
+        {complete + "}", "", 800, 30, true},
         {R"({"Width":800,"Height":600,"RefWidth":1600,"RefHeight":900,"Fullscreen":1,"TargetFPS":0,)"
          R"("LoadPackagedData":false})",
          "Fullscreen TargetFPS Title", 800, 60, false},
         {"not json", "Width Height RefWidth RefHeight Fullscreen TargetFPS LoadPackagedData Title", 1600, 60, false},
+        {complete + R"(,"RenderScale":0.6})", "", 800, 30, true, 0.6f},
+        {complete + R"(,"RenderScale":4})", "", 800, 30, true, 1.0f},
+        {complete + R"(,"RenderScale":0.01})", "", 800, 30, true, 0.25f},
+        {complete + R"(,"RenderScale":0})", "RenderScale", 800, 30, true, 0.0f},
+        {complete + R"(,"RenderScale":"high"})", "RenderScale", 800, 30, true, 0.0f},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "config.json") << c.text;
@@ -68,6 +74,7 @@ TEST(EngineConfig, MissingAndUnusableKeysFallBackToDefaults)
         EXPECT_EQ(config.width, c.width) << c.text;
         EXPECT_EQ(config.targetFPS, c.fps) << c.text;
         EXPECT_EQ(config.fullscreen, c.fullscreen) << c.text;
+        EXPECT_FLOAT_EQ(config.renderScale, c.renderScale) << c.text;
     }
     std::string missing;
     EXPECT_EQ(ReadEngineConfig((dir / "absent.json").string(), missing).title, "Mirewick");

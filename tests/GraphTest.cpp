@@ -149,6 +149,37 @@ TEST_F(GraphTest, DestroyedNodeLeavesItsNeighboursAndTheGraph)
     EXPECT_FALSE(graph->RemoveNode(1));
 }
 
+// Searches reuse their state between calls: each must see the graph as it is.
+TEST_F(GraphTest, RepeatedSearchesFollowTheGraphAsItChanges)
+{
+    Node* n0 = Add({0, 0, 0});
+    Node* n1 = Add({1, 0, 0});
+    Node* n2 = Add({2, 0, 0});
+    Link(n0, n1);
+    Link(n1, n2);
+    EXPECT_EQ(graph->FindPath(0, 2), Path({2, 1, 0}));
+    EXPECT_EQ(graph->FindPath(2, 0), Path({0, 1, 2}));
+    EXPECT_EQ(graph->FindPath(0, 1), Path({1, 0})) << "an early stop leaves nothing behind";
+
+    Node* n3 = Add({1, 0.1f, 0});
+    Link(n0, n3);
+    Link(n3, n2);
+    owned[1].reset();
+    EXPECT_EQ(graph->FindPath(0, 2), Path({2, 3, 0})) << "a node added and one removed";
+
+    // A new scene with as many nodes as before, joined differently.
+    SceneManager::GetInstance()->sceneUnloadCallbacks.Invoke();
+    owned.clear();
+    Node* m0 = Add({0, 0, 0});
+    Node* m1 = Add({0, 1, 0});
+    Node* m2 = Add({0, 2, 0});
+    Add({0, 3, 0});
+    Link(m0, m2);
+    Link(m2, m1);
+    EXPECT_EQ(graph->FindPath(0, 1), Path({1, 2, 0}));
+    EXPECT_EQ(graph->FindPath(0, 3), Path({3}));
+}
+
 TEST_F(GraphTest, SceneUnloadRestartsIdsAndAStaleNodeKeepsNewOnesInPlace)
 {
     Add({0, 0, 0});

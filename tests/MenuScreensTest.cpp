@@ -23,6 +23,7 @@
 #include "menus/SplashHandler.h"
 #include "platform/PlatformWindow.h"
 #include "render/FtFont.h"
+#include "render/GraphicsEngine.h"
 #include "render/Texture2D.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
@@ -248,4 +249,32 @@ TEST(OptionsPanelRules, FullscreenIsWrittenIndentedOrReported)
     ASSERT_TRUE(panel.OnButton("FullscreenBox"));
     EXPECT_FALSE(panel.saved);
     EXPECT_TRUE(Json::GetBool(ReadJSONFile(config.string())->Root(), "Fullscreen")) << "the file is left alone";
+}
+
+TEST(OptionsPanelRules, DetailArrowsStepTheRenderScaleInTenthsAndSaveIt)
+{
+    struct Case {
+        float current;
+        int direction;
+        float next;
+    };
+    for (const Case& c : {Case{0.5f, 1, 0.6f}, Case{0.5f, -1, 0.4f}, Case{1.0f, 1, 1.0f}, Case{0.3f, -1, 0.3f},
+                          Case{0.25f, 1, 0.3f}, Case{0.55f, -1, 0.5f}, Case{0.55f, 1, 0.6f}}) {
+        EXPECT_FLOAT_EQ(OptionsPanel::StepRenderScale(c.current, c.direction), c.next)
+            << c.current << " by " << c.direction;
+    }
+
+    Testing::ResourceSandbox sandbox;
+    const std::filesystem::path config = OptionsPanel::configPath;
+    std::ofstream(config) << R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick"})";
+    OptionsPanel panel;
+    panel.Init();
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    graphics->SetRenderScale(0.5f);
+    ASSERT_TRUE(panel.OnButton("Option_RSRight"));
+    EXPECT_FLOAT_EQ(graphics->RenderScale(), 0.6f) << "applies at once";
+    EXPECT_TRUE(panel.saved);
+    const auto written = ReadJSONFile(config.string());
+    EXPECT_NEAR(Json::GetDouble(written->Root(), "RenderScale"), 0.6, 1e-6);
+    EXPECT_EQ(Json::GetInt(written->Root(), "Width"), 1600) << "other keys are kept";
 }

@@ -110,6 +110,23 @@ bool Near(const Rgb& actual, const Rgb& expected, int tolerance)
     return true;
 }
 
+bool SaveCapturedFrame(const std::string& path)
+{
+    const Capture& c = capture;
+    if (c.pixels.empty()) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << c.width << ' ' << c.height << "\n255\n";
+    for (int y = 0; y < c.height; ++y) {
+        const unsigned char* row = c.pixels.data() + static_cast<std::size_t>((c.height - 1 - y) * c.width * 4);
+        for (int x = 0; x < c.width; ++x) {
+            out.write(reinterpret_cast<const char*>(row + x * 4), 3);
+        }
+    }
+    return static_cast<bool>(out);
+}
+
 std::string ToString(const Rgb& colour)
 {
     return "(" + std::to_string(colour[0]) + ", " + std::to_string(colour[1]) + ", " + std::to_string(colour[2]) +

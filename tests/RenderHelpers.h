@@ -42,6 +42,10 @@ bool Near(const Rgb& actual, const Rgb& expected, int tolerance = 3);
 
 std::string ToString(const Rgb& colour);
 
+// Writes the last captured frame as a binary PPM (top row first); false if
+// nothing was captured or the file cannot be written.
+bool SaveCapturedFrame(const std::string& path);
+
 // Average wall-clock milliseconds of one main-loop pass over `frames`
 // passes, waiting for the GPU after each (benchmarks).
 double AverageFrameMs(EngineHarness& harness, int frames);

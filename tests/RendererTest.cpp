@@ -130,6 +130,42 @@ TEST(Renderer, GlowingWorldQuadBleedsThroughTheBloom)
     const Rgb glowing = ReadPixel(probe, 450);
     EXPECT_GT(glowing[0], background[0] + 10) << "glow bleeds past the edge: " << ToString(glowing);
     EXPECT_TRUE(Near(ReadPixel(5, 5), background, 2)) << "far pixels stay untouched";
+
+    // With nothing glowing the blur is skipped; its last picture must not linger.
+    quad->GetComponent<Mesh2D>()->glow = false;
+    harness.Pass(16);
+    EXPECT_TRUE(Near(ReadPixel(probe, 450), background, 2)) << "halo gone: " << ToString(ReadPixel(probe, 450));
+}
+
+// At half scale the scene renders to a quarter of the pixels and is
+// stretched over the whole window; the depth read takes window pixels.
+TEST(Renderer, ReducedRenderScaleStillFillsTheWindow)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    auto camera = MakeCamera();
+    auto quad = MakeQuad({0.0f, 0.0f, 0.0f}, {0.4f, 0.4f, 1.0f}, false, {255, 255, 255});
+    auto rightEdge = [] {
+        int edge = 800;
+        while (edge < 1599 && Near(ReadPixel(edge + 1, 450), {255, 255, 255}, 10)) {
+            ++edge;
+        }
+        return edge;
+    };
+    harness.Pass(16);
+    const int fullEdge = rightEdge();
+
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    graphics->SetRenderScale(0.5f);
+    EXPECT_EQ(graphics->targetWidth, 800);
+    EXPECT_EQ(graphics->targetHeight, 450);
+    harness.Pass(16);
+    EXPECT_TRUE(Near(ReadPixel(800, 450), {255, 255, 255})) << ToString(ReadPixel(800, 450));
+    EXPECT_NEAR(rightEdge(), fullEdge, 3) << "the quad keeps its place and size";
+    EXPECT_TRUE(Near(ReadPixel(1590, 890), background, 2)) << "the far corner shows the scene too";
+    EXPECT_LT(graphics->ReadSceneDepth(800, 450), 1.0f) << "the quad under the window's centre";
+    EXPECT_FLOAT_EQ(graphics->ReadSceneDepth(1590, 10), 1.0f) << "nothing drawn in the corner";
+    EXPECT_FLOAT_EQ(graphics->ReadSceneDepth(1600, 450), 1.0f) << "outside the window";
 }
 
 TEST(Renderer, PostEffectsChangeThePicture)

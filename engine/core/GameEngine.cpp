@@ -1,9 +1,12 @@
 #include "core/GameEngine.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+
+#include <malloc.h>
 
 #include "core/FSImpl.h"
 #include "core/JSONFile.h"
@@ -17,6 +20,15 @@ namespace {
 volatile std::sig_atomic_t quitSignalled = 0;
 
 void RequestQuit(int) { quitSignalled = 1; }
+
+// The GL driver allocates and frees large buffers between draws; with
+// glibc's defaults each free trims or unmaps and the next draw maps again.
+// Keeping freed memory in the heap makes those allocations cheap.
+void KeepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
 void IgnoreSignal(int) {}
 
 void NoteMissing(std::string& missing, const char* key)
@@ -57,6 +69,12 @@ EngineConfig ReadEngineConfig(const std::string& path, std::string& missing)
     boolean("Fullscreen", config.fullscreen);
     positiveNumber("TargetFPS", config.targetFPS);
     boolean("LoadPackagedData", config.loadPackagedData);
+    const rapidjson::Value& scale = Json::Member(root, "RenderScale");
+    if (scale.IsNumber() && scale.GetDouble() > 0.0) {
+        config.renderScale = static_cast<float>(std::clamp(scale.GetDouble(), 0.25, 1.0));
+    } else if (!scale.IsNull()) {
+        NoteMissing(missing, "RenderScale");
+    }
     if (Json::Member(root, "Title").IsString()) {
         config.title = Json::GetString(root, "Title");
     } else {
@@ -68,6 +86,7 @@ EngineConfig ReadEngineConfig(const std::string& path, std::string& missing)
 GameEngine::GameEngine()
     : startTime(Platform::TimeGetTime())
 {
+    KeepFreedMemory();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     std::string missing;
@@ -85,6 +104,7 @@ GameEngine::GameEngine()
     referenceAspectRatio = refWidth / refHeight;
     loadPackagedData = config.loadPackagedData;
     gameTitle = config.title;
+    renderScale = config.renderScale;
 
     windowWidth = width;
     windowHeight = height;

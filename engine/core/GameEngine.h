@@ -24,6 +24,9 @@ struct EngineConfig {
     double targetFPS = 60.0;
     bool loadPackagedData = false;
     std::string title = "Mirewick";
+    // Share of the window's resolution the 3D scene renders at; 0 (the key
+    // is optional) lets the renderer choose by how fast the GPU is.
+    float renderScale = 0.0f;
 };
 
 // Reads the configuration file. Keys that are missing or unusable (a size or
@@ -51,6 +54,8 @@ public:
     // Process-wide values set from the configuration.
     static inline std::string gameTitle;
     static inline bool loadPackagedData = false;
+    // From "RenderScale"; 0 when the renderer chooses.
+    static inline float renderScale = 0.0f;
     // The process-wide window handle variable; `windowHandle` points at it.
     static inline Platform::WindowHandle gameWindow = nullptr;
 

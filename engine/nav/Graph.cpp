@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -53,6 +52,7 @@ void Graph::SetMarkerAlpha(float alpha) const
 
 void Graph::Reset()
 {
+    indexStale = true;
     nextNodeId = 0;
     savedIds.clear();
     nodes.clear();
@@ -70,59 +70,95 @@ int Graph::LookupSavedId(int savedId) const
     return it == savedIds.end() ? -1 : it->second;
 }
 
-bool Graph::RemoveNode(int id) { return nodes.erase(id) > 0; }
+bool Graph::RemoveNode(int id)
+{
+    indexStale = true;
+    return nodes.erase(id) > 0;
+}
+
+void Graph::IndexNodes() const
+{
+    if (!indexStale && indexedCount == nodes.size() && indexedNextId == nextNodeId) {
+        return;
+    }
+    int maxId = -1;
+    for (const auto& [id, node] : nodes) {
+        maxId = std::max(maxId, id);
+    }
+    byId.assign(static_cast<std::size_t>(maxId + 1), nullptr);
+    for (const auto& [id, node] : nodes) {
+        if (id >= 0) {
+            byId[static_cast<std::size_t>(id)] = node;
+        }
+    }
+    const std::size_t size = byId.size();
+    distance.resize(size);
+    previous.resize(size);
+    reachedStamp.assign(size, 0);
+    settledStamp.assign(size, 0);
+    stamp = 0;
+    indexStale = false;
+    indexedCount = nodes.size();
+    indexedNextId = nextNodeId;
+}
 
 std::deque<int> Graph::FindPath(int start, int goal) const
 {
     std::deque<int> path{goal};
-    if (start == goal || !nodes.contains(start) || !nodes.contains(goal)) {
+    if (start == goal || start < 0 || goal < 0 || !nodes.contains(start) || !nodes.contains(goal)) {
         return path;
     }
-    // Ids are small counter values: the per-node state is indexed by id.
-    int maxId = 0;
-    for (const auto& [id, node] : nodes) {
-        maxId = std::max(maxId, id);
+    IndexNodes();
+    if (++stamp == 0) {
+        // The stamp wrapped: old marks could look current.
+        std::fill(reachedStamp.begin(), reachedStamp.end(), 0u);
+        std::fill(settledStamp.begin(), settledStamp.end(), 0u);
+        stamp = 1;
     }
-    const auto size = static_cast<std::size_t>(maxId) + 1;
-    std::vector<float> dist(size, std::numeric_limits<float>::infinity());
-    std::vector<int> prev(size, -1);
-    std::vector<char> settled(size, 0);
-    std::vector<char> known(size, 0);
-    for (const auto& [id, node] : nodes) {
-        known[static_cast<std::size_t>(id)] = 1;
-    }
+    const auto reach = [&](int id, float through, int from) {
+        const auto i = static_cast<std::size_t>(id);
+        reachedStamp[i] = stamp;
+        distance[i] = through;
+        previous[i] = from;
+        frontier.emplace_back(through, id);
+        std::push_heap(frontier.begin(), frontier.end(), std::greater<>());
+    };
 
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-    dist[static_cast<std::size_t>(start)] = 0.0f;
-    queue.emplace(0.0f, start);
-    while (!queue.empty()) {
-        const int n = queue.top().second;
-        queue.pop();
+    // Dijkstra; the heap orders by (distance, id), so among equal distances
+    // the smaller id is settled first.
+    frontier.clear();
+    reach(start, 0.0f, -1);
+    while (!frontier.empty()) {
+        std::pop_heap(frontier.begin(), frontier.end(), std::greater<>());
+        const int n = frontier.back().second;
+        frontier.pop_back();
         const auto ni = static_cast<std::size_t>(n);
-        if (settled[ni]) {
+        if (settledStamp[ni] == stamp) {
             continue;
         }
-        for (const auto& [otherId, edge] : nodes.at(n)->edges) {
-            const int m = edge->nodeA->id == n ? edge->nodeB->id : edge->nodeA->id;
-            if (m < 0 || m > maxId || !known[static_cast<std::size_t>(m)]) {
+        const Node* node = byId[ni];
+        for (const auto& [otherId, edge] : node->edges) {
+            const Node* other = edge->Other(node);
+            const int m = other->id;
+            if (m < 0 || static_cast<std::size_t>(m) >= byId.size() || byId[static_cast<std::size_t>(m)] != other) {
                 continue;  // a node outside the current graph
             }
             const auto mi = static_cast<std::size_t>(m);
-            const float through = dist[ni] + edge->distance;
-            if (dist[mi] > through) {
-                dist[mi] = through;
-                prev[mi] = n;
-                queue.emplace(through, m);
+            const float through = distance[ni] + edge->distance;
+            if (reachedStamp[mi] != stamp || distance[mi] > through) {
+                reach(m, through, n);
             }
         }
-        settled[ni] = 1;
+        settledStamp[ni] = stamp;
         if (n == goal) {
             break;
         }
     }
-    for (int c = goal; prev[static_cast<std::size_t>(c)] >= 0; c = prev[static_cast<std::size_t>(c)]) {
-        path.push_back(prev[static_cast<std::size_t>(c)]);
+    if (reachedStamp[static_cast<std::size_t>(goal)] != stamp) {
+        return path;
+    }
+    for (int c = goal; previous[static_cast<std::size_t>(c)] >= 0; c = previous[static_cast<std::size_t>(c)]) {
+        path.push_back(previous[static_cast<std::size_t>(c)]);
     }
     return path;
 }

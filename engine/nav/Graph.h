@@ -6,6 +6,8 @@
 #include <array>
 #include <deque>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/Singleton.h"
 
@@ -44,6 +46,23 @@ public:
     std::unordered_map<int, int> savedIds;
 
 private:
+    // Rebuilds `byId` when the node table changed since the last search.
+    void IndexNodes() const;
+
+    // Search state kept between calls so a search allocates nothing once
+    // warm. An entry of `distance`/`previous` is valid only when its
+    // `reachedStamp` equals `stamp`.
+    mutable std::vector<Node*> byId;
+    mutable bool indexStale = true;
+    mutable std::size_t indexedCount = 0;
+    mutable int indexedNextId = -1;
+    mutable std::vector<float> distance;
+    mutable std::vector<int> previous;
+    mutable std::vector<unsigned> reachedStamp;
+    mutable std::vector<unsigned> settledStamp;
+    mutable unsigned stamp = 0;
+    mutable std::vector<std::pair<float, int>> frontier;
+
     int resetId = -1;
     int playStartedId = -1;
     int playStoppedId = -1;

@@ -83,4 +83,20 @@ void Camera::UpdateVectors()
     up = mode == 1 ? Cross(right, direction) : Normalise(Cross(right, direction));
 }
 
+bool Camera::SphereInView(const glm::vec3& centre, float radius) const
+{
+    // View space looks down -z; the side planes of a symmetric perspective
+    // are x * p0 = +-z and y * p5 = +-z.
+    const glm::vec3 v = view.TransformPoint(centre);
+    const float depth = -v.z;
+    if (depth + radius < nearPlane || depth - radius > farPlane) {
+        return false;
+    }
+    const float sx = projection[0];
+    const float sy = projection[5];
+    const float xReach = radius * std::sqrt(sx * sx + 1.0f);
+    const float yReach = radius * std::sqrt(sy * sy + 1.0f);
+    return std::abs(sx * v.x) - depth <= xReach && std::abs(sy * v.y) - depth <= yReach;
+}
+
 }  // namespace Vantric

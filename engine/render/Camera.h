@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "core/Matrix4.h"
@@ -39,6 +40,9 @@ public:
     // Column-major, as the programs take them.
     std::array<float, 16> projection{};
     std::array<float, 16> squareProjection{};
+
+    // False when a world-space sphere lies wholly outside the view volume.
+    bool SphereInView(const glm::vec3& centre, float radius) const;
 
     // The column-major perspective for a vertical field of view in degrees.
     static std::array<float, 16> Perspective(float fieldOfView, float aspect, float nearPlane, float farPlane);

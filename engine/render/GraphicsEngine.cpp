@@ -2,10 +2,15 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/GameEngine.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "render/Light.h"
+#include "render/Model.h"
 #include "scene/Entity.h"
 
 namespace Vantric {
@@ -19,10 +24,9 @@ constexpr float quadVertices[] = {
     -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,  -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,  1.0f, 1.0f,
 };
 
-unsigned MakeColorTexture(GLint internalFormat, GLenum format, GLenum type, int width, int height, bool clamp)
+void SizeColorTexture(unsigned texture, GLint internalFormat, GLenum format, GLenum type, int width, int height,
+                      bool clamp)
 {
-    unsigned texture = 0;
-    glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -31,7 +35,6 @@ unsigned MakeColorTexture(GLint internalFormat, GLenum format, GLenum type, int 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    return texture;
 }
 
 // Binds `shader`, runs `list` with it and unbinds.
@@ -171,21 +174,18 @@ void GraphicsEngine::CreateRenderTargets()
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 
-    const Rect client = GetClientRect(*window);
-    targetWidth = std::max(1, client.Width());
-    targetHeight = std::max(1, client.Height());
-    bloomWidth = std::max(1, targetWidth / bloomDivisor);
-    bloomHeight = std::max(1, targetHeight / bloomDivisor);
-
+    renderScale = GameEngine::renderScale > 0.0f ? GameEngine::renderScale : DefaultRenderScale();
     glGenFramebuffers(1, &sceneFBO);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
-    screenTexture = MakeColorTexture(GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, targetWidth, targetHeight, false);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenTexture, 0);
-    bloomTexture = MakeColorTexture(GL_RGBA16F, GL_RGBA, GL_FLOAT, targetWidth, targetHeight, true);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, bloomTexture, 0);
+    glGenTextures(1, &screenTexture);
+    glGenTextures(1, &bloomTexture);
     glGenRenderbuffers(1, &sceneDepthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetWidth, targetHeight);
+    glGenFramebuffers(2, pingPongFBO.data());
+    glGenTextures(2, pingPongTexture.data());
+    SizeSceneTargets();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenTexture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, bloomTexture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil);
     const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, drawBuffers);
@@ -209,10 +209,8 @@ void GraphicsEngine::CreateRenderTargets()
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
 
-    glGenFramebuffers(2, pingPongFBO.data());
     for (int i = 0; i < 2; ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, pingPongFBO[i]);
-        pingPongTexture[i] = MakeColorTexture(GL_RGBA16F, GL_RGBA, GL_FLOAT, bloomWidth, bloomHeight, true);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPongTexture[i], 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Engine().error("Framebuffer not complete!");
@@ -220,6 +218,51 @@ void GraphicsEngine::CreateRenderTargets()
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GraphicsEngine::SizeSceneTargets()
+{
+    const Rect client = GetClientRect(*window);
+    targetWidth = std::max(1, Scaled(client.Width()));
+    targetHeight = std::max(1, Scaled(client.Height()));
+    bloomWidth = std::max(1, targetWidth / bloomDivisor);
+    bloomHeight = std::max(1, targetHeight / bloomDivisor);
+    SizeColorTexture(screenTexture, GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, targetWidth, targetHeight, false);
+    // Glowing particles fade in past an alpha of 1 and bloom brighter than
+    // white: the bright image and the blur keep values above 1.
+    SizeColorTexture(bloomTexture, GL_RGBA16F, GL_RGBA, GL_FLOAT, targetWidth, targetHeight, true);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetWidth, targetHeight);
+    for (unsigned texture : pingPongTexture) {
+        SizeColorTexture(texture, GL_RGBA16F, GL_RGBA, GL_FLOAT, bloomWidth, bloomHeight, true);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+int GraphicsEngine::Scaled(int windowPixels) const
+{
+    return static_cast<int>(std::lround(static_cast<float>(windowPixels) * renderScale));
+}
+
+void GraphicsEngine::SetRenderScale(float scale)
+{
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    if (scale == renderScale) {
+        return;
+    }
+    renderScale = scale;
+    if (sceneFBO != 0) {
+        SizeSceneTargets();
+    }
+}
+
+float GraphicsEngine::DefaultRenderScale()
+{
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer != nullptr ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("Software") != std::string::npos;
+    return software ? softwareRenderScale : 1.0f;
 }
 
 void GraphicsEngine::PresentAlone(const std::function<void()>& draw)
@@ -264,17 +307,17 @@ void GraphicsEngine::Update()
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
     glEnable(GL_DEPTH_TEST);
-    glClearColor(sceneClearColor[0], sceneClearColor[1], sceneClearColor[2], sceneClearColor[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearBufferfv(GL_COLOR, 0, sceneClearColor.data());
     // The bloom output starts black: only what glows may bleed.
     const float noGlow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 1, noGlow);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glowThisFrame = false;
 
     FrameBegin.Invoke();
 
     const Rect client = GetClientRect(*window);
-    glViewport(0, 0, client.Width(), client.Height());
+    glViewport(0, 0, Scaled(client.Width()), Scaled(client.Height()));
 
     glUseProgram(lightingShader.programId);
     lightingShader.SetInt("useShadow", light != nullptr ? 1 : 0);
@@ -287,6 +330,7 @@ void GraphicsEngine::Update()
     }
     LitSetup.Invoke(lightingShader);
     LitDraw.Invoke(lightingShader);
+    DrawQueuedModels();
     glUseProgram(0);
     if (light != nullptr) {
         // The next shadow pass renders into this texture.
@@ -301,10 +345,12 @@ void GraphicsEngine::Update()
     RunWith(particle2DShader, Particle2DDraw, true);
     RunWith(mesh2DShader, Mesh2DDraw, true);
 
-    RunBloomBlur();
+    if (glowThisFrame) {
+        RunBloomBlur();
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
-    glViewport(0, 0, client.Width(), client.Height());
+    glViewport(0, 0, Scaled(client.Width()), Scaled(client.Height()));
     RunWith(particle2DShader, Particle2DDraw, false);
     RunWith(mesh2DShader, Mesh2DDraw, false);
     RunWith(solidColorShader, SolidColorDraw);
@@ -314,7 +360,32 @@ void GraphicsEngine::Update()
 
     Overlay.Invoke();
     FrameEnd.Invoke();
+    glowLastFrame = glowThisFrame;
     SwapBuffers(*window);
+}
+
+void GraphicsEngine::QueueLitModel(Model& model, float viewDepth, bool opaque)
+{
+    (opaque ? opaqueModels : translucentModels).push_back({viewDepth, &model});
+}
+
+void GraphicsEngine::DrawQueuedModels()
+{
+    // Nearest first lets the depth test reject hidden fragments early.
+    std::sort(opaqueModels.begin(), opaqueModels.end(),
+              [](const QueuedModel& a, const QueuedModel& b) { return a.viewDepth < b.viewDepth; });
+    glDisable(GL_BLEND);
+    for (const QueuedModel& queued : opaqueModels) {
+        queued.model->DrawQueued(lightingShader);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const QueuedModel& queued : translucentModels) {
+        queued.model->DrawQueued(lightingShader);
+    }
+    glDisable(GL_BLEND);
+    opaqueModels.clear();
+    translucentModels.clear();
 }
 
 void GraphicsEngine::RunBloomBlur()
@@ -348,12 +419,13 @@ void GraphicsEngine::Composite()
     glViewport(0, 0, client.Width(), client.Height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(screenShader.programId);
     for (const auto& [index, name] : postEffectNames) {
         screenShader.SetInt(name, postEffects[index] ? 1 : 0);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    screenShader.SetInt("bloom", glowThisFrame ? 1 : 0);
+    // The quad covers every pixel, so only depth needs clearing for the layers.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, screenTexture);
     glActiveTexture(GL_TEXTURE1);
@@ -406,13 +478,16 @@ void GraphicsEngine::SetShadowLight(Entity* entity) { shadowLight = entity; }
 float GraphicsEngine::ReadSceneDepth(int x, int row) const
 {
     float depth = 1.0f;
-    if (sceneFBO == 0 || x < 0 || row < 0 || x >= targetWidth || row >= targetHeight) {
+    // Window pixels to scene-target pixels.
+    const int sceneX = static_cast<int>(static_cast<float>(x) * renderScale);
+    const int sceneRow = static_cast<int>(static_cast<float>(row) * renderScale);
+    if (sceneFBO == 0 || x < 0 || row < 0 || sceneX >= targetWidth || sceneRow >= targetHeight) {
         return depth;
     }
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFBO);
-    glReadPixels(x, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    glReadPixels(sceneX, sceneRow, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     return depth;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "core/CallbackMap.h"
 #include "core/ISystem.h"
@@ -18,6 +19,7 @@
 namespace Vantric {
 
 class Entity;
+class Model;
 
 class GraphicsEngine : public ISystem<GraphicsEngine> {
 public:
@@ -26,6 +28,8 @@ public:
     static constexpr int bloomDivisor = 4;
     static constexpr int blurPasses = 6;
     static constexpr int shadowSize = 1024;
+    // Draws at or below this alpha would change no pixel and are skipped.
+    static constexpr float invisibleAlpha = 0.001f;
 
     GraphicsEngine();
     ~GraphicsEngine() override;
@@ -90,19 +94,50 @@ public:
     std::unordered_map<int, const char*> postEffectNames;
     Entity* shadowLight = nullptr;
 
-    // The depth the last frame left in the scene target at (x, row from the
-    // bottom); the far plane (1) where there is none.
+    // The depth the last frame left in the scene target under window pixel
+    // (x, row from the bottom); the far plane (1) where there is none.
     float ReadSceneDepth(int x, int row) const;
+
+    // The share of the window's resolution the 3D scene renders at (UI, text
+    // and the editor stay at full resolution). Set replaces the scene targets.
+    float RenderScale() const { return renderScale; }
+    void SetRenderScale(float scale);
+    // 1 on a GPU, less on a software rasterizer, where every fragment costs.
+    static float DefaultRenderScale();
+    static constexpr float softwareRenderScale = 0.5f;
+
+    // Lit models queue themselves while the lit list runs; after it the
+    // opaque ones draw nearest first with blending off, then the
+    // translucent ones in queue order with blending on.
+    void QueueLitModel(Model& model, float viewDepth, bool opaque);
+    // Called by whatever writes to the bloom output this frame; without a
+    // call the blur is skipped and the composite adds no bloom.
+    void NoteGlow() { glowThisFrame = true; }
+    bool GlowedLastFrame() const { return glowLastFrame; }
 
 private:
     bool CreateContext();
     bool LoadShaders();
     void CreateRenderTargets();
+    void SizeSceneTargets();
+    // The scene's share of a window area.
+    int Scaled(int windowPixels) const;
+    void DrawQueuedModels();
     void RunBloomBlur();
     void Composite();
     void DrawLayers();
 
     int windowCallbackId = -1;
+
+    struct QueuedModel {
+        float viewDepth;
+        Model* model;
+    };
+    std::vector<QueuedModel> opaqueModels;
+    std::vector<QueuedModel> translucentModels;
+    float renderScale = 1.0f;
+    bool glowThisFrame = false;
+    bool glowLastFrame = false;
 };
 
 }  // namespace Vantric

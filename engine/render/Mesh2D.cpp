@@ -157,7 +157,7 @@ void Mesh2D::Draw(Shader& shader, bool glowPass)
     if ((!uiLayer && glowPass != glow) || vertices.empty() || vertexArray == 0) {
         return;
     }
-    if (owner && owner->hidden) {
+    if ((owner && owner->hidden) || vertices[0].a <= GraphicsEngine::invisibleAlpha) {
         return;
     }
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
@@ -186,6 +186,9 @@ void Mesh2D::Draw(Shader& shader, bool glowPass)
         glDisable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_CULL_FACE);
+    }
+    if (!uiLayer && glowPass) {
+        GraphicsEngine::GetInstance()->NoteGlow();
     }
     glBindVertexArray(vertexArray);
     glEnable(GL_BLEND);

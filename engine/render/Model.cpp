@@ -27,6 +27,34 @@ constexpr const char* firstSamplers[5] = {"texDiffuse_0", "texSpecular_0", "texN
 // Past the mesh's own units and the shadow map's unit 5.
 constexpr int whiteUnit = 15;
 
+// "texDiffuse_0" and the like, built once.
+const char* SamplerName(int kind, int index)
+{
+    constexpr int perKind = 16;
+    static const auto names = [] {
+        std::array<std::array<std::string, perKind>, 5> table;
+        for (int k = 0; k < 5; ++k) {
+            for (int i = 0; i < perKind; ++i) {
+                table[k][i] = samplerPrefixes[k] + std::to_string(i);
+            }
+        }
+        return table;
+    }();
+    return names[kind][std::min(index, perKind - 1)].c_str();
+}
+
+// The largest axis scale of a row-major transform.
+float LargestScale(const Matrix4& m)
+{
+    float largest = 0.0f;
+    for (int column = 0; column < 3; ++column) {
+        const float length = std::sqrt(m(0, column) * m(0, column) + m(1, column) * m(1, column) +
+                                       m(2, column) * m(2, column));
+        largest = std::max(largest, length);
+    }
+    return largest;
+}
+
 std::string WithForwardSlashes(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -79,7 +107,7 @@ void Model::Subscribe(int type)
     switch (type) {
     case Lighting:
     case FontUI:
-        graphics->LitDraw.Subscribe([this](Shader& shader) { LitDraw(shader); }, litSubscription.first,
+        graphics->LitDraw.Subscribe([this](Shader&) { QueueLit(); }, litSubscription.first,
                                     litSubscription.second);
         graphics->ShadowDraw.Subscribe([this](Shader& shader) { ShadowDraw(shader); }, shadowSubscription.first,
                                        shadowSubscription.second);
@@ -307,13 +335,23 @@ float Model::MeshGrowth(int meshIndex) const
 
 // ---- Drawing ---------------------------------------------------------------
 
-void Model::SetCommonUniforms(Shader& shader, bool depthProgram)
+void Model::RefreshModelMatrix()
 {
     if (owner) {
         if (const Transform* transform = owner->GetComponent<Transform>()) {
             modelMatrix = transform->modelMatrix;
         }
     }
+}
+
+bool Model::Invisible() const
+{
+    return !loaded || color[3] <= GraphicsEngine::invisibleAlpha || (owner && owner->hidden);
+}
+
+void Model::SetCommonUniforms(Shader& shader, bool depthProgram)
+{
+    RefreshModelMatrix();
     shader.SetMatrix("model", modelMatrix);
     if (!depthProgram) {
         if (const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera) {
@@ -330,26 +368,47 @@ void Model::SetCommonUniforms(Shader& shader, bool depthProgram)
     }
 }
 
+void Model::QueueLit()
+{
+    if (Invisible()) {
+        return;
+    }
+    RefreshModelMatrix();
+    const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    const glm::vec3 origin(modelMatrix(0, 3), modelMatrix(1, 3), modelMatrix(2, 3));
+    const float depth = camera != nullptr ? -camera->view.TransformPoint(origin).z : 0.0f;
+    GraphicsEngine::GetInstance()->QueueLitModel(*this, depth, color[3] >= 1.0f);
+}
+
+void Model::DrawQueued(Shader& shader)
+{
+    SetCommonUniforms(shader, false);
+    shader.SetFloat("emissiveIntensity", emissiveIntensity);
+    DrawMeshes(shader, true, true);
+}
+
 void Model::LitDraw(Shader& shader)
 {
-    if (!loaded) {
+    if (Invisible()) {
         return;
     }
     SetCommonUniforms(shader, false);
     shader.SetFloat("emissiveIntensity", emissiveIntensity);
-    DrawMeshes(shader, true);
+    glEnable(GL_BLEND);
+    DrawMeshes(shader, true, false);
+    glDisable(GL_BLEND);
 }
 
 void Model::ShadowDraw(Shader& shader)
 {
-    if (!loaded || !castShadow) {
+    if (Invisible() || !castShadow) {
         return;
     }
     SetCommonUniforms(shader, true);
-    DrawMeshes(shader, false);
+    DrawMeshes(shader, false, false);
 }
 
-void Model::DrawMeshes(Shader& shader, bool withTextures)
+void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
 {
     ModelType* type = CurrentType();
     if (type == nullptr) {
@@ -361,13 +420,21 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
         if (!mesh.visible || mesh.vertexArray == 0 || scale <= 0.0f) {
             continue;
         }
+        if (cullToView && mesh.boundsRadius > 0.0f) {
+            const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+            // Bones may carry vertices past the rest pose.
+            const float reach = mesh.boundsRadius * LargestScale(modelMatrix) * scale *
+                                (currentData != nullptr && currentData->animated ? 2.0f : 1.0f);
+            if (camera != nullptr && !camera->SphereInView(modelMatrix.TransformPoint(mesh.boundsCentre * scale), reach)) {
+                continue;
+            }
+        }
         if (scale != 1.0f) {
             Matrix4 grown;
             grown(0, 0) = grown(1, 1) = grown(2, 2) = scale;
             shader.SetMatrix("model", modelMatrix * grown);
         }
         if (withTextures) {
-            glEnable(GL_BLEND);
             for (int unit = 0; unit < 5; ++unit) {
                 shader.SetInt(firstSamplers[unit], unit);
                 glActiveTexture(GL_TEXTURE0 + unit);
@@ -381,8 +448,7 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
                     continue;
                 }
                 glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-                const std::string sampler = samplerPrefixes[texture.kind] + std::to_string(counts[texture.kind]++);
-                shader.SetInt(sampler.c_str(), static_cast<int>(i));
+                shader.SetInt(SamplerName(texture.kind, counts[texture.kind]++), static_cast<int>(i));
                 glBindTexture(GL_TEXTURE_2D, texture.glId);
                 emissive = emissive || texture.kind == 4;
             }
@@ -393,6 +459,9 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
                 shader.SetInt(firstSamplers[0], whiteUnit);
             }
             shader.SetInt("sentEmissiveSampler", emissive ? 1 : 0);
+            if (emissive && emissiveIntensity > 0.0f) {
+                GraphicsEngine::GetInstance()->NoteGlow();
+            }
         }
         glBindVertexArray(mesh.vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
@@ -402,7 +471,6 @@ void Model::DrawMeshes(Shader& shader, bool withTextures)
         }
         if (withTextures) {
             glActiveTexture(GL_TEXTURE0);
-            glDisable(GL_BLEND);
         }
     }
 }

@@ -73,7 +73,11 @@ public:
     void UploadBones(bool depthProgram, unsigned programId);
     void UpdateAnimation(std::vector<Matrix4>& out);
 
-    // Draw callables.
+    // Draw callables. The lit list only queues the model with the engine,
+    // which draws the queue sorted (DrawQueued); the solid-colour list
+    // draws at once with blending on.
+    void QueueLit();
+    void DrawQueued(Shader& shader);
     void LitDraw(Shader& shader);
     void ShadowDraw(Shader& shader);
     void FrameEnd() { bonesComputedThisFrame = false; }
@@ -122,7 +126,9 @@ public:
 private:
     void Subscribe(int type);
     void Unsubscribe(int type);
-    void DrawMeshes(Shader& shader, bool withTextures);
+    void DrawMeshes(Shader& shader, bool withTextures, bool cullToView);
+    void RefreshModelMatrix();
+    bool Invisible() const;
     void SetCommonUniforms(Shader& shader, bool depthProgram);
     void EvaluateNode(float tick, const NodeData& node, const Matrix4& parent, ModelType& type);
 };

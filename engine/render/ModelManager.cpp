@@ -4,6 +4,8 @@
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -266,6 +268,31 @@ void ModelManager::RegisterBones(ModelData& data, const aiMesh* mesh, std::vecto
     }
 }
 
+namespace {
+
+void SetBounds(Mesh& mesh, const std::vector<Mesh::Vertex>& vertices)
+{
+    if (vertices.empty()) {
+        return;
+    }
+    glm::vec3 low(vertices[0].position[0], vertices[0].position[1], vertices[0].position[2]);
+    glm::vec3 high = low;
+    for (const Mesh::Vertex& vertex : vertices) {
+        const glm::vec3 p(vertex.position[0], vertex.position[1], vertex.position[2]);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    mesh.boundsCentre = (low + high) * 0.5f;
+    float radius = 0.0f;
+    for (const Mesh::Vertex& vertex : vertices) {
+        const glm::vec3 p(vertex.position[0], vertex.position[1], vertex.position[2]);
+        radius = std::max(radius, glm::length(p - mesh.boundsCentre));
+    }
+    mesh.boundsRadius = radius;
+}
+
+}  // namespace
+
 Mesh ModelManager::ProcessMesh(ModelData& data, const aiScene* scene, const aiMesh* mesh, bool animated)
 {
     Mesh out;
@@ -308,6 +335,7 @@ Mesh ModelManager::ProcessMesh(ModelData& data, const aiScene* scene, const aiMe
         indices->insert(indices->end(), face.mIndices, face.mIndices + face.mNumIndices);
     }
     out.faceCount = static_cast<int>(mesh->mNumFaces);
+    SetBounds(out, *vertices);
     out.vertices = std::move(vertices);
     out.indices = std::move(indices);
     out.boneData = std::move(bones);

@@ -57,6 +57,9 @@ struct Mesh {
     bool drawOnStartup = true;
     bool visible = true;
     int faceCount = 0;
+    // A sphere around the rest pose in model space; radius 0 means unknown.
+    glm::vec3 boundsCentre{0.0f};
+    float boundsRadius = 0.0f;
 
     std::size_t IndexCount() const { return indices ? indices->size() : 0; }
     std::size_t VertexCount() const { return vertices ? vertices->size() : 0; }

@@ -300,8 +300,18 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
         if (camera == nullptr || particle->vertexArray == 0) {
             continue;  // simulated, but there is no viewpoint to draw from
         }
-        shader.SetMatrix("view", camera->view);
-        shader.SetMatrix("projection", camera->projection.data(), false);
+        if (particle->alpha <= GraphicsEngine::invisibleAlpha || particle->scale.x == 0.0f ||
+            particle->scale.y == 0.0f) {
+            continue;
+        }
+        if (drawnLastPass == 0) {
+            // State shared by every particle, set once the first one draws.
+            shader.SetMatrix("view", camera->view);
+            shader.SetMatrix("projection", camera->projection.data(), false);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
         const float colour[4] = {particle->colour.r, particle->colour.g, particle->colour.b, particle->alpha};
         shader.SetVec4("color", colour);
         const glm::vec3 centre = origin + glm::vec3(particle->spawnPosition) + glm::vec3(particle->position);
@@ -311,15 +321,17 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
             particle->Upload();
         }
         glBindTexture(GL_TEXTURE_2D, particle->texture ? particle->texture->glId : 0);
-        glDisable(GL_CULL_FACE);
         glBindVertexArray(particle->vertexArray);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        glDisable(GL_BLEND);
-        glBindVertexArray(0);
-        glEnable(GL_CULL_FACE);
         ++drawnLastPass;
+    }
+    if (drawnLastPass > 0) {
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        if (glowPass) {
+            GraphicsEngine::GetInstance()->NoteGlow();
+        }
     }
 }
 
@@ -349,6 +361,14 @@ void ParticleSystem::DrawMeshParticles(Shader& shader)
         shader.SetMatrix("model", model);
         shader.SetMatrix("view", camera->view);
         shader.SetMatrix("projection", camera->projection.data(), false);
+        if (drawnLastPass == 0) {
+            // State shared by every particle, set once the first one draws.
+            shader.SetMatrix("view", camera->view);
+            shader.SetMatrix("projection", camera->projection.data(), false);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
         const float colour[4] = {particle->colour.r, particle->colour.g, particle->colour.b,
                                  std::min(particle->alpha, 1.0f)};
         shader.SetVec4("color", colour);

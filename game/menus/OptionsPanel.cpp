@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "audio/AudioEngine.h"
+#include "core/GameEngine.h"
 #include "core/JSONWriter.h"
 #include "core/Log.h"
 #include "menus/UiControls.h"
+#include "render/GraphicsEngine.h"
 
 using namespace UiControls;
 
@@ -28,6 +31,10 @@ void OptionsPanel::Init()
     effectsText = Find("OptionSFXValue");
     effectsLeft = Find("OptionSFXLeft");
     effectsRight = Find("OptionSFXRight");
+    detailLabel = Find("OptionRSLabel");
+    detailText = Find("OptionRSValue");
+    detailLeft = Find("OptionRSLeft");
+    detailRight = Find("OptionRSRight");
 
     config = Vantric::ReadJSONFile(configPath);
     fullscreen = config->Root().IsObject() && Vantric::Json::GetBool(config->Root(), "Fullscreen");
@@ -38,15 +45,16 @@ void OptionsPanel::Init()
 void OptionsPanel::Open(bool brakeTime)
 {
     FillVolumeTexts();
+    FillRenderScaleText();
     ShowPicture(background, true);
     if (brakeTime) {
         ShowPicture(brakeTimePicture, true);
     }
     for (const EntityPtr& button : {closeButton, masterLeft, masterRight, musicLeft, musicRight, effectsLeft,
-                                    effectsRight, boxButton}) {
+                                    effectsRight, boxButton, detailLeft, detailRight}) {
         SetButtonActive(button, true);
     }
-    for (const EntityPtr& text : {masterText, musicText, effectsText, fullscreenText}) {
+    for (const EntityPtr& text : {masterText, musicText, effectsText, fullscreenText, detailLabel, detailText}) {
         ShowText(text, true);
     }
     ShowPicture(checkmark, fullscreen);
@@ -58,10 +66,10 @@ void OptionsPanel::Close()
     ShowPicture(background, false);
     ShowPicture(brakeTimePicture, false);
     for (const EntityPtr& button : {closeButton, masterLeft, masterRight, musicLeft, musicRight, effectsLeft,
-                                    effectsRight, boxButton}) {
+                                    effectsRight, boxButton, detailLeft, detailRight}) {
         SetButtonActive(button, false);
     }
-    for (const EntityPtr& text : {masterText, musicText, effectsText, fullscreenText}) {
+    for (const EntityPtr& text : {masterText, musicText, effectsText, fullscreenText, detailLabel, detailText}) {
         ShowText(text, false);
     }
     ShowPicture(checkmark, false);
@@ -89,15 +97,16 @@ bool OptionsPanel::OnButton(const std::string& eventId)
     } else if (eventId == "Option_SFXLeft" || eventId == "Option_SFXRight") {
         audio->ChangeSfxVolume(eventId == "Option_SFXLeft" ? -effectsStep : effectsStep);
     } else if (eventId == "FullscreenBox") {
-        fullscreen = !fullscreen;
-        ShowPicture(checkmark, fullscreen);
-        Save();
+        ToggleFullscreen();
+        return true;
+    } else if (eventId == "Option_RSLeft" || eventId == "Option_RSRight") {
+        ChangeRenderScale(eventId == "Option_RSLeft" ? -1 : 1);
         return true;
     } else {
         return false;
     }
     FillVolumeTexts();
-    Save();
+    SaveVolumes();
     return true;
 }
 
@@ -141,30 +150,75 @@ void OptionsPanel::ApplySavedVolumes(const rapidjson::Value& config)
     }
 }
 
-void OptionsPanel::Save()
+float OptionsPanel::StepRenderScale(float current, int direction)
+{
+    // From a value between tenths the first press lands on the next tenth.
+    const float tenths = current * 10.0f;
+    const float next = direction > 0 ? std::floor(tenths + 1e-3f) + 1.0f : std::ceil(tenths - 1e-3f) - 1.0f;
+    return std::clamp(next / 10.0f, lowestRenderScale, 1.0f);
+}
+
+void OptionsPanel::FillRenderScaleText()
+{
+    const Vantric::GraphicsEngine* graphics = Vantric::GraphicsEngine::Peek();
+    const float scale = graphics != nullptr ? graphics->RenderScale() : 1.0f;
+    SetText(detailText, std::to_string(static_cast<int>(std::lround(scale * 100.0f))) + "%");
+}
+
+void OptionsPanel::ChangeRenderScale(int direction)
+{
+    Vantric::GraphicsEngine* graphics = Vantric::GraphicsEngine::GetInstance();
+    const float scale = StepRenderScale(graphics->RenderScale(), direction);
+    graphics->SetRenderScale(scale);
+    Vantric::GameEngine::renderScale = scale;
+    FillRenderScaleText();
+    // Saved as the tenth it is, not the float's nearest double.
+    if (!SaveSetting("RenderScale", rapidjson::Value(std::round(static_cast<double>(scale) * 10.0) / 10.0))) {
+        Vantric::Log::App().error("The 3D detail setting could not be written to {}.", configPath);
+    }
+}
+
+bool OptionsPanel::SaveSetting(const char* key, rapidjson::Value value)
+{
+    Put(key, std::move(value));
+    saved = Vantric::WriteIndentedJSONFile(configPath, config->document);
+    if (!saved) {
+        std::fprintf(stderr, "Mirewick: the settings could not be written to %s.\n", configPath);
+    }
+    SetText(fullscreenText, saved ? restartNote : saveFailedNote);
+    return saved;
+}
+
+void OptionsPanel::Put(const char* key, rapidjson::Value value)
 {
     rapidjson::Document& document = config->document;
     if (!document.IsObject()) {
         document.SetObject();
     }
-    auto put = [&document](const char* key, rapidjson::Value value) {
-        if (document.HasMember(key)) {
-            document[key] = value;
-        } else {
-            document.AddMember(rapidjson::StringRef(key), value, document.GetAllocator());
-        }
-    };
+    if (document.HasMember(key)) {
+        document[key] = value;
+    } else {
+        document.AddMember(rapidjson::StringRef(key), value, document.GetAllocator());
+    }
+}
+
+void OptionsPanel::SaveVolumes()
+{
     // Hundredths keep the file readable: 0.9, not 0.8999999761581421.
     auto rounded = [](float volume) { return rapidjson::Value(std::round(static_cast<double>(volume) * 100.0) / 100.0); };
     const Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
-    put("Fullscreen", rapidjson::Value(fullscreen));
-    put(masterKey, rounded(audio->masterVolume));
-    put(musicKey, rounded(audio->musicVolume));
-    put(effectsKey, rounded(audio->sfxVolume));
-    saved = Vantric::WriteIndentedJSONFile(configPath, document);
-    if (!saved) {
-        Vantric::Log::App().error("The settings could not be written to {}.", configPath);
-        std::fprintf(stderr, "Mirewick: the settings could not be written to %s.\n", configPath);
+    Put(masterKey, rounded(audio->masterVolume));
+    Put(musicKey, rounded(audio->musicVolume));
+    if (!SaveSetting(effectsKey, rounded(audio->sfxVolume))) {
+        Vantric::Log::App().error("The volumes could not be written to {}.", configPath);
     }
-    SetText(fullscreenText, saved ? restartNote : saveFailedNote);
+}
+
+void OptionsPanel::ToggleFullscreen()
+{
+    fullscreen = !fullscreen;
+    ShowPicture(checkmark, fullscreen);
+    if (!SaveSetting("Fullscreen", rapidjson::Value(fullscreen))) {
+        Vantric::Log::App().error("The fullscreen setting could not be written to {}.", configPath);
+    }
 }

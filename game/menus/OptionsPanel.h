@@ -1,8 +1,9 @@
 #pragma once
 // The options panel of the main menu and the pause menu: master, music and
-// effect volumes in steps of a tenth, and the fullscreen setting. Every
-// change is written to config.json; the volumes are read back at the next
-// start, the fullscreen setting applies then.
+// effect volumes in steps of a tenth, the fullscreen setting, which is
+// written to config.json and applies at the next start, and the 3D detail
+// (the scene's render scale), which applies at once and is saved too. The
+// volumes are saved on every change and read back at the next start.
 
 #include <memory>
 #include <string>
@@ -38,6 +39,11 @@ public:
 
     // A volume as the panel shows it: the percentage rounded up to a tenth.
     static std::string VolumeText(float current, float maximum);
+    // The render scale one arrow press away (direction -1 or 1), in tenths
+    // between the bounds.
+    static float StepRenderScale(float current, int direction);
+
+    static constexpr float lowestRenderScale = 0.3f;
 
     bool open = false;
     bool fullscreen = false;
@@ -48,13 +54,21 @@ private:
     using EntityPtr = std::shared_ptr<Vantric::Entity>;
 
     void FillVolumeTexts();
-    // Writes the fullscreen setting and the three volumes into the
-    // configuration file; a failure is logged and shown in the panel.
-    void Save();
+    void ToggleFullscreen();
+    void ChangeRenderScale(int direction);
+    void FillRenderScaleText();
+    // Writes one key of config.json; false (and `saved` false) on failure,
+    // which is also told on the console and in the panel.
+    bool SaveSetting(const char* key, rapidjson::Value value);
+    // The three volumes, in one write.
+    void SaveVolumes();
+    // Sets a key of the configuration document without writing it.
+    void Put(const char* key, rapidjson::Value value);
 
     std::shared_ptr<Vantric::JSONFile> config;
     EntityPtr background, closeButton, boxButton, checkmark, fullscreenText, brakeTimePicture;
     EntityPtr masterText, masterLeft, masterRight;
     EntityPtr musicText, musicLeft, musicRight;
     EntityPtr effectsText, effectsLeft, effectsRight;
+    EntityPtr detailLabel, detailText, detailLeft, detailRight;
 };

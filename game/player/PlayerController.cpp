@@ -32,7 +32,7 @@ constexpr float endButtonShift = 0.05f;
 constexpr const char* screenButtonNames[] = {
     "ResumeButton", "Quit", "RestartButton", "HTPButton", "Credits", "OptionButton", "CloseButton",
     "OptionCloseButton", "OptionMSLeft", "OptionMSRight", "OptionBGMLeft", "OptionBGMRight", "OptionSFXLeft",
-    "OptionSFXRight", "OptionBox", "Yes Button", "No Button", "NextButton", "PrevButton", "CreditsNext",
+    "OptionSFXRight", "OptionRSLeft", "OptionRSRight", "OptionBox", "Yes Button", "No Button", "NextButton", "PrevButton", "CreditsNext",
     "CreditsPrev"};
 
 bool CinematicRunning() { return Vantric::CinematicScript::running; }

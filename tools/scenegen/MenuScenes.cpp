@@ -121,7 +121,13 @@ void AddOptionsPanel()
     const float box = 0.026f;
     MakeUI("OptionBox", {ButtonOf("FullscreenBox", "CheckBox.dds")}, 0.08f, -0.178f, box, HeightFor(box, 96, 96));
     MakeUI("OptionCheckmark", {Picture("Checkmark.dds", false)}, 0.08f, -0.178f, box, HeightFor(box, 96, 96));
-    MakeUI("OptionFSText", {Text("", false, 0.3f, darkText)}, -0.16f, -0.25f, 1.0f, 1.0f);
+    // The 3D detail row sits under the painted rows, with its own label.
+    const float detailY = -0.228f;
+    MakeUI("OptionRSLabel", {Text("3D detail", false, 0.55f, darkText)}, -0.15f, detailY - 0.014f, 1.0f, 1.0f);
+    MakeUI("OptionRSValue", {Text("", false, 0.55f, darkText)}, 0.062f, detailY - 0.014f, 1.0f, 1.0f);
+    MakeUI("OptionRSLeft", {ButtonOf("Option_RSLeft", "BtnVolLeft.dds")}, 0.025f, detailY, arrow, arrowHeight);
+    MakeUI("OptionRSRight", {ButtonOf("Option_RSRight", "BtnVolRight.dds")}, 0.137f, detailY, arrow, arrowHeight);
+    MakeUI("OptionFSText", {Text("", false, 0.3f, darkText)}, -0.16f, -0.268f, 1.0f, 1.0f);
 }
 
 // The exit (and restart) confirmation.

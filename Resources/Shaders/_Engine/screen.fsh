@@ -7,6 +7,7 @@ uniform sampler2D bloomBlurTexture;
 uniform int inverse;
 uniform int greyscale;
 uniform int blur;
+uniform int bloom;
 
 void main()
 {
@@ -23,7 +24,10 @@ void main()
             total += w;
         }
     }
-    vec3 color = sum / total + texture(bloomBlurTexture, TexCoord).rgb;
+    vec3 color = sum / total;
+    if (bloom == 1) {
+        color += texture(bloomBlurTexture, TexCoord).rgb;
+    }
     color = clamp(color, 0.0, 1.0);
     if (greyscale == 1) {
         color = vec3(dot(color, vec3(0.2126, 0.7152, 0.0722)));

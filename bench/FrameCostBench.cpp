@@ -1,0 +1,209 @@
+// Frame cost of the game against the minimal frame, at 1600 x 900 and
+// 1280 x 720: the minimal frame (no scene), the game scene showing the
+// whole pot, the camera zoomed onto one room, and the win scene (the tree
+// with its sparkles lit up). Each size runs in its own child process
+// because the engine's singletons live once per process. Needs a display
+// (run under xvfb-run) and the game's resources; run from the build folder.
+//
+//   FrameCostBench [SCALE]                  both sizes, one table
+//   FrameCostBench W H SCALE [SHOT_FOLDER]  one size; with a folder, every
+//                                           scenario's last frame is saved
+//                                           as PPM (timings then include the
+//                                           read-back)
+// SCALE is the 3D scene's render scale; 0 or none measures the default.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+
+#include "EngineHarness.h"
+#include "RenderHelpers.h"
+#include "SampleState.h"
+#include "core/GameEngine.h"
+#include "core/GameStateManager.h"
+#include "core/ResourceManager.h"
+#include "frulets/FruletManager.h"
+#include "render/Camera.h"
+#include "render/GraphicsEngine.h"
+#include "render/GeometryArithmetic.h"
+#include "render/ParticleSystem.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
+#include "utility/GameRandom.h"
+
+using namespace Vantric;
+
+namespace {
+
+constexpr int measuredFrames = 20;
+
+struct Size {
+    int width;
+    int height;
+};
+
+constexpr Size sizes[] = {{1600, 900}, {1280, 720}};
+
+void SizeWindow(const Size& size)
+{
+    GameEngine* engine = GameEngine::GetInstance();
+    engine->width = engine->windowWidth = size.width;
+    engine->height = engine->windowHeight = size.height;
+    engine->aspectRatio = static_cast<float>(size.width) / static_cast<float>(size.height);
+    engine->inverseAspectRatio = 1.0f / engine->aspectRatio;
+}
+
+// Median wall-clock milliseconds of one main-loop pass, waiting for the GPU
+// after each: on a shared machine the median shrugs off other work's spikes.
+double MedianFrameMs(Testing::EngineHarness& harness)
+{
+    std::vector<double> times;
+    harness.Pass(16);
+    glFinish();
+    for (int i = 0; i < measuredFrames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        harness.Pass(16);
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Report(const char* scenario, double ms, const std::string& shotFolder)
+{
+    std::printf("%s %.3f\n", scenario, ms);
+    std::fflush(stdout);
+    if (!shotFolder.empty()) {
+        Testing::SaveCapturedFrame(shotFolder + "/" + scenario + ".ppm");
+    }
+}
+
+void LightWinSparkles()
+{
+    for (int i = 1; i <= 4; ++i) {
+        auto entity = SceneManager::GetInstance()->FindEntity("Win Particle " + std::to_string(i));
+        ParticleSystem* sparkles = entity ? entity->GetComponent<ParticleSystem>() : nullptr;
+        if (sparkles != nullptr) {
+            sparkles->amount = 60;
+            sparkles->Reload();
+            sparkles->SetDisplayed(sparkles->particleKind, true);
+        }
+    }
+}
+
+int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFolder)
+{
+    GameRandom::Seed(7);
+    SizeWindow(size);
+    GameStateManager::initialState = SampleState::GetInstance();
+    // The harness pins the scale to 1 for pixel tests; the game's choice is measured.
+    Testing::EngineHarness harness(false);
+    GameEngine::renderScale = scaleOverride;
+    if (!harness.Init()) {
+        std::fprintf(stderr, "The engine did not start (is there a display?).\n");
+        return 1;
+    }
+    std::srand(7);
+    std::printf("scale %.3f\n", GraphicsEngine::GetInstance()->RenderScale());
+    if (!shotFolder.empty()) {
+        Testing::CaptureFrames();
+    }
+    ScriptsHandler::GetInstance()->pendingScene.clear();
+    Report("minimal", MedianFrameMs(harness), shotFolder);
+
+    ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
+    for (int i = 0; i < 40; ++i) {
+        harness.Pass(50);  // load, start play, spawn and settle the first Frulets
+    }
+    Report("overview", MedianFrameMs(harness), shotFolder);
+    const FruletManager* frulets = FruletManager::Peek();
+    std::printf("frulets %d\n", frulets != nullptr ? frulets->LivingCount() : 0);
+
+    Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    if (camera == nullptr) {
+        std::fprintf(stderr, "The game scene has no active camera.\n");
+        return 1;
+    }
+    Testing::LookFrom(*camera, {-0.6f, 1.75f, 2.1f}, {-0.6f, 1.65f, 0.3f});
+    Report("room", MedianFrameMs(harness), shotFolder);
+
+    LightWinSparkles();
+    Testing::LookFrom(*camera, {0.9f, 3.4f, 3.2f}, {0.9f, 3.5f, -0.3f});
+    for (int i = 0; i < 20; ++i) {
+        harness.Pass(50);  // let the sparkles spread
+    }
+    Report("win", MedianFrameMs(harness), shotFolder);
+    return 0;
+}
+
+struct Row {
+    std::string scenario;
+    double ms[2] = {0.0, 0.0};
+};
+
+int RunBothSizes(const char* self, const std::string& scale)
+{
+    const char* scenarios[] = {"minimal", "overview", "room", "win"};
+    std::vector<Row> rows;
+    for (const char* scenario : scenarios) {
+        rows.push_back({scenario});
+    }
+    int frulets = 0;
+    double renderScale = 0.0;
+    for (int s = 0; s < 2; ++s) {
+        const std::string command =
+            std::string(self) + " " + std::to_string(sizes[s].width) + " " + std::to_string(sizes[s].height) + " " + scale;
+        FILE* child = popen(command.c_str(), "r");
+        if (child == nullptr) {
+            return 1;
+        }
+        char name[64];
+        double value = 0.0;
+        while (std::fscanf(child, "%63s %lf", name, &value) == 2) {
+            for (Row& row : rows) {
+                if (row.scenario == name) {
+                    row.ms[s] = value;
+                }
+            }
+            if (std::string(name) == "frulets") {
+                frulets = static_cast<int>(value);
+            } else if (std::string(name) == "scale") {
+                renderScale = value;
+            }
+        }
+        if (pclose(child) != 0) {
+            std::fprintf(stderr, "The run at %d x %d failed.\n", sizes[s].width, sizes[s].height);
+            return 1;
+        }
+    }
+    std::printf("frame cost, median of %d frames, render scale %.2f (%d Frulets in play); ms, FPS, ratio to the "
+                "minimal frame\n",
+                measuredFrames, renderScale, frulets);
+    std::printf("%-10s %28s %28s\n", "", "1600 x 900", "1280 x 720");
+    for (const Row& row : rows) {
+        std::printf("%-10s", row.scenario.c_str());
+        for (int s = 0; s < 2; ++s) {
+            std::printf("   %8.2f ms %6.1f FPS %5.2fx", row.ms[s], 1000.0 / row.ms[s], row.ms[s] / rows[0].ms[s]);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4) {
+        return RunOneSize({std::atoi(argv[1]), std::atoi(argv[2])}, static_cast<float>(std::atof(argv[3])),
+                          argc >= 5 ? argv[4] : "");
+    }
+    return RunBothSizes(argv[0], argc >= 2 ? argv[1] : "0");
+}
