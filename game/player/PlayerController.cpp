@@ -32,8 +32,8 @@ constexpr float endButtonShift = 0.05f;
 constexpr const char* screenButtonNames[] = {
     "ResumeButton", "Quit", "RestartButton", "HTPButton", "Credits", "OptionButton", "CloseButton",
     "OptionCloseButton", "OptionMSLeft", "OptionMSRight", "OptionBGMLeft", "OptionBGMRight", "OptionSFXLeft",
-    "OptionSFXRight", "OptionRSLeft", "OptionRSRight", "OptionBox", "Yes Button", "No Button", "NextButton", "PrevButton", "CreditsNext",
-    "CreditsPrev"};
+    "OptionSFXRight", "OptionRSLeft", "OptionRSRight", "OptionBox", "Yes Button", "No Button", "NextButton",
+    "PrevButton", "CreditsNext", "CreditsPrev"};
 
 bool CinematicRunning() { return Vantric::CinematicScript::running; }
 
