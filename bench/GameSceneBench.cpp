@@ -19,6 +19,8 @@ int main()
 {
     GameRandom::Seed(7);
     GameStateManager::initialState = SampleState::GetInstance();
+    // Measure the running world, not a tutorial card that pauses it.
+    SampleState::GetInstance()->tutorial = false;
     Testing::EngineHarness harness;
     if (!harness.initResult) {
         std::fprintf(stderr, "The engine did not start (is there a display?).\n");

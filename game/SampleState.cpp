@@ -1,7 +1,9 @@
 #include "SampleState.h"
 
 #include "ScriptRegistry.h"
+#include "core/JSONFile.h"
 #include "core/ResourceManager.h"
+#include "menus/OptionsPanel.h"
 #include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
@@ -16,6 +18,8 @@ void SampleState::Load()
     }
     scenes->SortTypeNames();
     PlayMode::GetInstance()->editMode = false;
+    // The volumes the player chose last time.
+    OptionsPanel::ApplySavedVolumes(ReadJSONFile(OptionsPanel::configPath)->Root());
 }
 
 void SampleState::Init()

@@ -17,6 +17,7 @@
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/DragUIScript.h"
+#include "hover/GameLogicScript.h"
 #include "hover/TrackMouseScript.h"
 #include "menus/MainMenuController.h"
 #include "menus/PageManager.h"
@@ -61,6 +62,7 @@ const std::vector<ScriptType>& GameScriptTypes()
         {"ImguiDrawScript", RegisterScript<ImguiDrawScript>},
         {"FruletScript", RegisterScript<FruletScript>},
         {"GameCameraScript", RegisterScript<GameCameraScript>},
+        {"GameLogicScript", RegisterScript<GameLogicScript>},
         {"BuildingScript", RegisterScript<BuildingScript>},
         {"PotScript", RegisterScript<PotScript>},
         {"BuildingManager", RegisterScript<Vantric::BuildingManager>},

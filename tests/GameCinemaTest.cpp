@@ -24,6 +24,7 @@
 #include "input/InputSystem.h"
 #include "platform/PlatformGamepad.h"
 #include "player/PlayerController.h"
+#include "progression/ProgressionManager.h"
 #include "render/Camera.h"
 #include "render/Model.h"
 #include "render/ParticleSystem.h"
@@ -186,7 +187,6 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
     Load("sceneGamenew.json");
     CinematicScript* cinematic = Cinematic();
     TurnManager* turns = TurnManager::Peek();
-    const PlayerController* player = PlayerController::Peek();
     const float topBarStart = SceneManager::GetInstance()->FindEntity("CineTop")->GetComponent<Transform>()->position.y;
     ASSERT_TRUE(CinematicScript::running);
 
@@ -214,7 +214,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
         if (!CinematicScript::running) {
             break;  // handed over in this pass
         }
-        ASSERT_EQ(player->playTime, 0.0f) << "the game clock ran in stage " << cinematic->stage;
+        ASSERT_EQ(ProgressionManager::Peek()->playTime, 0.0f) << "the game clock ran in stage " << cinematic->stage;
         ASSERT_EQ(turns->infection, turns->maxInfection);
         ASSERT_EQ(FruletManager::Peek()->LivingCount(), 0) << "no Frulet before the intro ends";
     }
@@ -238,7 +238,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
     }
     EXPECT_EQ(shownOverlays, 16) << "the infection climbed through every floor";
     Play(1.0f);
-    EXPECT_GT(player->playTime, 0.0f);
+    EXPECT_GT(ProgressionManager::Peek()->playTime, 0.0f);
     EXPECT_EQ(FruletManager::Peek()->LivingCount(), FruletManager::Peek()->startingFrulets);
     ExpectNear(GameCamera()->position, {0.0f, 3.0f, 6.5f}, "overview after the intro");
 }
@@ -354,7 +354,7 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
     EXPECT_EQ(fader.kind, 0);
     EXPECT_EQ(fader.state, 0) << "fading to black";
     EXPECT_TRUE(fader.target.empty()) << "no scene change";
-    const float clock = player->playTime;
+    const float clock = ProgressionManager::Peek()->playTime;
 
     std::vector<int> stagesSeen;
     for (int i = 0; i < 800 && !player->won; ++i) {
@@ -384,7 +384,7 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
     for (int mesh = 0; mesh < 3; ++mesh) {
         EXPECT_FLOAT_EQ(leaves->MeshGrowth(mesh), 1.0f) << mesh;
     }
-    EXPECT_FLOAT_EQ(player->playTime, clock) << "the game clock stood still through the win";
+    EXPECT_FLOAT_EQ(ProgressionManager::Peek()->playTime, clock) << "the game clock stood still through the win";
 
     // A second win report changes nothing once the win is under way.
     cinematic->StartWin(nullptr);
@@ -407,12 +407,7 @@ TEST_F(GameCinema, EveryRegisteredScriptLoadsFromASceneInTableOrder)
     for (const ScriptType& type : GameScriptTypes()) {
         registered.push_back(type.name);
     }
-    // The pause screens' script takes its slot when it is written.
-    std::vector<std::string> expected = table;
-    if (std::find(registered.begin(), registered.end(), "GameLogicScript") == registered.end()) {
-        expected.erase(std::find(expected.begin(), expected.end(), "GameLogicScript"));
-    }
-    EXPECT_EQ(registered, expected);
+    EXPECT_EQ(registered, table);
 
     SceneManager* scenes = SceneManager::GetInstance();
     for (const std::string& name : registered) {

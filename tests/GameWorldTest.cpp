@@ -166,6 +166,8 @@ protected:
         GameRandom::Seed(7);
         GameStateManager::initialState = SampleState::GetInstance();
         SampleState::GetInstance()->hardMode = hardMode;
+        // The tutorial's cards would pause the world these tests watch.
+        SampleState::GetInstance()->tutorial = false;
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
         ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";

@@ -38,6 +38,13 @@ class MenuScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The options write config.json: into the sandbox, not the game's.
+        sandbox = std::make_unique<Testing::ResourceSandbox>();
+        sandbox->UseGameTree();
+        // A small window renders quickly; every position is relative.
+        std::ofstream(OptionsPanel::configPath)
+            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         SampleState::GetInstance()->hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
@@ -48,6 +55,7 @@ protected:
     {
         harness.reset();
         GameStateManager::initialState = nullptr;
+        sandbox.reset();
     }
 
     void Load(const std::string& scene)
@@ -90,6 +98,7 @@ protected:
 
     static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<FtFont>()->text; }
 
+    std::unique_ptr<Testing::ResourceSandbox> sandbox;
     std::unique_ptr<Testing::EngineHarness> harness;
 };
 
@@ -182,6 +191,9 @@ TEST_F(MenuScreens, OptionsStepTheMasterVolumeByATenth)
     EXPECT_EQ(TextOf("OptionMSValue"), "100%") << "the maximum holds";
     Press("OptionMSLeft");
     EXPECT_EQ(TextOf("OptionMSValue"), "90%");
+    const auto config = ReadJSONFile(OptionsPanel::configPath);
+    EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::masterKey), 0.9) << "kept for the next start";
+    EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::musicKey), 1.0);
     Press("OptionCloseButton");
     EXPECT_FALSE(Shown("OptionBKG"));
     EXPECT_TRUE(Shown("OptionButton"));

@@ -54,6 +54,20 @@ public:
         }
     }
 
+    // The game's own tree instead of the fixtures: scenes, pictures, models
+    // and sounds linked, the configuration copied so that the game's writes
+    // stay in the sandbox.
+    void UseGameTree() const
+    {
+        namespace fs = std::filesystem;
+        for (const char* folder : {"Levels", "Objects", "Prefabs", "Data"}) {
+            fs::remove_all(root / "Resources" / folder);
+        }
+        fs::copy(fs::path(VANTRIC_SOURCE_DIR) / "Resources" / "Data", root / "Resources" / "Data",
+                 fs::copy_options::recursive);
+        LinkGameFolders();
+    }
+
     // A path under the sandbox's Resources folder.
     std::filesystem::path Resources(const std::string& relative = {}) const { return root / "Resources" / relative; }
 

@@ -62,8 +62,7 @@ bool AudioEngine::Init()
     masterVolume = Clamp(masterVolume, masterMax);
     Check(soundSystem->SetGroupVolume(masterGroup, masterVolume));
     SetMusicVolume(musicVolume);
-    sfxVolume = Clamp(sfxVolume, sfxMax);
-    ApplyToGroups("GAMEPLAY_SFX", "UI_SFX", sfxVolume);
+    SetSfxVolume(sfxVolume);
     return true;
 }
 
@@ -214,17 +213,15 @@ void AudioEngine::SetMusicVolume(float volume)
     ApplyToGroups("GAMEPLAY_LOOP", "UI_LOOP", musicVolume);
 }
 
-void AudioEngine::ChangeMusicVolume(float delta)
+void AudioEngine::SetSfxVolume(float volume)
 {
-    musicVolume = Clamp(musicVolume + delta, musicMax);
-    ApplyToGroups("GAMEPLAY_LOOP", "UI_LOOP", musicVolume);
-}
-
-void AudioEngine::ChangeSfxVolume(float delta)
-{
-    sfxVolume = Clamp(sfxVolume + delta, sfxMax);
+    sfxVolume = Clamp(volume, sfxMax);
     ApplyToGroups("GAMEPLAY_SFX", "UI_SFX", sfxVolume);
 }
+
+void AudioEngine::ChangeMusicVolume(float delta) { SetMusicVolume(musicVolume + delta); }
+
+void AudioEngine::ChangeSfxVolume(float delta) { SetSfxVolume(sfxVolume + delta); }
 
 void AudioEngine::PauseChannel(int channelId)
 {

@@ -55,6 +55,7 @@ public:
     // Each value is clamped to [0, its maximum].
     void SetMasterVolume(float volume);
     void SetMusicVolume(float volume);
+    void SetSfxVolume(float volume);
     void ChangeMusicVolume(float delta);
     void ChangeSfxVolume(float delta);
 

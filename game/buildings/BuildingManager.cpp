@@ -12,6 +12,7 @@
 #include "core/JSONFile.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
+#include "hover/GameLogicScript.h"
 #include "script/RayCast.h"
 #include "progression/ProgressionManager.h"
 #include "progression/Tuning.h"
@@ -166,6 +167,7 @@ void BuildingManager::Update()
         held->workKind = -1;
     }
     PanelRowsUpdate();
+    PanelHover();
 }
 
 void BuildingManager::ChooseFairyAndRockRooms()
@@ -317,6 +319,9 @@ int BuildingManager::AdjacencyCount(int key, bool entering, bool visuals, bool a
     if (visuals) {
         if (ProgressionManager* progression = ProgressionManager::Peek()) {
             progression->adjacencyCount += entering ? count : -count;
+            if (progression->AdjacencyObjectiveOpen() && progression->adjacencyCount >= 4) {
+                progression->CompleteAdjacencyObjective();
+            }
         }
     }
     return count;
@@ -741,6 +746,38 @@ void BuildingManager::PanelRowsUpdate()
             button->SetTexture(1, wanted);
         }
     }
+}
+
+void BuildingManager::PanelHover()
+{
+    GameLogicScript* hover = GameLogicScript::Peek();
+    if (hover == nullptr) {
+        return;
+    }
+    auto hoveredRow = [](const EntityPtr& panel) {
+        const PopSlider* slider = panel ? panel->GetComponent<PopSlider>() : nullptr;
+        for (std::size_t i = 0; slider != nullptr && i < slider->panelButtons.size(); ++i) {
+            const Button* button = slider->panelButtons[i]->GetComponent<Button>();
+            if (button != nullptr && button->render && button->hovered) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const int buildRow = hoveredRow(buildPanel);
+    const int fruletRow = buildRow < 0 ? hoveredRow(fruletPanel) : -1;
+    const FruletManager* frulets = FruletManager::Peek();
+    if (buildRow >= 0 && buildRow != hoveredBuildRow && buildRow < static_cast<int>(buildHoverTexts.size())) {
+        hover->SetText(buildHoverTexts[buildRow]);
+    } else if (fruletRow >= 0 && fruletRow != hoveredFruletRow && frulets != nullptr &&
+               fruletRow < static_cast<int>(frulets->frulets.size())) {
+        if (const FruletScript* frulet = FruletOf(frulets->frulets[fruletRow])) {
+            hover->ShowFrulet(*frulet);
+        }
+    }
+    hoveredBuildRow = buildRow;
+    hoveredFruletRow = fruletRow;
+    hover->uiHovered = buildRow >= 0 || fruletRow >= 0;
 }
 
 }  // namespace Vantric

@@ -123,6 +123,9 @@ private:
     int TargetKey() const;
     void ShowCursor(int texture);
     void PanelRowsUpdate();
+    // Gives the hover pop-up the text of the panel row or build button
+    // under the pointer.
+    void PanelHover();
 
     std::map<int, AssignListener> assignListeners;
     int nextListenerId = 0;
@@ -130,6 +133,8 @@ private:
     bool cursorPlaced = false;
     bool fruletListChanged = false;
     int panelRowPressed = -1;
+    int hoveredBuildRow = -1;
+    int hoveredFruletRow = -1;
 };
 
 }  // namespace Vantric

@@ -11,6 +11,7 @@
 #include "input/InputSystem.h"
 #include "menus/UiControls.h"
 #include "player/PlayerController.h"
+#include "progression/ProgressionManager.h"
 #include "platform/PlatformWindow.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
@@ -160,6 +161,12 @@ void GameCameraScript::Update()
     MoveCamera(*camera, GameEngine::GetInstance()->CappedDeltaTime());
 }
 
+bool GameCameraScript::TutorialPopupOpen()
+{
+    const ProgressionManager* progression = ProgressionManager::Peek();
+    return progression != nullptr && progression->popupOpen;
+}
+
 void GameCameraScript::HoverRoom()
 {
     const std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&roomRayExclusions);
@@ -168,7 +175,7 @@ void GameCameraScript::HoverRoom()
         return;
     }
     const std::string& name = hit->name;
-    if (zoomed || !name.starts_with("RoomTrigger_") || name.size() <= triggerColumnIndex) {
+    if (zoomed || TutorialPopupOpen() || !name.starts_with("RoomTrigger_") || name.size() <= triggerColumnIndex) {
         return;
     }
     const int row = name[triggerFloorIndex] - '1';
@@ -277,7 +284,9 @@ void GameCameraScript::OnMouseMove(unsigned, int, int prevY, int x, int y)
 
 void GameCameraScript::OnLeftMouseDown(unsigned, int, int)
 {
-    CloseBuildPanel();
+    if (!TutorialPopupOpen()) {
+        CloseBuildPanel();
+    }
     dragging = true;
 }
 

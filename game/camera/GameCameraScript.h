@@ -49,6 +49,7 @@ public:
     bool dragging = false;
 
 private:
+    static bool TutorialPopupOpen();
     Vantric::Camera* OwnCamera() const;
     void HoverRoom();
     void ShowMarker(int index);

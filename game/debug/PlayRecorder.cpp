@@ -15,8 +15,9 @@
 #include "core/JSONWriter.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
-#include "player/PlayerController.h"
 #include "platform/PlatformWindow.h"
+#include "player/PlayerController.h"
+#include "progression/ProgressionManager.h"
 #include "render/Camera.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
@@ -175,8 +176,10 @@ std::string PlayRecorder::Snapshot(long pass)
         w.Bool(player->won);
         w.Key("Lost");
         w.Bool(player->lost);
+    }
+    if (const ProgressionManager* progression = ProgressionManager::Peek()) {
         w.Key("PlayTime");
-        w.Double(player->playTime);
+        w.Double(progression->playTime);
     }
     if (const TurnManager* turns = TurnManager::Peek()) {
         w.Key("Infection");

@@ -7,6 +7,7 @@
 #include "buildings/RoomGrid.h"
 #include "frulets/FruletScript.h"
 #include "player/PlayerController.h"
+#include "progression/ProgressionManager.h"
 #include "progression/Tuning.h"
 #include "scene/Entity.h"
 #include "scene/ScriptsHandler.h"
@@ -76,6 +77,10 @@ void FruletManager::SpawnFrulet()
     frulet->juicerVal = juicerVal;
     frulet->floorVal = floorVal;
     frulet->Spawn();
+    ProgressionManager* progression = ProgressionManager::Peek();
+    if (progression != nullptr && progression->TenFruletsObjectiveOpen() && LivingCount() >= 10) {
+        progression->CompleteTenFruletsObjective();
+    }
 }
 
 void FruletManager::RemoveFrulet(int entityId)

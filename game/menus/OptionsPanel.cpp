@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "audio/AudioEngine.h"
 #include "core/GameEngine.h"
@@ -104,6 +106,7 @@ bool OptionsPanel::OnButton(const std::string& eventId)
         return false;
     }
     FillVolumeTexts();
+    SaveVolumes();
     return true;
 }
 
@@ -122,6 +125,29 @@ void OptionsPanel::FillVolumeTexts()
     SetText(masterText, VolumeText(audio->masterVolume, audio->masterMax));
     SetText(musicText, VolumeText(audio->musicVolume, audio->musicMax));
     SetText(effectsText, VolumeText(audio->sfxVolume, audio->sfxMax));
+}
+
+void OptionsPanel::ApplySavedVolumes(const rapidjson::Value& config)
+{
+    Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
+    auto saved = [&config](const char* key, float& volume) {
+        const rapidjson::Value& value = Vantric::Json::Member(config, key);
+        if (value.IsNumber() && std::isfinite(value.GetDouble())) {
+            volume = static_cast<float>(value.GetDouble());
+            return true;
+        }
+        return false;
+    };
+    float volume = 0.0f;
+    if (saved(masterKey, volume)) {
+        audio->SetMasterVolume(volume);
+    }
+    if (saved(musicKey, volume)) {
+        audio->SetMusicVolume(volume);
+    }
+    if (saved(effectsKey, volume)) {
+        audio->SetSfxVolume(volume);
+    }
 }
 
 float OptionsPanel::StepRenderScale(float current, int direction)
@@ -154,6 +180,17 @@ void OptionsPanel::ChangeRenderScale(int direction)
 
 bool OptionsPanel::SaveSetting(const char* key, rapidjson::Value value)
 {
+    Put(key, std::move(value));
+    saved = Vantric::WriteIndentedJSONFile(configPath, config->document);
+    if (!saved) {
+        std::fprintf(stderr, "Mirewick: the settings could not be written to %s.\n", configPath);
+    }
+    SetText(fullscreenText, saved ? restartNote : saveFailedNote);
+    return saved;
+}
+
+void OptionsPanel::Put(const char* key, rapidjson::Value value)
+{
     rapidjson::Document& document = config->document;
     if (!document.IsObject()) {
         document.SetObject();
@@ -163,9 +200,18 @@ bool OptionsPanel::SaveSetting(const char* key, rapidjson::Value value)
     } else {
         document.AddMember(rapidjson::StringRef(key), value, document.GetAllocator());
     }
-    saved = Vantric::WriteIndentedJSONFile(configPath, document);
-    SetText(fullscreenText, saved ? restartNote : saveFailedNote);
-    return saved;
+}
+
+void OptionsPanel::SaveVolumes()
+{
+    // Hundredths keep the file readable: 0.9, not 0.8999999761581421.
+    auto rounded = [](float volume) { return rapidjson::Value(std::round(static_cast<double>(volume) * 100.0) / 100.0); };
+    const Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
+    Put(masterKey, rounded(audio->masterVolume));
+    Put(musicKey, rounded(audio->musicVolume));
+    if (!SaveSetting(effectsKey, rounded(audio->sfxVolume))) {
+        Vantric::Log::App().error("The volumes could not be written to {}.", configPath);
+    }
 }
 
 void OptionsPanel::ToggleFullscreen()

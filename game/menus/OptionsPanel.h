@@ -2,7 +2,8 @@
 // The options panel of the main menu and the pause menu: master, music and
 // effect volumes in steps of a tenth, the fullscreen setting, which is
 // written to config.json and applies at the next start, and the 3D detail
-// (the scene's render scale), which applies at once and is saved too.
+// (the scene's render scale), which applies at once and is saved too. The
+// volumes are saved on every change and read back at the next start.
 
 #include <memory>
 #include <string>
@@ -15,6 +16,13 @@ public:
     static constexpr const char* configPath = "../Resources/Data/config.json";
     static constexpr const char* restartNote = "(fullscreen changes will be applied on app restart)";
     static constexpr const char* saveFailedNote = "(the setting could not be saved: config.json is not writable)";
+    static constexpr const char* masterKey = "MasterVolume";
+    static constexpr const char* musicKey = "MusicVolume";
+    static constexpr const char* effectsKey = "EffectVolume";
+
+    // Puts the volumes saved in the configuration into the audio engine;
+    // a missing or unusable key keeps that volume as it is.
+    static void ApplySavedVolumes(const rapidjson::Value& config);
 
     // Finds the panel's entities in the current scene, reads the
     // configuration and closes the panel.
@@ -49,8 +57,13 @@ private:
     void ToggleFullscreen();
     void ChangeRenderScale(int direction);
     void FillRenderScaleText();
-    // Writes one key of config.json; false (and `saved` false) on failure.
+    // Writes one key of config.json; false (and `saved` false) on failure,
+    // which is also told on the console and in the panel.
     bool SaveSetting(const char* key, rapidjson::Value value);
+    // The three volumes, in one write.
+    void SaveVolumes();
+    // Sets a key of the configuration document without writing it.
+    void Put(const char* key, rapidjson::Value value);
 
     std::shared_ptr<Vantric::JSONFile> config;
     EntityPtr background, closeButton, boxButton, checkmark, fullscreenText, brakeTimePicture;

@@ -1,18 +1,76 @@
 #pragma once
-// The game's end state: the won and lost flags that the win cinematic and
-// the Frulet manager set. The pause, options and end screens build on it.
+// The frame around play on the game screen: pausing and resuming (pause
+// button, Escape, losing the window focus), the pause menu with its options
+// panel, how-to-play and credits books, the win and lose screens with the
+// time played, and the quit and restart confirmations. Holds the won and
+// lost flags that the win cinematic and the Frulet manager set.
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menus/OptionsPanel.h"
+#include "scene/Entity.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
 
+class CreditsManager;
+class HowToPlayManager;
+class PageManager;
+class QuitConfirmationManager;
+
 class PlayerController : public Vantric::Script, public ScriptSingleton<PlayerController> {
 public:
+    static constexpr const char* gameScene = "sceneGamenew.json";
+    static constexpr const char* menuScene = "MainMenu.json";
+
     PlayerController() : Script(false) {}
 
+    void Init() override;
+    void Exit() override;
     void Update() override;
+    void OnKeyDown(unsigned keyInfo, unsigned virtualKey, bool firstPress) override;
+    void OnButton(std::shared_ptr<Vantric::Entity> button) override;
+    void OnPause() override;
+    void OnResume() override;
+
+    // Pauses the game with the pause menu, or resumes it from the menu.
+    void TogglePause();
+    void HandleButton(const std::string& eventId);
+
+    // "H:MM:SS", "MM:SS" below an hour.
+    static std::string FormatTime(float seconds);
 
     bool won = false;
     bool lost = false;
-    // Game seconds played until the game was won or lost.
-    float playTime = 0.0f;
+    bool restartRequested = false;
+    bool paused = false;
+    bool pauseMenuShown = false;
+    bool restartMode = false;
+    bool optionsOpen = false;
+    OptionsPanel options;
+
+private:
+    using EntityPtr = std::shared_ptr<Vantric::Entity>;
+
+    void HidePauseMenu(bool keepCloseButton);
+    void ShowPauseMenu();
+    void OpenBook(PageManager* book);
+    void CloseBooks();
+    void RequestPause();
+    void FadeTo(const char* scene, float speed) const;
+    // Pause-screen buttons keep taking the pointer while the scripts are paused.
+    void ListenWhilePaused();
+    void PlaceEndScreenButtons();
+    bool EndOfGame() const { return won || lost; }
+
+    bool endButtonsPlaced = false;
+    bool loseMusicPlayed = false;
+    EntityPtr camera, darkOverlay, pauseBackground, brakeTime, endBackground;
+    EntityPtr resumeButton, quitButton, restartButton, howToPlayButton, creditsButton, optionButton;
+    EntityPtr pauseButton, timerText, difficultyText, winText, loseText, closeButton;
+    std::vector<EntityPtr> screenButtons;
+    QuitConfirmationManager* quitConfirmation = nullptr;
+    HowToPlayManager* howToPlay = nullptr;
+    CreditsManager* credits = nullptr;
 };

@@ -1,13 +1,341 @@
 #include "progression/ProgressionManager.h"
 
-#include "SampleState.h"
+#include <cmath>
+#include <numbers>
 
-ProgressionManager::ProgressionManager() : Script(false)
+#include "SampleState.h"
+#include "audio/AudioSource.h"
+#include "cinematics/CinematicScript.h"
+#include "core/GameEngine.h"
+#include "core/ResourceManager.h"
+#include "core/Texture.h"
+#include "menus/UiControls.h"
+#include "player/PlayerController.h"
+#include "render/Mesh2D.h"
+#include "scene/ScriptsHandler.h"
+#include "scene/Transform.h"
+#include "ui/Button.h"
+#include "ui/PopSlider.h"
+#include "utility/GameData.h"
+
+using namespace UiControls;
+
+namespace {
+
+constexpr unsigned keyT = 84;
+constexpr int uiEffectsGroup = 2;
+constexpr int tutorialPages = 8;
+constexpr float shakeRadius = 0.025f;
+constexpr float shakeSpeed = 4.0f;
+constexpr float shakeEnd = 4.0f * std::numbers::pi_v<float>;
+constexpr float slideSpeed = 0.7f;
+constexpr float slideOutTime = 0.5f;
+constexpr float slideInDrop = 0.5f;
+
+std::vector<std::string> PictureNames()
 {
-    hardMode = SampleState::GetInstance()->hardMode;
+    std::vector<std::string> names;
+    for (int i = 0; i <= 6; ++i) {
+        names.push_back("Objective" + std::to_string(i) + ".dds");
+    }
+    for (int i = 1; i <= 5; ++i) {
+        names.push_back("Objective" + std::to_string(i) + "_Cleared.dds");
+    }
+    names.push_back("TutError.dds");
+    for (int i = 1; i <= tutorialPages; ++i) {
+        names.push_back("Tut" + std::to_string(i) + ".dds");
+    }
+    return names;
 }
+
+Vantric::Transform* TransformOf(const std::shared_ptr<Vantric::Entity>& entity)
+{
+    return entity ? entity->GetComponent<Vantric::Transform>() : nullptr;
+}
+
+}  // namespace
+
+ProgressionManager::ProgressionManager() : Script(false) { hardMode = SampleState::GetInstance()->hardMode; }
 
 std::string ProgressionManager::TuningFileFor(bool hard)
 {
     return hard ? "System Values Hard.json" : "System Values Easy.json";
+}
+
+void ProgressionManager::Init()
+{
+    popupOpen = false;
+    tutorial = SampleState::GetInstance()->tutorial;
+    adjacencyCount = 0;
+    step = 0;
+    playTime = 0.0f;
+    popup = Find("Tutorial Popup");
+    closePopup = Find("Close Popup");
+    objectiveText = Find("ObjectiveText");
+    notepad = Find("Objective Notepad");
+    ShowPicture(popup, false);
+    SetButtonActive(closePopup, false);
+    if (const Vantric::Transform* transform = TransformOf(notepad)) {
+        notepadHome = transform->position;
+    }
+    objectiveTexts = GameData::Strings(GameData::Read("Objective Info.json")->Root(), "Objective");
+    lockHammock = lockJuicer = lockFarm = lockHospital = true;
+    adjacencyPending = false;
+    shaking = slidingOut = slidingIn = false;
+    shakeAngle = slideTimer = 0.0f;
+    if (!texturesLoaded) {
+        Vantric::ResourceManager* resources = Vantric::ResourceManager::GetInstance();
+        for (const std::string& name : PictureNames()) {
+            auto texture = std::make_shared<Vantric::Texture>();
+            resources->LoadGameTexture(texture, name);
+            pictures[name] = texture;
+        }
+        texturesLoaded = true;
+    }
+}
+
+void ProgressionManager::Update()
+{
+    if (Vantric::CinematicScript::running) {
+        return;
+    }
+    const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
+    const PlayerController* player = PlayerController::Peek();
+    if (player == nullptr || (!player->won && !player->lost)) {
+        playTime += dt;
+    }
+    const Vantric::ScriptsHandler* handler = Vantric::ScriptsHandler::GetInstance();
+    if (popupOpen && !handler->paused && handler->pendingScene.empty()) {
+        // Back from the pause menu to a pop-up that is still open.
+        RequestPause();
+    }
+    if (step == 0) {
+        ShowPicture(notepad, true);
+        Advance();
+    }
+    MoveNotepad(dt);
+}
+
+void ProgressionManager::MoveNotepad(float dt)
+{
+    Vantric::Transform* transform = TransformOf(notepad);
+    if (transform == nullptr) {
+        return;
+    }
+    if (shaking) {
+        shakeAngle += shakeSpeed * dt;
+        transform->position = notepadHome + glm::vec3(shakeRadius * std::sin(shakeAngle),
+                                                      shakeRadius * std::cos(shakeAngle), 0.0f);
+        if (shakeAngle >= shakeEnd) {
+            shaking = false;
+            shakeAngle = 0.0f;
+            slidingOut = true;
+            slideTimer = slideOutTime;
+        }
+    }
+    if (slidingOut) {
+        transform->position.x += slideSpeed * dt;
+        slideTimer -= dt;
+        if (slideTimer <= 0.0f) {
+            slidingOut = false;
+            if (step < 6 && lockJuicer) {
+                ShowNotepad("Objective" + std::to_string(step - 1) + ".dds");
+            } else {
+                ShowNotepad(lockHammock ? "Objective5.dds" : "Objective6.dds");
+            }
+            transform->position = notepadHome - glm::vec3(0.0f, slideInDrop, 0.0f);
+            slidingIn = true;
+        }
+    }
+    if (slidingIn) {
+        transform->position.y += slideSpeed * dt;
+        if (transform->position.y > notepadHome.y) {
+            transform->position = notepadHome;
+            slidingIn = false;
+            if (adjacencyPending) {
+                adjacencyPending = false;
+                CompleteAdjacencyObjective();
+            }
+        }
+    }
+}
+
+void ProgressionManager::Advance()
+{
+    if (tutorial) {
+        popupOpen = true;
+        RequestPause();
+    }
+    if (step < 5) {
+        if (step <= 1) {
+            ShowNotepad("Objective" + std::to_string(step) + ".dds");
+        } else {
+            ShowNotepad("Objective" + std::to_string(step - 1) + "_Cleared.dds");
+            StartShake();
+        }
+    }
+    ++step;
+    // A floor opening may force the step past the Farm's own objective;
+    // the Farm then opens with the Hospital rather than never.
+    if (step >= 3 && lockFarm) {
+        Unlock(1);
+    }
+    if (step >= 5 && lockHospital) {
+        Unlock(2);
+    }
+    if (tutorial) {
+        // There are pictures for the eight steps of the chain.
+        SetPicture(popup, "Tut" + std::to_string(std::min(step, tutorialPages)) + ".dds");
+        ShowPicture(Find("DarkOverlay"), true);
+        ShowPopup(true);
+    }
+}
+
+void ProgressionManager::CompleteTenFruletsObjective()
+{
+    if (!lockJuicer) {
+        return;
+    }
+    ShowNotepad("Objective4_Cleared.dds");
+    Unlock(3);
+    StartShake();
+    if (tutorial) {
+        step = 6;
+    }
+    Advance();
+}
+
+void ProgressionManager::CompleteAdjacencyObjective()
+{
+    if (!lockHammock) {
+        return;
+    }
+    if (lockJuicer) {
+        adjacencyPending = true;
+        return;
+    }
+    ShowNotepad("Objective5_Cleared.dds");
+    Unlock(4);
+    StartShake();
+    if (tutorial) {
+        step = 7;
+    }
+    Advance();
+}
+
+bool ProgressionManager::IsLocked(int type) const
+{
+    switch (type) {
+    case 1: return lockFarm;
+    case 2: return lockHospital;
+    case 3: return lockJuicer;
+    case 4: return lockHammock;
+    default: return false;
+    }
+}
+
+void ProgressionManager::Unlock(int type)
+{
+    bool* locks[] = {nullptr, &lockFarm, &lockHospital, &lockJuicer, &lockHammock};
+    if (type < 1 || type > 4) {
+        return;
+    }
+    *locks[type] = false;
+    UnlockButton(type);
+}
+
+void ProgressionManager::UnlockButton(int row)
+{
+    const EntityPtr panel = Find("PopSliderBottom");
+    const auto* slider = panel ? panel->GetComponent<Vantric::PopSlider>() : nullptr;
+    if (slider == nullptr || row < 0 || row >= static_cast<int>(slider->panelButtons.size())) {
+        return;
+    }
+    const EntityPtr& entity = slider->panelButtons[row];
+    auto* button = entity ? entity->GetComponent<Vantric::Button>() : nullptr;
+    if (button == nullptr) {
+        return;
+    }
+    for (auto* colour : {&button->defaultColour, &button->hoveredColour, &button->pressedColour}) {
+        (*colour)[0] = (*colour)[1] = (*colour)[2] = 1.0f;
+    }
+    if (auto* quad = entity->GetComponent<Vantric::Mesh2D>()) {
+        const auto& tint = button->pressed   ? button->pressedColour
+                           : button->hovered ? button->hoveredColour
+                                             : button->defaultColour;
+        quad->SetColor(tint[0], tint[1], tint[2], tint[3]);
+    }
+}
+
+void ProgressionManager::ShowNotepad(const std::string& file) { SetPicture(notepad, file); }
+
+void ProgressionManager::StartShake()
+{
+    shaking = true;
+    shakeAngle = 0.0f;
+    slidingOut = slidingIn = false;
+}
+
+void ProgressionManager::ShowPopup(bool shown)
+{
+    ShowPicture(popup, shown);
+    SetButtonActive(closePopup, shown);
+}
+
+void ProgressionManager::RequestPause()
+{
+    Vantric::ScriptsHandler* handler = Vantric::ScriptsHandler::GetInstance();
+    handler->paused = true;
+    handler->pauseRequested = true;
+}
+
+bool ProgressionManager::PopupPause() const
+{
+    const PlayerController* player = PlayerController::Peek();
+    const bool playerPaused = player != nullptr && (player->paused || player->won || player->lost);
+    return popupOpen && !playerPaused && !Vantric::CinematicScript::running;
+}
+
+void ProgressionManager::OnPause()
+{
+    if (PopupPause()) {
+        ShowPicture(Find("DarkOverlay"), true);
+        ShowPopup(true);
+        if (auto* button = closePopup ? closePopup->GetComponent<Vantric::Button>() : nullptr) {
+            button->SubscribeInput();
+        }
+        Bind();
+    } else if (popupOpen) {
+        // The pause menu covers the pop-up; it comes back on resume.
+        ShowPopup(false);
+    }
+}
+
+void ProgressionManager::OnResume()
+{
+    if (!popupOpen) {
+        ShowPopup(false);
+    }
+}
+
+void ProgressionManager::OnButton(std::shared_ptr<Vantric::Entity> button)
+{
+    const auto* pressed = button ? button->GetComponent<Vantric::Button>() : nullptr;
+    if (pressed == nullptr || pressed->eventId != "Popup_Close" || !popupOpen) {
+        return;
+    }
+    ShowPopup(false);
+    ShowPicture(Find("DarkOverlay"), false);
+    popupOpen = false;
+    if (auto* source = owner ? owner->GetComponent<Vantric::AudioSource>() : nullptr) {
+        source->PlayOnce("click_v1.ogg", uiEffectsGroup, false, glm::vec3(0.0f), 0.3f, 1.0f);
+    }
+    Vantric::ScriptsHandler::GetInstance()->resumeRequested = true;
+}
+
+void ProgressionManager::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
+{
+    if (firstPress && virtualKey == keyT) {
+        tutorial = !tutorial;
+    }
 }

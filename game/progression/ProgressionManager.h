@@ -1,32 +1,91 @@
 #pragma once
-// Progression: which tuning file the difficulty chose, the locks of the room
-// types, the objective step and the adjacency counter. The objective chain
-// and the tutorial pop-ups build on these.
+// Leads the player through the chain of objectives on the notepad in the
+// corner of the game screen, unlocks the room types one by one, shows the
+// tutorial pop-ups (which pause the game) while the tutorial is on, and
+// measures the play time. Also names the tuning file the difficulty chose.
 
 #include <array>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <glm/vec3.hpp>
+
+#include "scene/Entity.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
+
+namespace Vantric {
+struct Texture;
+}
 
 class ProgressionManager : public Vantric::Script, public ScriptSingleton<ProgressionManager> {
 public:
     // Copies the hard-mode run flag.
     ProgressionManager();
 
+    void Init() override;
+    void Update() override;
+    void OnKeyDown(unsigned keyInfo, unsigned virtualKey, bool firstPress) override;
+    void OnButton(std::shared_ptr<Vantric::Entity> button) override;
+    void OnPause() override;
+    void OnResume() override;
+
     static std::string TuningFileFor(bool hard);
     std::string TuningFileName() const { return TuningFileFor(hardMode); }
 
     // Room type 0 to 4; the Spore Cleaning Room has no lock.
-    bool IsLocked(int type) const { return type > 0 && type < 5 && locks[type]; }
-    void SetLocked(int type, bool locked) { locks[type] = locked; }
-    // Moves to the next objective step.
-    void Advance() { ++step; }
+    bool IsLocked(int type) const;
+    // Opens a room type's lock and shows its build button in full colour.
+    void Unlock(int type);
+    // Build-panel button `row` (1 Farm, 2 Hospital, 3 Juicer, 4 Hammock) in
+    // full colour.
+    void UnlockButton(int row);
 
+    // The next objective step (and its tutorial pop-up).
+    void Advance();
+    void CompleteTenFruletsObjective();
+    // Waits for the ten-Frulet objective when that is still open.
+    void CompleteAdjacencyObjective();
+    bool TenFruletsObjectiveOpen() const { return lockJuicer; }
+    bool AdjacencyObjectiveOpen() const { return lockHammock && !adjacencyPending; }
+
+    // Advances the notepad's shake and slide by `dt` seconds.
+    void MoveNotepad(float dt);
+
+    bool tutorial = true;
     bool hardMode = false;
-    int step = 0;
+    bool shaking = false;
+    bool popupOpen = false;
+    bool slidingOut = false;
+    bool slidingIn = false;
+    float shakeAngle = 0.0f;
+    bool lockHammock = true;
+    bool lockJuicer = true;
+    bool lockFarm = true;
+    bool lockHospital = true;
+    bool adjacencyPending = false;
+    float slideTimer = 0.0f;
+    std::vector<std::string> objectiveTexts;
     int adjacencyCount = 0;
+    int step = 0;
+    float playTime = 0.0f;
+    glm::vec3 notepadHome{0.0f};
+
+    // The objective and tutorial pictures, loaded once per run.
+    static inline bool texturesLoaded = false;
+    static inline std::map<std::string, std::shared_ptr<Vantric::Texture>> pictures;
 
 private:
-    std::array<bool, 5> locks{};
+    using EntityPtr = std::shared_ptr<Vantric::Entity>;
+
+    void ShowNotepad(const std::string& file);
+    void StartShake();
+    void ShowPopup(bool shown);
+    // A pause that a pop-up asked for (not the player's, not the end's).
+    bool PopupPause() const;
+    static void RequestPause();
+
+    EntityPtr popup, closePopup, objectiveText, notepad;
 };

@@ -1,6 +1,5 @@
 #include "turns/TurnManager.h"
 
-#include "SampleState.h"
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioSource.h"
 #include "buildings/BuildingManager.h"
@@ -87,6 +86,9 @@ void TurnManager::Init()
 
 void TurnManager::Exit()
 {
+    // Its own entity: held on, it would keep the old scene's managers alive
+    // and bound after the game scene is loaded again.
+    gameManager.reset();
     infection = 0.0f;
     tickTimer = 0.0f;
     spawnRate = 0.0f;
@@ -156,7 +158,7 @@ void TurnManager::StepBands()
             if (musicAllowed && musicLevel == k && hasSource) {
                 musicLevel = k + 1;
                 if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
-                    audio->PlayMusic(tracks[k], 0.18f);
+                    audio->CrossfadeTo(tracks[k], 0.18f);
                 }
             }
         } else if (!inBand[k] && infection > threshold + hysteresis) {
@@ -191,7 +193,7 @@ void TurnManager::OpenFloor(int floor)
     }
     if (floor < 4) {
         if (ProgressionManager* progression = ProgressionManager::Peek()) {
-            if (SampleState::GetInstance()->tutorial) {
+            if (progression->tutorial) {
                 progression->step = floor + 2;
             }
             progression->Advance();
@@ -406,9 +408,11 @@ void TurnManager::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
         StartWin();
     } else if (virtualKey == keySix) {
         if (ProgressionManager* progression = ProgressionManager::Peek()) {
-            for (int type = 1; type < 5; ++type) {
-                progression->SetLocked(type, false);
-            }
+            // The adjacency objective waits for the ten-Frulet one.
+            progression->Unlock(1);
+            progression->CompleteAdjacencyObjective();
+            progression->Unlock(2);
+            progression->CompleteTenFruletsObjective();
         }
     } else if (virtualKey == keyO) {
         if (FruletManager* frulets = FruletManager::Peek()) {

@@ -96,6 +96,7 @@ void AddGameManagers()
     Make("Game Manager",
          {Script("BuildingManager"), Script("FruletManager"), Script("TurnManager"), Script("ProgressionManager"),
           Script("DifficultyManager"), Script("CinematicScript"), Script("AudioManagerScript"),
+          Script("GameLogicScript"),
           AudioSource({"bgm_level_1.ogg", "bgm_level_2.ogg", "bgm_level_3.ogg", "bgm_level_4.ogg", "bgm_win.ogg",
                        "click_v1.ogg", "click_v2.ogg", "hover_ui.ogg", "destroy.ogg", "fail.ogg", "build_success.ogg",
                        "about_to_spawn.ogg", "collapse.ogg", "assign_success.ogg", "assign_success2.ogg",
@@ -103,7 +104,9 @@ void AddGameManagers()
                        "kill3.ogg", "Kill4.ogg", "killall.ogg"},
                       false)},
          {0.0f, 0.0f, 0.0f});
-    Make("Pause Manager", {Script("PlayerController"), AudioSource({"bgm_lose.ogg", "paper.ogg"}, false)},
+    Make("Pause Manager",
+         {Script("PlayerController"), Script("QuitConfirmationManager"), Script("HowToPlayManager"),
+          Script("CreditsManager"), AudioSource({"bgm_lose.ogg", "paper.ogg"}, false)},
          {0.0f, 0.0f, 0.0f});
 }
 
@@ -406,6 +409,7 @@ void BuildGameScene()
     AddFruletPool();
     AddGameHud();
     AddCinemaBars();
+    AddGameScreens();
     if (!scenes->SaveScene(scenes->scenePath)) {
         throw std::runtime_error("the game scene was not saved completely");
     }

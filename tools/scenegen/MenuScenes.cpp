@@ -13,23 +13,6 @@ namespace SceneGen {
 
 namespace {
 
-std::string Picture(const std::string& file, bool render) { return Texture("Texture2D", file, render); }
-std::string ButtonOf(const std::string& eventId, const std::string& file)
-{
-    return "{\"Name\":\"Button\"," + ButtonKeys(eventId, file) + "}";
-}
-std::string Text(const std::string& text, bool render, float scale, const std::string& color = "[1,1,1,1]")
-{
-    return "{\"Name\":\"Font\"," + FontKeys(text, render, scale, color) + "}";
-}
-
-// A picture of `width` interface units whose height keeps the image's
-// pixel aspect on a 16:9 window.
-float HeightFor(float width, int pixelsWide, int pixelsHigh)
-{
-    return width * static_cast<float>(pixelsHigh) / static_cast<float>(pixelsWide) * 16.0f / 9.0f;
-}
-
 void StartScene(const std::string& name)
 {
     SceneManager* scenes = SceneManager::GetInstance();
@@ -83,30 +66,33 @@ void AddMenuButtons()
 // page books share one frame.
 constexpr float pageWidth = 0.6f;
 const float pageHeight = HeightFor(pageWidth, 614, 384);
+constexpr float closeWidth = 0.07f;
+const float closeHeight = HeightFor(closeWidth, 256, 88);
+constexpr float closeX = pageWidth * 0.5f - 0.03f;
+const float closeY = pageHeight * 0.5f + 0.03f;
 
-void AddPages()
+void AddControlsPage()
 {
-    const float closeWidth = 0.07f;
-    const float closeHeight = HeightFor(closeWidth, 256, 88);
-    const float turnWidth = 0.08f;
-    const float turnHeight = HeightFor(turnWidth, 224, 88);
-    const float closeX = pageWidth * 0.5f - 0.03f;
-    const float closeY = pageHeight * 0.5f + 0.03f;
-    const float turnY = -pageHeight * 0.5f - 0.04f;
-
     MakeUI("ControlsPage", {Picture("ControlsPage.dds", false)}, 0.0f, 0.0f, pageWidth, pageHeight);
     MakeUI("ControlsCloseButton", {ButtonOf("Controls_Close", "BtnClose.dds")}, closeX, closeY, closeWidth,
            closeHeight);
+}
+
+}  // namespace
+
+void AddPageBooks(const std::string& closeEvent)
+{
+    const float turnWidth = 0.08f;
+    const float turnHeight = HeightFor(turnWidth, 224, 88);
+    const float turnY = -pageHeight * 0.5f - 0.04f;
     MakeUI("Credits1", {Picture("Credits1.dds", false)}, 0.0f, 0.0f, pageWidth, pageHeight);
     MakeUI("CreditsNext", {ButtonOf("CreditsNext", "BtnNext.dds")}, 0.2f, turnY, turnWidth, turnHeight);
     MakeUI("CreditsPrev", {ButtonOf("CreditsPrev", "BtnPrev.dds")}, -0.2f, turnY, turnWidth, turnHeight);
     MakeUI("HTP1", {Picture("HTP1.dds", false)}, 0.0f, 0.0f, pageWidth, pageHeight);
     MakeUI("NextButton", {ButtonOf("HTP_Next", "BtnNext.dds")}, 0.2f, turnY, turnWidth, turnHeight);
     MakeUI("PrevButton", {ButtonOf("HTP_Prev", "BtnPrev.dds")}, -0.2f, turnY, turnWidth, turnHeight);
-    MakeUI("CloseButton", {ButtonOf("HTP_Close", "BtnClose.dds")}, closeX, closeY, closeWidth, closeHeight);
+    MakeUI("CloseButton", {ButtonOf(closeEvent, "BtnClose.dds")}, closeX, closeY, closeWidth, closeHeight);
 }
-
-}  // namespace
 
 // The options panel of the main menu and the pause menu, laid over the
 // panel picture's value fields.
@@ -187,7 +173,8 @@ void BuildMainMenuScene()
     MakeUI("MainMenuBG", {Picture("MainMenuBG.dds", true)}, 0.0f, 0.0f, 1.0f, 1.0f);
     MakeUI("MainMenu", {Picture("MainMenuTitle.dds", true)}, -0.25f, 0.3f, 0.4f, HeightFor(0.4f, 768, 256));
     AddMenuButtons();
-    AddPages();
+    AddControlsPage();
+    AddPageBooks("HTP_Close");
     AddOptionsPanel();
     AddQuitConfirmation();
     MakeUI("DragScript", {Script("DragUIScript")}, 0.0f, 0.0f, 0.025f, 0.05f);

@@ -103,6 +103,23 @@ std::string FontKeys(const std::string& text, bool render, float scale, const st
            ",\"Position Offset\":[0,0],\"Scale Ratio\":[" + std::to_string(scale) + "," + std::to_string(scale) + "]";
 }
 
+std::string Picture(const std::string& file, bool render) { return Texture("Texture2D", file, render); }
+
+std::string ButtonOf(const std::string& eventId, const std::string& file)
+{
+    return "{\"Name\":\"Button\"," + ButtonKeys(eventId, file) + "}";
+}
+
+std::string Text(const std::string& text, bool render, float scale, const std::string& color)
+{
+    return "{\"Name\":\"Font\"," + FontKeys(text, render, scale, color) + "}";
+}
+
+float HeightFor(float width, int pixelsWide, int pixelsHigh)
+{
+    return width * static_cast<float>(pixelsHigh) / static_cast<float>(pixelsWide) * 16.0f / 9.0f;
+}
+
 std::string RowFontKeys(const std::string& text, const std::string& color, float rowWidth, float rowHeight, float size,
                         float offsetX, float offsetY)
 {

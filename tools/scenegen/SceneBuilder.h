@@ -36,6 +36,14 @@ std::string AudioSource(std::initializer_list<const char*> clips, bool is3D);
 std::string Texture(const char* kind, const std::string& file, bool render, float alpha = 1.0f, int folder = 1);
 std::string ButtonKeys(const std::string& eventId, const std::string& file, float shade = 1.0f);
 std::string FontKeys(const std::string& text, bool render, float scale, const std::string& color = "[1,1,1,1]");
+// Interface pieces: a picture of the game texture folder, a button with its
+// event id and image, a text.
+std::string Picture(const std::string& file, bool render);
+std::string ButtonOf(const std::string& eventId, const std::string& file);
+std::string Text(const std::string& text, bool render, float scale, const std::string& color = "[1,1,1,1]");
+// The height of a picture `width` interface units wide that keeps the
+// image's pixel aspect on a 16:9 window.
+float HeightFor(float width, int pixelsWide, int pixelsHigh);
 // Font keys for the text of a panel row, whose transform scale is the row's
 // size: the ratio undoes it, so the glyphs are drawn at `size`, the text
 // starting at `offsetX` (window widths) and its baseline at `offsetY`.

@@ -1,0 +1,233 @@
+#include "hover/GameLogicScript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "buildings/BuildingManager.h"
+#include "buildings/BuildingScript.h"
+#include "buildings/RoomGrid.h"
+#include "cinematics/CinematicScript.h"
+#include "frulets/FruletManager.h"
+#include "frulets/FruletScript.h"
+#include "hover/TrackMouseScript.h"
+#include "player/PlayerController.h"
+#include "render/FtFont.h"
+#include "render/Mesh2D.h"
+#include "render/Texture2D.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
+#include "script/RayCast.h"
+#include "turns/TurnManager.h"
+#include "ui/Button.h"
+#include "utility/GameData.h"
+
+using namespace Vantric;
+
+namespace {
+
+constexpr const char* hoverNames[5] = {"Spore Cleaning Room", "Farm", "Hospital", "Juicer", "Hammock"};
+constexpr float meterTextOffsetX = -0.1f;
+const std::set<int> skipRoomTriggers{1};
+const std::set<int> skipRoomsAndTriggers{1, 2};
+
+std::string OneDecimal(float value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+}  // namespace
+
+void GameLogicScript::Init()
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    text = scenes->FindEntity("popUpText");
+    if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
+        font->lineSpacing = 1.4f;
+        font->text.clear();
+        font->SetRender(true);
+    }
+    backdrop = scenes->FindEntity("popUpBackdrop");
+    if (Mesh2D* quad = backdrop ? backdrop->GetComponent<Mesh2D>() : nullptr) {
+        quad->Unsubscribe();
+        quad->Subscribe(backdropLayer);
+        quad->SetColor(0.0f, 0.0f, 0.0f, 0.5f);
+    }
+    shownText.clear();
+    ClearText();
+    buildingTemplate = Json::GetString(GameData::Read("BuildingHoverInfo.json")->Root(), "BuildingText");
+    fruletTemplate = Json::GetString(GameData::Read("FruletHoverInfo.json")->Root(), "FruletText");
+    const auto working = GameData::Read("WorkingInfo.json");
+    const char* workKeys[7] = {"Build", "Idle", "Alcove", "Farm", "Hospital", "Juicer", "Hammock"};
+    workTexts.clear();
+    for (int kind = -2; kind <= 4; ++kind) {
+        workTexts[kind] = Json::GetString(working->Root(), workKeys[kind + 2]);
+    }
+    meterBar = scenes->FindEntity("MeterBar");
+    lastHit.reset();
+    uiHovered = false;
+}
+
+void GameLogicScript::Exit()
+{
+    if (Texture2D* picture = backdrop ? backdrop->GetComponent<Texture2D>() : nullptr) {
+        picture->SetRender(false);
+    }
+}
+
+void GameLogicScript::OnPause() { ClearText(); }
+
+void GameLogicScript::ClearText()
+{
+    SetText("");
+    if (Transform* transform = backdrop ? backdrop->GetComponent<Transform>() : nullptr) {
+        transform->scale = {0.0f, 0.0f, 1.0f};
+    }
+    shownText.clear();
+}
+
+void GameLogicScript::SetText(const std::string& contents)
+{
+    if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
+        font->text = contents;
+    }
+}
+
+const std::string& GameLogicScript::Text() const
+{
+    static const std::string none;
+    const FtFont* font = text ? text->GetComponent<FtFont>() : nullptr;
+    return font != nullptr ? font->text : none;
+}
+
+void GameLogicScript::SetPointerOffsetX(float offset)
+{
+    if (TrackMouseScript* follower = text ? text->GetComponent<TrackMouseScript>() : nullptr) {
+        follower->offsetX = offset;
+    }
+}
+
+void GameLogicScript::Update()
+{
+    const PlayerController* player = PlayerController::Peek();
+    if (CinematicScript::running || (player != nullptr && player->won)) {
+        ClearText();
+        return;
+    }
+    const Button* meter = meterBar ? meterBar->GetComponent<Button>() : nullptr;
+    if (meter != nullptr && meter->hovered) {
+        const TurnManager* turns = TurnManager::Peek();
+        const FruletManager* frulets = FruletManager::Peek();
+        const float cleaning = frulets != nullptr ? frulets->cleaningTotal : 0.0f;
+        if (turns != nullptr) {
+            SetText(MeterText(turns->infectionRate, cleaning, turns->infection, turns->nextThreshold));
+        }
+        SetPointerOffsetX(meterTextOffsetX);
+        lastHit.reset();
+    } else if (!uiHovered) {
+        SetPointerOffsetX(0.0f);
+        const std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&skipRoomTriggers);
+        if (hit != nullptr && hit != lastHit.lock()) {
+            const FruletScript* frulet = hit->GetComponent<FruletScript>();
+            const BuildingScript* room = hit->GetComponent<BuildingScript>();
+            if (frulet != nullptr && frulet->alive) {
+                ShowFrulet(*frulet);
+            } else if (room != nullptr) {
+                ShowRoom(*room);
+            } else {
+                SetText("");
+            }
+        } else if (hit == nullptr) {
+            SetText("");
+        }
+        lastHit = hit;
+    } else {
+        SetPointerOffsetX(0.0f);
+        lastHit.reset();
+    }
+    if (Text() != shownText) {
+        SizeBackdrop();
+    }
+}
+
+void GameLogicScript::SizeBackdrop()
+{
+    shownText = Text();
+    Transform* transform = backdrop ? backdrop->GetComponent<Transform>() : nullptr;
+    if (transform == nullptr) {
+        return;
+    }
+    if (shownText.empty()) {
+        transform->scale = {0.0f, 0.0f, 1.0f};
+        return;
+    }
+    int lines = 1;
+    std::size_t longest = 0;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i <= shownText.size(); ++i) {
+        if (i == shownText.size() || shownText[i] == '\n') {
+            longest = std::max(longest, i - lineStart);
+            lineStart = i + 1;
+            lines += i < shownText.size() ? 1 : 0;
+        }
+    }
+    const float width = static_cast<float>(longest) * charWidth;
+    const float height = static_cast<float>(lines) * lineHeight;
+    transform->scale = {width, height, 1.0f};
+    const TrackMouseScript* textFollower = text ? text->GetComponent<TrackMouseScript>() : nullptr;
+    if (TrackMouseScript* follower = backdrop->GetComponent<TrackMouseScript>()) {
+        follower->offsetX = width * 0.5f - charWidth + (textFollower != nullptr ? textFollower->offsetX : 0.0f);
+        follower->offsetY = lineHeight - height * 0.5f;
+    }
+}
+
+std::string GameLogicScript::Fill(std::string text, const std::string* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::string placeholder = "%" + std::to_string(i + 1);
+        if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
+            text.replace(at, placeholder.size(), values[i]);
+        }
+    }
+    return text;
+}
+
+void GameLogicScript::ShowFrulet(const FruletScript& frulet)
+{
+    const auto work = workTexts.find(frulet.workKind);
+    // "%2" is not used by the Frulet template.
+    const std::string values[4] = {frulet.fruletName, "%2", std::to_string(frulet.infectionStage),
+                                   work != workTexts.end() ? work->second : ""};
+    SetText(Fill(fruletTemplate, values, 4));
+}
+
+void GameLogicScript::ShowRoom(const BuildingScript& room)
+{
+    const int type = std::clamp(room.type, 0, 4);
+    const int places = (RoomGrid::TwoWorkers(type) ? 2 : 1) - room.workers;
+    char output[64];
+    std::snprintf(output, sizeof output, "%f", room.output);
+    int bonus = 0;
+    if (BuildingManager* buildings = BuildingManager::Peek(); buildings != nullptr && room.workers > 0) {
+        bonus = buildings->AdjacencyCount(room.Key(), true, false, false);
+    }
+    const std::string values[4] = {hoverNames[type], std::to_string(places), std::string(output).substr(0, 4),
+                                   std::to_string(bonus)};
+    SetText(Fill(buildingTemplate, values, 4));
+}
+
+std::string GameLogicScript::MeterText(float infectionRate, float cleaning, float infection, float threshold)
+{
+    return "Infection rate: " + OneDecimal(infectionRate - cleaning) + "\nCleaning rate: " + OneDecimal(cleaning) +
+           "\nCurrent infection: " + OneDecimal(infection) + "\nThreshold needed: " + OneDecimal(threshold);
+}
+
+void GameLogicScript::OnRightMouseDown(unsigned, int, int)
+{
+    const std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&skipRoomsAndTriggers);
+    if (FruletScript* frulet = hit ? hit->GetComponent<FruletScript>() : nullptr; frulet != nullptr && frulet->alive) {
+        frulet->Poke();
+    }
+}

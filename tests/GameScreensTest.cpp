@@ -1,0 +1,655 @@
+// The game scene's screens and the rules around them: the objective chain
+// and its tutorial pop-ups, the unlock order of the room types, the pause
+// menu, the end screens with the lose music, the hover pop-up, the music
+// cross-fade and the saved volumes. Sounds are rendered through the
+// loopback output and measured.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AudioLevels.h"
+#include "EngineHarness.h"
+#include "RenderHelpers.h"
+#include "ResourceSandbox.h"
+#include "SampleState.h"
+#include "audio/AudioEngine.h"
+#include "audio/AudioManagerScript.h"
+#include "audio/AudioSource.h"
+#include "buildings/BuildingScript.h"
+#include "cinematics/CinematicScript.h"
+#include "core/GameEngine.h"
+#include "core/GameStateManager.h"
+#include "core/ResourceManager.h"
+#include "frulets/FruletManager.h"
+#include "frulets/FruletScript.h"
+#include "hover/GameLogicScript.h"
+#include "menus/OptionsPanel.h"
+#include "platform/PlatformWindow.h"
+#include "player/PlayerController.h"
+#include "progression/ProgressionManager.h"
+#include "render/FtFont.h"
+#include "render/GeometryArithmetic.h"
+#include "render/Texture2D.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
+#include "scene/Transform.h"
+#include "script/ScreenFader.h"
+#include "turns/TurnManager.h"
+#include "ui/Button.h"
+#include "ui/UIManager.h"
+
+using namespace Vantric;
+
+namespace {
+
+// The engine on the game's own resource tree (in a sandbox, so the options'
+// writes stay there) in a small window, sounds on the loopback output, at
+// 50 ms frames.
+class GameScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sandbox.UseGameTree();
+        // A small window renders the game scene quickly; screenshots get
+        // the game's own size.
+        if (std::getenv("VANTRIC_SHOTS") == nullptr) {
+            std::ofstream(OptionsPanel::configPath)
+                << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+                << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        }
+        SampleState::GetInstance()->tutorial = tutorial;
+        SampleState::GetInstance()->hardMode = false;
+        GameStateManager::initialState = SampleState::GetInstance();
+        harness = std::make_unique<Testing::EngineHarness>();
+        ASSERT_TRUE(harness->initResult);
+        AudioEngine* audio = AudioEngine::GetInstance();
+        audio->Free();
+        audio->soundOptions.output = Platform::SoundOutput::Loopback;
+        audio->Init();
+    }
+
+    void TearDown() override
+    {
+        harness.reset();
+        GameStateManager::initialState = nullptr;
+    }
+
+    void Load(const std::string& scene)
+    {
+        ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + scene;
+        for (int i = 0; i < 4; ++i) {
+            harness->Pass(50);
+        }
+        ASSERT_EQ(SceneManager::GetInstance()->scenePath, ResourceManager::GetFolder(ResourceFolder::Levels) + scene);
+    }
+
+    // The game scene, past its intro.
+    void LoadGame()
+    {
+        Load("sceneGamenew.json");
+        for (int i = 0; i < 2000 && CinematicScript::running; ++i) {
+            harness->Pass(50);
+        }
+        ASSERT_FALSE(CinematicScript::running);
+        Frames(2);
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            harness->Pass(50);
+        }
+    }
+
+    static std::shared_ptr<Entity> Find(const std::string& name)
+    {
+        auto entity = SceneManager::GetInstance()->FindEntity(name);
+        EXPECT_NE(entity, nullptr) << name;
+        return entity;
+    }
+
+    // What a click on the button raises, then one frame.
+    void Press(const std::string& name)
+    {
+        auto entity = Find(name);
+        ASSERT_TRUE(entity->GetComponent<Button>()->interactable) << name << " is disabled";
+        UIManager::GetInstance()->ButtonPressed.Invoke(entity);
+        Frames(1);
+    }
+
+    void Key(unsigned virtualKey)
+    {
+        harness->Post(Platform::WM_KEYDOWN, virtualKey, 0);
+        harness->Post(Platform::WM_KEYUP, virtualKey, 0xC0000000);
+        Frames(2);
+    }
+
+    static bool Shown(const std::string& name)
+    {
+        const auto entity = Find(name);
+        if (const Button* button = entity->GetComponent<Button>()) {
+            return button->render && button->interactable;
+        }
+        if (const Texture2D* picture = entity->GetComponent<Texture2D>()) {
+            return picture->render;
+        }
+        return entity->GetComponent<FtFont>()->render;
+    }
+
+    static std::string Picture(const std::string& name) { return Find(name)->GetComponent<Texture2D>()->fileName; }
+    static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<FtFont>()->text; }
+    static bool Paused() { return ScriptsHandler::GetInstance()->paused; }
+
+    // Optional look at the window: VANTRIC_SHOTS=<folder>.
+    static void Shot(const std::string& name)
+    {
+        if (const char* folder = std::getenv("VANTRIC_SHOTS")) {
+            std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str());
+        }
+    }
+
+    std::vector<float> Render(double seconds)
+    {
+        std::vector<float> mix(static_cast<std::size_t>(Testing::Frames(seconds)) * 2);
+        AudioEngine::GetInstance()->soundSystem->Render(mix.data(), Testing::Frames(seconds));
+        return mix;
+    }
+
+    // Opens floor 2 or 3 the way play does: the infection falls below its mark.
+    void OpenFloor(int floor)
+    {
+        TurnManager* turns = TurnManager::Peek();
+        // Half a unit below: the infection still rises a little in the frame.
+        turns->infection = turns->nextThreshold - 0.5f;
+        for (int i = 0; i < 10 && !turns->FloorOpen(floor); ++i) {
+            harness->Pass(50);
+        }
+        ASSERT_TRUE(turns->FloorOpen(floor));
+    }
+
+    void WaitForNotepad()
+    {
+        const ProgressionManager* progression = ProgressionManager::Peek();
+        for (int i = 0; i < 200 && (progression->shaking || progression->slidingOut || progression->slidingIn); ++i) {
+            harness->Pass(50);
+        }
+    }
+
+    bool tutorial = true;
+    Testing::ResourceSandbox sandbox;
+    std::unique_ptr<Testing::EngineHarness> harness;
+};
+
+class GameScreensWithoutTutorial : public GameScreens {
+protected:
+    GameScreensWithoutTutorial() { tutorial = false; }
+};
+
+// One event of play and what the notepad, the locks and the pop-up show
+// after it.
+struct ChainStep {
+    const char* event;
+    int step;
+    bool farm, hospital, juicer, hammock;  // unlocked
+};
+
+void Happen(const char* event, ProgressionManager& progression, FruletManager& frulets)
+{
+    const std::string what = event;
+    // The Frulet scripts advance on these steps only.
+    if (what == "cleaning room built" && progression.step == 1) {
+        progression.Advance();
+    } else if (what == "cleaner starts" && progression.step == 2) {
+        progression.Advance();
+    } else if (what == "farmer starts" && progression.step == 3) {
+        progression.Advance();
+    } else if (what == "ten Frulets") {
+        while (frulets.LivingCount() < 10) {
+            frulets.SpawnFrulet();
+        }
+    } else if (what == "four links") {
+        progression.adjacencyCount = 4;
+        progression.CompleteAdjacencyObjective();
+    }
+}
+
+}  // namespace
+
+// The whole chain in order, with and without the pop-ups: the same steps and
+// unlocks, but only the tutorial pauses the game and shows "TutN.dds".
+TEST_F(GameScreens, ObjectiveChainStepByStepWithTheTutorial)
+{
+    LoadGame();
+    ProgressionManager* progression = ProgressionManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    const ChainStep chain[] = {
+        {"start", 1, false, false, false, false},
+        {"cleaning room built", 2, false, false, false, false},
+        {"cleaner starts", 3, true, false, false, false},
+        {"farmer starts", 4, true, false, false, false},
+        {"floor 2", 5, true, true, false, false},
+        {"floor 3", 6, true, true, false, false},
+        {"ten Frulets", 7, true, true, true, false},
+        {"four links", 8, true, true, true, true},
+    };
+    for (const ChainStep& expected : chain) {
+        const std::string event = expected.event;
+        if (event == "floor 2" || event == "floor 3") {
+            OpenFloor(event == "floor 2" ? 2 : 3);
+        } else {
+            Happen(expected.event, *progression, *frulets);
+        }
+        Frames(2);
+        EXPECT_EQ(progression->step, expected.step) << event;
+        EXPECT_TRUE(progression->popupOpen) << event;
+        EXPECT_TRUE(Paused()) << event << ": a pop-up pauses the game";
+        EXPECT_TRUE(Shown("Tutorial Popup")) << event;
+        EXPECT_TRUE(Shown("Close Popup")) << event;
+        EXPECT_EQ(Picture("Tutorial Popup"), "Tut" + std::to_string(expected.step) + ".dds") << event;
+        Shot("tutorial-" + std::to_string(expected.step));
+        EXPECT_EQ(!progression->IsLocked(1), expected.farm) << event;
+        EXPECT_EQ(!progression->IsLocked(2), expected.hospital) << event;
+        EXPECT_EQ(!progression->IsLocked(3), expected.juicer) << event;
+        EXPECT_EQ(!progression->IsLocked(4), expected.hammock) << event;
+        Press("Close Popup");
+        Frames(1);
+        EXPECT_FALSE(Shown("Tutorial Popup")) << event;
+        EXPECT_FALSE(Paused()) << event;
+    }
+    WaitForNotepad();
+    EXPECT_EQ(Picture("Objective Notepad"), "Objective6.dds") << "the last objective: clean the pot";
+}
+
+TEST_F(GameScreensWithoutTutorial, ObjectiveChainStepByStepWithoutPopups)
+{
+    LoadGame();
+    ProgressionManager* progression = ProgressionManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    EXPECT_EQ(progression->step, 1);
+    EXPECT_EQ(Picture("Objective Notepad"), "Objective0.dds");
+    for (const char* event : {"cleaning room built", "cleaner starts", "farmer starts"}) {
+        Happen(event, *progression, *frulets);
+        Frames(1);
+    }
+    EXPECT_EQ(progression->step, 4);
+    EXPECT_FALSE(progression->IsLocked(1));
+    WaitForNotepad();
+    EXPECT_EQ(Picture("Objective Notepad"), "Objective3.dds") << "the notepad slid in with the next objective";
+    OpenFloor(2);
+    EXPECT_EQ(progression->step, 5);
+    EXPECT_FALSE(progression->IsLocked(2));
+    EXPECT_FALSE(progression->popupOpen);
+    EXPECT_FALSE(Paused()) << "without the tutorial the game never pauses by itself";
+    EXPECT_FALSE(Shown("Tutorial Popup"));
+}
+
+// With the tutorial a floor opening forces the step; opening floor 2 before
+// the farm objective must not leave the Farm locked for good.
+TEST_F(GameScreens, AFloorOpeningEarlyStillUnlocksTheFarm)
+{
+    LoadGame();
+    ProgressionManager* progression = ProgressionManager::Peek();
+    Press("Close Popup");
+    ASSERT_EQ(progression->step, 1);
+    OpenFloor(2);
+    EXPECT_EQ(progression->step, 5);
+    EXPECT_FALSE(progression->IsLocked(1)) << "no later step opens the Farm";
+    EXPECT_FALSE(progression->IsLocked(2));
+}
+
+TEST_F(GameScreensWithoutTutorial, JuicerAndHammockWaitForTheirObjectives)
+{
+    LoadGame();
+    ProgressionManager* progression = ProgressionManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    progression->adjacencyCount = 4;
+    progression->CompleteAdjacencyObjective();
+    EXPECT_TRUE(progression->IsLocked(4)) << "the adjacency objective waits for the ten Frulets";
+    EXPECT_TRUE(progression->adjacencyPending);
+
+    // Eight Frulets at most live until floor 2 opens.
+    for (int i = 0; i < 12; ++i) {
+        frulets->SpawnFrulet();
+    }
+    EXPECT_LT(frulets->LivingCount(), 10);
+    EXPECT_TRUE(progression->IsLocked(3)) << "the Juicer needs ten Frulets alive at once";
+    OpenFloor(2);
+    while (frulets->LivingCount() < 10) {
+        frulets->SpawnFrulet();
+    }
+    EXPECT_FALSE(progression->IsLocked(3));
+    EXPECT_TRUE(progression->IsLocked(4)) << "the Hammock opens once the notepad is back";
+    WaitForNotepad();
+    Frames(1);
+    WaitForNotepad();
+    EXPECT_FALSE(progression->IsLocked(4));
+    // Start, floor 2, ten Frulets, four links: one step each.
+    EXPECT_EQ(progression->step, 4);
+}
+
+TEST_F(GameScreensWithoutTutorial, TTurnsThePopupsOnForTheFollowingSteps)
+{
+    LoadGame();
+    ProgressionManager* progression = ProgressionManager::Peek();
+    ASSERT_EQ(progression->step, 1);
+    EXPECT_FALSE(Shown("Tutorial Popup"));
+    Key('T');
+    EXPECT_TRUE(progression->tutorial);
+    progression->Advance();
+    Frames(2);
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(Shown("Tutorial Popup"));
+    EXPECT_EQ(Picture("Tutorial Popup"), "Tut2.dds");
+}
+
+TEST_F(GameScreensWithoutTutorial, ThePlayClockStandsStillDuringACinematic)
+{
+    LoadGame();
+    ProgressionManager* progression = ProgressionManager::Peek();
+    Frames(10);
+    const float before = progression->playTime;
+    EXPECT_GT(before, 0.5f);
+    CinematicScript::running = true;
+    Frames(10);
+    EXPECT_FLOAT_EQ(progression->playTime, before);
+    CinematicScript::running = false;
+    Frames(10);
+    EXPECT_NEAR(progression->playTime, before + 0.5f, 1e-3);
+}
+
+// Escape pauses with the menu; its sub-screens come and go; Escape and the
+// resume button go back to play.
+TEST_F(GameScreensWithoutTutorial, PauseMenuAndItsScreens)
+{
+    LoadGame();
+    ASSERT_TRUE(Shown("Pause Button"));
+    Key(Platform::VK_ESCAPE);
+    ASSERT_TRUE(Paused());
+    for (const char* name : {"DarkOverlay", "Pause Background", "BrakeTime", "ResumeButton", "RestartButton", "Quit",
+                             "HTPButton", "OptionButton", "Credits", "Timer", "Normal Hard"}) {
+        EXPECT_TRUE(Shown(name)) << name;
+    }
+    EXPECT_FALSE(Shown("Pause Button"));
+    EXPECT_EQ(TextOf("Timer").rfind("Current Time: 00:0", 0), 0u) << TextOf("Timer");
+    EXPECT_EQ(TextOf("Normal Hard"), "Normal");
+
+    Press("OptionButton");
+    EXPECT_TRUE(Shown("OptionBKG"));
+    EXPECT_FALSE(Find("ResumeButton")->GetComponent<Button>()->interactable);
+    Press("OptionMSLeft");
+    EXPECT_EQ(TextOf("OptionMSValue"), "90%");
+    Press("OptionCloseButton");
+    EXPECT_FALSE(Shown("OptionBKG"));
+    EXPECT_TRUE(Shown("BrakeTime"));
+    EXPECT_TRUE(Shown("ResumeButton")) << "the pause menu answers again";
+
+    Press("HTPButton");
+    EXPECT_TRUE(Shown("HTP1"));
+    Press("NextButton");
+    EXPECT_EQ(Picture("HTP1"), "HTP2.dds") << "the page buttons work while paused";
+    Key(Platform::VK_ESCAPE);
+    EXPECT_FALSE(Shown("HTP1")) << "Escape closes the pages first";
+    EXPECT_TRUE(Paused());
+
+    Press("Quit");
+    EXPECT_TRUE(Shown("Really Quit"));
+    Press("No Button");
+    EXPECT_FALSE(Shown("Really Quit"));
+    EXPECT_TRUE(Shown("ResumeButton"));
+
+    Key(Platform::VK_ESCAPE);
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(Shown("Pause Button"));
+    EXPECT_FALSE(Shown("Pause Background"));
+    EXPECT_FALSE(Shown("DarkOverlay"));
+    EXPECT_FALSE(Shown("ResumeButton"));
+}
+
+TEST_F(GameScreensWithoutTutorial, RestartAsksFirstAndRKeyDoesNot)
+{
+    LoadGame();
+    Press("Pause Button");
+    ASSERT_TRUE(Paused());
+    Press("RestartButton");
+    EXPECT_TRUE(Shown("Really Restart"));
+    EXPECT_FALSE(Shown("Really Quit"));
+    Press("Yes Button");
+    EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene);
+
+    GameEngine::GetInstance()->fader->target.clear();
+    // A mark on this game's clock that a new game does not carry.
+    ProgressionManager::Peek()->playTime = 1000.0f;
+    Key('R');
+    EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene) << "R restarts at once";
+    for (int i = 0; i < 200 && ProgressionManager::Peek()->playTime >= 1000.0f; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_LT(ProgressionManager::Peek()->playTime, 1000.0f) << "the game scene was loaded again";
+    Frames(5);
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(PlayerController::Peek()->paused);
+    EXPECT_TRUE(Shown("Pause Button"));
+}
+
+// Losing shows the lose screen, plays its music once and keeps only Restart
+// and Quit, side by side where Options and Restart were.
+TEST_F(GameScreensWithoutTutorial, LosingShowsTheLoseScreenAndPlaysItsMusicOnce)
+{
+    LoadGame();
+    const glm::vec3 option = Find("OptionButton")->GetComponent<Transform>()->position;
+    const glm::vec3 restart = Find("RestartButton")->GetComponent<Transform>()->position;
+    PlayerController::Peek()->lost = true;
+    Frames(3);
+    ASSERT_TRUE(Paused());
+    EXPECT_TRUE(Shown("WinBackground"));
+    EXPECT_TRUE(Shown("Lose Text"));
+    EXPECT_FALSE(Shown("Win Text"));
+    EXPECT_FALSE(Shown("ResumeButton"));
+    EXPECT_FALSE(Shown("OptionButton"));
+    EXPECT_FALSE(Shown("Pause Background"));
+    EXPECT_TRUE(Shown("RestartButton"));
+    EXPECT_TRUE(Shown("Quit"));
+    const glm::vec3 restartNow = Find("RestartButton")->GetComponent<Transform>()->position;
+    const glm::vec3 quitNow = Find("Quit")->GetComponent<Transform>()->position;
+    EXPECT_FLOAT_EQ(restartNow.x, option.x + 0.05f);
+    EXPECT_FLOAT_EQ(restartNow.y, option.y);
+    EXPECT_FLOAT_EQ(quitNow.x, restart.x + 0.05f);
+    EXPECT_FLOAT_EQ(quitNow.y, restart.y);
+
+    AudioEngine* audio = AudioEngine::GetInstance();
+    const int plays = audio->nextChannelId;
+    Frames(20);
+    EXPECT_EQ(audio->nextChannelId, plays) << "the lose music started again";
+    EXPECT_EQ(Find("RestartButton")->GetComponent<Transform>()->position.x, restartNow.x) << "moved once";
+    EXPECT_GT(Testing::Level(Render(0.5)), 0.01f) << "the lose music is heard";
+    Shot("lose");
+
+    Press("Quit");
+    Press("No Button");
+    EXPECT_FALSE(Shown("ResumeButton")) << "no way back into a lost game";
+    EXPECT_FALSE(Shown("OptionButton"));
+    Key(Platform::VK_ESCAPE);
+    EXPECT_TRUE(Paused()) << "Escape does not leave the end screen";
+}
+
+TEST_F(GameScreensWithoutTutorial, WinningShowsTheTimeSpent)
+{
+    LoadGame();
+    Frames(20);
+    PlayerController::Peek()->won = true;
+    Frames(3);
+    EXPECT_TRUE(Shown("Win Text"));
+    EXPECT_FALSE(Shown("Lose Text"));
+    EXPECT_EQ(TextOf("Timer"), "   Time Spent: 00:01");
+    Shot("win");
+}
+
+TEST(PlayerControllerRules, FormatTime)
+{
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.0f, "00:00"}, Case{9.9f, "00:09"}, Case{59.0f, "00:59"}, Case{60.0f, "01:00"},
+                          Case{599.0f, "09:59"}, Case{3599.0f, "59:59"}, Case{3600.0f, "1:00:00"},
+                          Case{3725.0f, "1:02:05"}, Case{-3.0f, "00:00"}}) {
+        EXPECT_EQ(PlayerController::FormatTime(c.seconds), c.text) << c.seconds;
+    }
+}
+
+// The hover pop-up over rooms and Frulets, and its backdrop.
+TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
+{
+    LoadGame();
+    GameLogicScript* hover = GameLogicScript::Peek();
+    BuildingScript* cleaning = Find("Building 110")->GetComponent<BuildingScript>();
+    cleaning->type = 0;
+    cleaning->workers = 1;
+    cleaning->output = 1.5f;
+    hover->ShowRoom(*cleaning);
+    EXPECT_EQ(hover->Text(), "Spore Cleaning Room\nFree places: 1\nOutput per turn: 1.50\nAdjacency bonus: 0");
+    BuildingScript* hospital = Find("Building 122")->GetComponent<BuildingScript>();
+    hospital->type = 2;
+    hospital->workers = 0;
+    hover->ShowRoom(*hospital);
+    EXPECT_NE(hover->Text().find("Free places: 1"), std::string::npos) << hover->Text();
+
+    const FruletScript* frulet = FruletManager::Peek()->frulets.front()->GetComponent<FruletScript>();
+    ASSERT_EQ(frulet->workKind, -1);
+    hover->ShowFrulet(*frulet);
+    EXPECT_EQ(hover->Text(), frulet->fruletName + "\nInfection stage: 0 of 3\nIdling");
+
+    // As while a build button is hovered: the building manager's text stays.
+    hover->uiHovered = true;
+    hover->SetText("one\nthree\nlonger line");
+    hover->Update();
+    const Transform* backdrop = Find("popUpBackdrop")->GetComponent<Transform>();
+    EXPECT_FLOAT_EQ(backdrop->scale.y, 0.12f);
+    EXPECT_FLOAT_EQ(backdrop->scale.x, 11 * GameLogicScript::charWidth);
+}
+
+TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointerArrived)
+{
+    LoadGame();
+    FruletScript* frulet = FruletManager::Peek()->frulets.front()->GetComponent<FruletScript>();
+    // Let it stand still where the pointer can find it.
+    frulet->moveSpeed = 0.0f;
+    Frames(40);
+    const glm::vec3 at = frulet->owner->GetComponent<Transform>()->position + glm::vec3(0.0f, 0.12f, 0.0f);
+    const auto [x, y] = Testing::ProjectToWindow(*GeometryArithmetic::GetInstance()->activeCamera, at);
+    harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
+    GameLogicScript* hover = GameLogicScript::Peek();
+    for (int i = 0; i < 5 && hover->Text().empty(); ++i) {
+        harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
+        Frames(1);
+    }
+    ASSERT_EQ(hover->Text().rfind(frulet->fruletName, 0), 0u) << "at " << x << "," << y << ": " << hover->Text();
+    const std::string arrived = hover->Text();
+    frulet->infectionStage = 2;
+    harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
+    Frames(3);
+    EXPECT_EQ(hover->Text(), arrived) << "the text is not rebuilt while the same Frulet stays hovered";
+    Shot("hover");
+}
+
+TEST(GameLogicRules, MeterTextHasOneDecimal)
+{
+    EXPECT_EQ(GameLogicScript::MeterText(12.5f, 15.5f, 17.25f, 15.0f),
+              "Infection rate: -3.0\nCleaning rate: 15.5\nCurrent infection: 17.2\nThreshold needed: 15.0");
+}
+
+// A cross-fade asked for during another starts from the volume reached and
+// plays only the newer track; the music then returns to the player's volume.
+TEST(GameAudio, ACrossfadeDuringAnotherRestartsFromTheCurrentVolume)
+{
+    AudioEngine* audio = AudioEngine::GetInstance();
+    audio->soundOptions.output = Platform::SoundOutput::Loopback;
+    audio->Init();
+    auto render = [audio](double seconds) {
+        std::vector<float> mix(static_cast<std::size_t>(Testing::Frames(seconds)) * 2);
+        audio->soundSystem->Render(mix.data(), Testing::Frames(seconds));
+        return mix;
+    };
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->Init();
+    auto desk = scenes->CreateEntity("Desk", false);
+    auto* source = desk->AddComponent<AudioSource>();
+    source->clips = {{"first", Testing::toneMono}, {"second", Testing::toneShort}, {"third", Testing::toneStereo}};
+    auto* music = desk->AddComponent<AudioManagerScript>();
+
+    music->PlayMusic("first", 1.0f);
+    render(0.1);
+    const float full = Testing::Level(render(0.2));
+    EXPECT_NEAR(full, Testing::toneRms, 0.01f);
+
+    music->CrossfadeTo("second", 1.0f);
+    music->StepFade(1.0f);
+    EXPECT_FLOAT_EQ(audio->musicVolume, 0.5f);
+    render(0.1);  // the mixer ramps volume changes
+    EXPECT_NEAR(Testing::Level(render(0.2)), 0.5f * full, 0.01f);
+
+    music->CrossfadeTo("third", 1.0f);
+    EXPECT_FLOAT_EQ(music->fadeVolume, 0.5f) << "starts from the volume reached";
+    EXPECT_EQ(music->nextTrack, "third");
+    music->StepFade(0.5f);
+    EXPECT_FLOAT_EQ(audio->musicVolume, 0.25f);
+    music->StepFade(0.6f);
+    EXPECT_EQ(music->musicTrack, "third") << "the newer track replaced the pending one";
+    for (int i = 0; i < 10 && music->fading; ++i) {
+        music->StepFade(0.5f);
+    }
+    EXPECT_FALSE(music->fading);
+    EXPECT_FLOAT_EQ(audio->musicVolume, 1.0f) << "back to the player's music volume";
+    render(0.1);
+    const std::vector<float> mix = render(0.3);
+    EXPECT_NEAR(Testing::Frequency(mix, 1), 660.0f, 20.0f) << "the third track plays";
+    EXPECT_NEAR(Testing::Rms(mix, 1), Testing::toneRms, 0.02f);
+}
+
+// The volumes chosen last time are in force at start: the menu music plays
+// at its clip volume times the saved master volume.
+TEST(GameAudio, TheMenuMusicPlaysAtItsVolumeUnderTheSavedMaster)
+{
+    Testing::ResourceSandbox sandbox;
+    sandbox.UseGameTree();
+    std::ofstream(OptionsPanel::configPath)
+        << R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick","MasterVolume":0.5})";
+    GameStateManager::initialState = SampleState::GetInstance();
+    float menuLevel = 0.0f;
+    float reference = 0.0f;
+    {
+        Testing::EngineHarness harness;
+        ASSERT_TRUE(harness.initResult);
+        AudioEngine* audio = AudioEngine::GetInstance();
+        EXPECT_FLOAT_EQ(audio->masterVolume, 0.5f);
+        EXPECT_FLOAT_EQ(audio->musicVolume, 1.0f) << "a missing key keeps the default";
+        audio->Free();
+        audio->soundOptions.output = Platform::SoundOutput::Loopback;
+        audio->Init();
+        ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + "MainMenu.json";
+        for (int i = 0; i < 4; ++i) {
+            harness.Pass(50);
+        }
+        std::vector<float> mix(static_cast<std::size_t>(Testing::Frames(1.0)) * 2);
+        audio->soundSystem->Render(mix.data(), Testing::Frames(1.0));
+        menuLevel = Testing::Level(mix);
+
+        // The same clip from its start at full volume.
+        audio->StopAll();
+        audio->SetMasterVolume(1.0f);
+        AudioSource reference1;
+        reference1.clips = {{"title", ResourceManager::GetFolder(ResourceFolder::Sounds) + "bgm_title.ogg"}};
+        reference1.PlayLoop("title", false, glm::vec3(0.0f), 1.0f, 1.0f);
+        audio->soundSystem->Render(mix.data(), Testing::Frames(1.0));
+        reference = Testing::Level(mix);
+    }
+    GameStateManager::initialState = nullptr;
+    ASSERT_GT(reference, 0.01f);
+    EXPECT_NEAR(menuLevel / reference, 0.5f, 0.03f);
+}
