@@ -55,6 +55,8 @@ protected:
         GameRandom::Seed(11);
         GameStateManager::initialState = SampleState::GetInstance();
         SampleState::GetInstance()->hardMode = false;
+        // The tutorial's cards would pause the play these tests drive.
+        SampleState::GetInstance()->tutorial = false;
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
         harness->SettlePointer();
