@@ -409,9 +409,7 @@ TEST_F(GameScreensWithoutTutorial, PauseMenuAndItsScreens)
     EXPECT_FALSE(Shown("ResumeButton"));
 }
 
-// Off: reloading the game scene corrupts the heap since the cinematics and
-// frame-cost work joined the screens (glibc aborts in malloc); cause open.
-TEST_F(GameScreensWithoutTutorial, DISABLED_RestartAsksFirstAndRKeyDoesNot)
+TEST_F(GameScreensWithoutTutorial, RestartAsksFirstAndRKeyDoesNot)
 {
     LoadGame();
     Press("Pause Button");
@@ -431,6 +429,10 @@ TEST_F(GameScreensWithoutTutorial, DISABLED_RestartAsksFirstAndRKeyDoesNot)
         harness->Pass(50);
     }
     ASSERT_LT(ProgressionManager::Peek()->playTime, 1000.0f) << "the game scene was loaded again";
+    EXPECT_TRUE(CinematicScript::running) << "a new game opens with the intro";
+    for (int i = 0; i < 2000 && CinematicScript::running; ++i) {
+        harness->Pass(50);
+    }
     Frames(5);
     EXPECT_FALSE(Paused());
     EXPECT_FALSE(PlayerController::Peek()->paused);

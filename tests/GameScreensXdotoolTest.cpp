@@ -194,9 +194,7 @@ protected:
 
 }  // namespace
 
-// Off: its "R" restart reloads the game scene, which corrupts the heap since
-// the cinematics and frame-cost work joined the screens; cause open.
-TEST_F(GameScreensRealInput, DISABLED_FromTheSplashThroughTheMenuAndAGameToTheExit)
+TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
 {
     // The splash: Escape skips to the menu once the first second has run out.
     ASSERT_TRUE(PumpUntil([] { return Scene() == "splashscreen"; }, 20));

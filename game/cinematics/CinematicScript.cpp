@@ -117,6 +117,15 @@ void CinematicScript::Exit()
 {
     SetRunning(false);
     wonFlag = nullptr;
+    // "Game Manager" owns this script: a handle kept to it would keep the old
+    // scene's entity, and this script, alive after the scene is gone.
+    for (std::shared_ptr<Entity>* handle :
+         {&cineTop, &cineBottom, &cameraEntity, &gameManager, &tree, &leaves, &introFrulet}) {
+        handle->reset();
+    }
+    for (std::shared_ptr<Entity>& particles : winParticles) {
+        particles.reset();
+    }
 }
 
 void CinematicScript::SetRunning(bool value)
