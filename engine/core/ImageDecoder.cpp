@@ -38,6 +38,12 @@ std::uint32_t Read32BigEndian(const std::string& bytes, std::size_t at)
            static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]);
 }
 
+std::uint16_t Read16BigEndian(const std::string& bytes, std::size_t at)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    return static_cast<std::uint16_t>(b[0] << 8 | b[1]);
+}
+
 std::uint16_t Read16(const std::string& bytes, std::size_t at)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
@@ -182,6 +188,46 @@ std::string ImageDecoder::CheckBMP(const std::string& bytes)
     return {};
 }
 
+// stb_image trusts a Huffman table's code counts: more than 256 codes write
+// past its tables. Walks the segments, and the scans' data for the markers
+// inside, and checks every table as the decoder will read it.
+std::string ImageDecoder::CheckJPEG(const std::string& bytes)
+{
+    constexpr unsigned char defineHuffmanTables = 0xc4, endOfImage = 0xd9;
+    constexpr unsigned maxCodes = 256;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        const auto marker = static_cast<unsigned char>(bytes[at + 1]);
+        const bool segment = static_cast<unsigned char>(bytes[at]) == 0xff && marker != 0xff && marker != 0 &&
+                             marker != 0x01 && (marker < 0xd0 || marker > 0xd7);
+        if (!segment) {
+            ++at;  // scan data, a stuffed byte, a fill byte or a restart marker
+            continue;
+        }
+        if (marker == endOfImage) {
+            break;
+        }
+        const std::size_t length = Read16BigEndian(bytes, at + 2);
+        if (marker == defineHuffmanTables) {
+            long remaining = static_cast<long>(length) - 2;
+            std::size_t table = at + 4;
+            while (remaining > 0 && table + 17 <= bytes.size()) {
+                unsigned codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i) {
+                    codes += static_cast<unsigned char>(bytes[table + i]);
+                }
+                if (codes > maxCodes) {
+                    return "JPEG Huffman table with " + std::to_string(codes) + " codes";
+                }
+                remaining -= static_cast<long>(17 + codes);
+                table += 17 + codes;
+            }
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
 std::string ImageDecoder::CheckHeader(const std::string& bytes)
 {
     if (StartsWith(bytes, "DDS ", 4)) {
@@ -192,6 +238,11 @@ std::string ImageDecoder::CheckHeader(const std::string& bytes)
     }
     if (StartsWith(bytes, "BM", 2)) {
         return CheckBMP(bytes);
+    }
+    if (StartsWith(bytes, "\xff\xd8", 2)) {
+        if (const std::string refused = CheckJPEG(bytes); !refused.empty()) {
+            return refused;
+        }
     }
     int width = 0;
     int height = 0;
