@@ -112,7 +112,8 @@ std::string Png(std::uint32_t width, std::uint32_t height)
             bytes += static_cast<char>((value >> shift) & 0xFF);
         }
     }
-    return bytes + std::string("\x08\x06\0\0\0\0\0\0\0IDAT", 17) + std::string(64, '\x11');
+    // Bit depth, colour type, three zero fields, the CRC, then a 64-byte chunk.
+    return bytes + std::string("\x08\x06\0\0\0" "\0\0\0\0" "\0\0\0\x40" "IDAT", 17) + std::string(64, '\x11');
 }
 
 // A JPEG start and one Huffman table holding `codes` codes (at most 256 fit).
@@ -236,6 +237,9 @@ TEST_F(Resources, DamagedImagesAreReportedAndRefused)
 {
     const DdsHeader rgba;
     const std::string pixels = Solid(2, 2, 1, 2, 3);
+    // A whole PNG whose image data chunk claims 2 GB.
+    std::string longChunk = ResourceSandbox::Read(fs::path(VANTRIC_SOURCE_DIR) / "tests/fixtures/tile.png");
+    longChunk.replace(longChunk.find("IDAT") - 4, 4, std::string("\x7f\0\0\0", 4));
     struct Case {
         const char* name;
         std::string bytes;
@@ -266,6 +270,7 @@ TEST_F(Resources, DamagedImagesAreReportedAndRefused)
         {"wide.png", Png(100000, 1), "out of range"},
         {"claims.png", Png(16000, 16000), "does not fit"},
         {"noise.tga", std::string("\0\0\x99\0\0\0\0\0", 8), "unknown or damaged image"},
+        {"chunk.png", longChunk, "chunk of 2130706432 bytes runs past the end"},
         {"codes.jpg", JpegHuffmanTable(4080), "Huffman table with 4080 codes"},
         {"codes257.jpg", JpegHuffmanTable(257), "Huffman table with 257 codes"},
     };

@@ -146,6 +146,17 @@ std::string ImageDecoder::CheckPNG(const std::string& bytes)
     if (static_cast<std::uint64_t>(width) * height > bytes.size() * deflateRatio) {
         return "PNG size " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the file";
     }
+    // The decoder sizes its buffer from each chunk's length before reading it.
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint64_t length = Read32BigEndian(bytes, at);
+        if (at + 12 + length > bytes.size()) {
+            return "PNG chunk of " + std::to_string(length) + " bytes runs past the end of the file";
+        }
+        if (bytes.compare(at + 4, 4, "IEND") == 0) {
+            break;
+        }
+        at += 12 + length;
+    }
     return {};
 }
 
@@ -211,10 +222,11 @@ std::string ImageDecoder::CheckJPEG(const std::string& bytes)
         if (marker == defineHuffmanTables) {
             long remaining = static_cast<long>(length) - 2;
             std::size_t table = at + 4;
-            while (remaining > 0 && table + 17 <= bytes.size()) {
+            while (remaining > 0 && table < bytes.size()) {
+                // The decoder reads zeros past the end of the file.
                 unsigned codes = 0;
-                for (std::size_t i = 1; i <= 16; ++i) {
-                    codes += static_cast<unsigned char>(bytes[table + i]);
+                for (std::size_t i = table + 1; i <= table + 16 && i < bytes.size(); ++i) {
+                    codes += static_cast<unsigned char>(bytes[i]);
                 }
                 if (codes > maxCodes) {
                     return "JPEG Huffman table with " + std::to_string(codes) + " codes";
