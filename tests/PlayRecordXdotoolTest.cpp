@@ -398,8 +398,23 @@ TEST_F(PlayRecordXdotool, AWholeGameWonAndTheSameGameReplayed)
         EXPECT_TRUE(Flag(game.Root(), "CinematicRunning"));
         EXPECT_GE(Json::GetInt(game.Root(), "CinematicStage"), 7);
         const double wonAt = Json::GetFloat(game.Root(), "PlayTime");
-        game.RunTo(game.pass + 60);
+        // After the flash: the win music, the Frulets cheering, the camera
+        // rising to the tree, then the leaves growing.
+        EXPECT_TRUE(game.RunUntil([](const auto& s) { return Json::GetInt(s, "CinematicStage") >= 9; }, 200, 5))
+            << game.Text();
+        EXPECT_EQ(Json::GetString(game.Root(), "Music"), "bgm_win.ogg");
+        for (const rapidjson::Value& frulet : Json::Member(game.Root(), "Frulets").GetArray()) {
+            EXPECT_EQ(Json::GetInt(frulet, "State"), 8) << "cheering";
+        }
+        EXPECT_TRUE(game.RunUntil([](const auto& s) { return Json::GetInt(s, "CinematicStage") == 10; }, 400, 5))
+            << game.Text();
+        const rapidjson::Value& camera = Json::Member(game.Root(), "CameraPosition");
+        EXPECT_NEAR(camera[1].GetDouble(), 4.0, 0.05) << "the camera on the tree";
+        EXPECT_NEAR(camera[2].GetDouble(), 4.5, 0.05);
+        const double leavesBefore = Json::GetFloat(game.Root(), "LeavesGrowth");
+        game.RunTo(game.pass + 10);
         game.Shot("10_win_tree");
+        EXPECT_GT(Json::GetFloat(game.Root(), "LeavesGrowth"), leavesBefore) << "the leaves grow";
         EXPECT_EQ(Json::GetFloat(game.Root(), "PlayTime"), wonAt) << "the clock stands still in the cinematic";
         EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Won") && Shown(s, "Win Text"); }, 600, 10))
             << game.Text();
