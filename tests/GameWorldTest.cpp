@@ -26,6 +26,7 @@
 #include "frulets/FruletScript.h"
 #include "player/PlayerController.h"
 #include "progression/Tuning.h"
+#include "render/GraphicsEngine.h"
 #include "render/Model.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
@@ -162,6 +163,8 @@ protected:
     {
         if (!std::getenv("VANTRIC_SHOTS")) {
             resources = std::make_unique<SmallWindowResources>();
+            // The rules need the game's logic only; pictures are asked for.
+            GraphicsEngine::headless = true;
         }
         GameRandom::Seed(7);
         GameStateManager::initialState = SampleState::GetInstance();
@@ -185,6 +188,7 @@ protected:
     void TearDown() override
     {
         harness.reset();
+        GraphicsEngine::headless = false;
         GameRandom::Unseed();
         GameStateManager::initialState = nullptr;
         resources.reset();
