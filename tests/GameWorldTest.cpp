@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -459,12 +460,18 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
         harness->Pass(50);
     }
     ASSERT_EQ(room->buildState, BuildingScript::Growing);
+    int frames = 0;
+    for (; frames < 100 && !buildings->IsBuilt(2); ++frames) {
+        if (frames == 20) {
+            Snapshot("2_growing");
+            EXPECT_GT(room->ModelOf()->growth, 0.0f);
+            EXPECT_LT(room->ModelOf()->growth, 1.0f);
+        }
+        harness->Pass(50);
+    }
+    ASSERT_TRUE(buildings->IsBuilt(2));
+    EXPECT_NEAR(frames, 40, 1) << "growth takes 2 s at 50 ms frames";
     Play(1.0f);
-    Snapshot("2_growing");
-    EXPECT_GT(room->ModelOf()->growth, 0.0f);
-    EXPECT_LT(room->ModelOf()->growth, 1.0f);
-    Play(2.0f);
-    ASSERT_TRUE(buildings->IsBuilt(2)) << "growth takes 2 s at 50 ms frames";
     EXPECT_EQ(frulets->LivingCount(), 4) << "the planter is used up";
 
     Send(*IdleFrulet(), 1, 2);
@@ -724,4 +731,70 @@ TEST_F(GameScene, InfectionOnlyAfterFloorTwoAndDeathOnTheThirtiethTick)
     frulet->Tick(0.0f);
     EXPECT_EQ(frulet->state, FruletScript::Dying) << "the 30th tick at stage 3";
     EXPECT_EQ(frulet->deathCounter, 0);
+}
+
+TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
+{
+    TurnManager* turns = TurnManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    turns->turnTime = 1e9f;
+    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    Play(3.0f);
+    ASSERT_TRUE(turns->FloorOpen(2));
+    BuildingScript& hospital = BuiltRoom(2, 3, RoomGrid::Hospital, 0);
+    const int key = RoomGrid::Key(2, 3);
+
+    // A healthy Frulet walks there and is turned away without taking a place.
+    FruletScript* healthy = IdleFrulet();
+    ASSERT_NE(healthy, nullptr);
+    healthy->infectionStage = 0;
+    Send(*healthy, 2, 3);
+    for (int i = 0; i < 1200 && healthy->state != FruletScript::Idle; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(healthy->state, FruletScript::Idle);
+    EXPECT_FALSE(healthy->inHospital);
+    EXPECT_EQ(hospital.workers, 0);
+    EXPECT_FALSE(BuildingManager::Peek()->roomNodes.at(key).taken[3]);
+
+    FruletScript* patient = IdleFrulet();
+    ASSERT_NE(patient, nullptr);
+    patient->infectionStage = 1;
+    Send(*patient, 2, 3);
+    for (int i = 0; i < 1200 && !patient->inHospital; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_TRUE(patient->inHospital);
+    EXPECT_EQ(hospital.workers, 1);
+    // Gravely ill, one tick from death, on arrival.
+    patient->infectionStage = 3;
+    patient->deathCounter = 29;
+    patient->healProgress = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        patient->Tick(0.0f);
+    }
+    EXPECT_EQ(patient->state, FruletScript::Work) << "no infection tick reaches a Frulet in care";
+    const int framesPerStage = static_cast<int>(std::ceil(frulets->hospitalVal / 0.05f));
+    for (int i = 0; i < framesPerStage + 1 && patient->infectionStage == 3; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(patient->infectionStage, 2);
+    EXPECT_EQ(patient->deathCounter, 0) << "healed below stage 3, the count starts again";
+    for (int i = 0; i < 3 * framesPerStage && patient->infectionStage > 0; ++i) {
+        harness->Pass(50);
+    }
+    EXPECT_EQ(patient->infectionStage, 0);
+    EXPECT_EQ(patient->state, FruletScript::Idle) << "healed, it leaves the hospital";
+    EXPECT_FALSE(patient->inHospital);
+    EXPECT_EQ(hospital.workers, 0);
+    EXPECT_FALSE(BuildingManager::Peek()->roomNodes.at(key).taken[3]);
+
+    // Ill again later, it has the full thirty ticks.
+    patient->infectionStage = 3;
+    for (int tick = 1; tick < 30; ++tick) {
+        patient->Tick(0.0f);
+    }
+    EXPECT_NE(patient->state, FruletScript::Dying);
+    patient->Tick(0.0f);
+    EXPECT_EQ(patient->state, FruletScript::Dying);
 }
