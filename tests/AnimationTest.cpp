@@ -117,6 +117,33 @@ TEST_F(Animations, ModelsWithoutShadowsAndSolidColourModelsAlsoAdvanceOnce)
     EXPECT_NEAR(solid->time, 0.04f, 1e-6f);
 }
 
+TEST_F(Animations, HeadlessFramesAdvanceDisplayedModelsAndDrawNothing)
+{
+    AddBaseLight();
+    Model* shown = MakeModel(huesitos, true);
+    Model* hidden = MakeModel(huesitos, true);
+    hidden->SetDisplayed(false);
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    int draws = 0;
+    int shadowId = -1, setupId = -1;
+    graphics->ShadowDraw.Subscribe([&](Shader&) { ++draws; }, shadowId);
+    graphics->LitSetup.Subscribe([&](Shader&) { ++draws; }, setupId);
+    GraphicsEngine::headless = true;
+    for (int i = 0; i < 3; ++i) {
+        harness.Pass(16);
+    }
+    GraphicsEngine::headless = false;
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(shown->animationUpdates, 3) << "once per frame, as a drawn model";
+    EXPECT_NEAR(shown->time, 0.048f, 1e-6f);
+    EXPECT_EQ(hidden->animationUpdates, 0);
+    harness.Pass(16);
+    EXPECT_EQ(draws, 2) << "drawing resumes";
+    EXPECT_EQ(shown->animationUpdates, 4);
+    graphics->ShadowDraw.Unsubscribe(shadowId);
+    graphics->LitSetup.Unsubscribe(setupId);
+}
+
 TEST_F(Animations, LongFramesAdvanceTheClockByAtMostFiftyMilliseconds)
 {
     Model* model = MakeModel(huesitos, false);

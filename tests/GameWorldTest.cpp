@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +29,9 @@
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "player/PlayerController.h"
+#include "progression/ProgressionManager.h"
 #include "progression/Tuning.h"
+#include "render/GraphicsEngine.h"
 #include "render/Model.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
@@ -162,8 +168,12 @@ protected:
     {
         if (!std::getenv("VANTRIC_SHOTS")) {
             resources = std::make_unique<SmallWindowResources>();
+            // The rules need the game's logic only; pictures are asked for.
+            GraphicsEngine::headless = true;
         }
-        GameRandom::Seed(7);
+        // VANTRIC_GAME_SEED replays another seeded game.
+        const char* seed = std::getenv("VANTRIC_GAME_SEED");
+        GameRandom::Seed(seed != nullptr ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)) : 7u);
         GameStateManager::initialState = SampleState::GetInstance();
         SampleState::GetInstance()->hardMode = hardMode;
         // The tutorial's cards would pause the world these tests watch.
@@ -185,6 +195,7 @@ protected:
     void TearDown() override
     {
         harness.reset();
+        GraphicsEngine::headless = false;
         GameRandom::Unseed();
         GameStateManager::initialState = nullptr;
         resources.reset();
@@ -259,51 +270,109 @@ protected:
         return 0;
     }
 
-    // One decision of a simple player: heal the sick, grow the next planned
-    // room when every place is taken, and put idle Frulets to work, cleaners
-    // first, then farmers.
+    // Not working, not walking to a job or a building site, not planted.
+    static bool Unoccupied(const FruletScript& frulet)
+    {
+        return frulet.state == FruletScript::Idle || frulet.state == FruletScript::Wander ||
+               (frulet.state == FruletScript::Walk && frulet.nextState != FruletScript::Work &&
+                frulet.nextState != FruletScript::Build);
+    }
+
+    int CountRooms(int type) const
+    {
+        int count = 0;
+        for (const auto& [key, room] : BuildingManager::Peek()->builtRooms) {
+            count += room->type == type ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The room type a simple player grows next, or -1 to wait: a hospital
+    // once Frulets can fall ill (a second one for a large crowd), two farms,
+    // then cleaning rooms.
+    int NextRoomType() const
+    {
+        const ProgressionManager* progression = ProgressionManager::Peek();
+        const int living = FruletManager::Peek()->LivingCount();
+        if (!progression->IsLocked(RoomGrid::Hospital) && CountRooms(RoomGrid::Hospital) < (living >= 12 ? 2 : 1)) {
+            return RoomGrid::Hospital;
+        }
+        if (progression->IsLocked(RoomGrid::Farm)) {
+            // The farm opens once cleaning starts: one cleaning room first.
+            return CountRooms(RoomGrid::Alcove) == 0 ? RoomGrid::Alcove : -1;
+        }
+        return CountRooms(RoomGrid::Farm) < 2 ? RoomGrid::Farm : RoomGrid::Alcove;
+    }
+
+    // Where each type goes: cleaning rooms side by side and under each other,
+    // the farms side by side, hospitals together; then any room left.
+    int SiteFor(int type) const
+    {
+        static const std::array<std::vector<int>, 3> preferred = {{
+            {11, 12, 21, 22, 23, 31, 32, 33, 34, 41, 42, 43, 44},
+            {14, 13, 24},
+            {24, 23, 34, 33},
+        }};
+        std::vector<int> sites = preferred[static_cast<std::size_t>(type)];
+        for (int floor = 1; floor <= 4; ++floor) {
+            for (int column = 1; column <= 4; ++column) {
+                sites.push_back(floor * 10 + column);
+            }
+        }
+        const BuildingManager* buildings = BuildingManager::Peek();
+        for (int site : sites) {
+            const int floor = site / 10, column = site % 10, key = RoomGrid::Key(floor, column);
+            if (!buildings->IsBuilt(key) && TurnManager::Peek()->FloorOpen(floor) && !buildings->IsRockRoom(key) &&
+                !buildings->roomNodes.at(key).taken[0]) {
+                return key;
+            }
+        }
+        return 0;
+    }
+
+    // One decision of a simple player: send the sick to a free hospital
+    // place, the most ill first; put unoccupied Frulets to work, two farmers
+    // first, then cleaners; grow one new room at a time when every place is
+    // taken.
     void Decide()
     {
-        static constexpr int plan[][3] = {{1, 2, 0}, {1, 3, 1}, {1, 1, 0}, {1, 4, 0}, {2, 2, 0}, {2, 3, 2},
-                                          {2, 1, 0}, {2, 4, 1}, {3, 1, 0}, {3, 2, 0}, {3, 3, 0}, {3, 4, 0},
-                                          {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}};
-        BuildingManager* buildings = BuildingManager::Peek();
-        const TurnManager* turns = TurnManager::Peek();
-        std::vector<FruletScript*> idle;
+        std::vector<FruletScript*> unoccupied, sick;
         bool growing = false;
         for (const auto& entity : FruletManager::Peek()->frulets) {
             FruletScript* frulet = entity->GetComponent<FruletScript>();
             growing = growing || frulet->state == FruletScript::Build ||
                       (frulet->state == FruletScript::Walk && frulet->nextState == FruletScript::Build);
-            const bool free = frulet->room == 0 && (frulet->state == FruletScript::Idle ||
-                                                    frulet->state == FruletScript::Walk);
-            const bool sickWorker = frulet->infectionStage >= 2 && frulet->state == FruletScript::Work &&
-                                    frulet->workKind != RoomGrid::Hospital && frulet->workKind != RoomGrid::Juicer;
-            if (const int hospital = BuiltRoomOf(RoomGrid::Hospital, true);
-                hospital != 0 && frulet->infectionStage > 0 && (free || sickWorker)) {
-                Send(*frulet, RoomGrid::Floor(hospital), RoomGrid::Column(hospital));
-            } else if (free) {
-                idle.push_back(frulet);
+            const bool worker = frulet->state == FruletScript::Work && frulet->workKind != RoomGrid::Hospital &&
+                                frulet->workKind != RoomGrid::Juicer;
+            if (frulet->infectionStage > 0 && (Unoccupied(*frulet) || (worker && frulet->infectionStage >= 2))) {
+                sick.push_back(frulet);
+            } else if (Unoccupied(*frulet)) {
+                unoccupied.push_back(frulet);
             }
         }
-        for (FruletScript* frulet : idle) {
+        std::stable_sort(sick.begin(), sick.end(),
+                         [](const FruletScript* a, const FruletScript* b) { return a->infectionStage > b->infectionStage; });
+        for (FruletScript* frulet : sick) {
+            if (const int hospital = BuiltRoomOf(RoomGrid::Hospital, true)) {
+                Send(*frulet, RoomGrid::Floor(hospital), RoomGrid::Column(hospital));
+            } else if (Unoccupied(*frulet)) {
+                unoccupied.push_back(frulet);
+            }
+        }
+        for (FruletScript* frulet : unoccupied) {
             const int farm = BuiltRoomOf(RoomGrid::Farm, true);
             const int cleaning = BuiltRoomOf(RoomGrid::Alcove, true);
-            const bool farmFirst = farm != 0 && FruletManager::Peek()->spawnTotal < 15.0f;
-            if (farmFirst || (cleaning == 0 && farm != 0)) {
+            const bool fewFarmers = FruletManager::Peek()->spawnTotal < 2.0f * FruletManager::Peek()->farmVal;
+            if (farm != 0 && (fewFarmers || cleaning == 0)) {
                 Send(*frulet, RoomGrid::Floor(farm), RoomGrid::Column(farm));
             } else if (cleaning != 0) {
                 Send(*frulet, RoomGrid::Floor(cleaning), RoomGrid::Column(cleaning));
             } else if (!growing && FruletManager::Peek()->LivingCount() >= 3) {
-                for (const auto& [floor, column, type] : plan) {
-                    const int key = RoomGrid::Key(floor, column);
-                    if (!buildings->IsBuilt(key) && turns->FloorOpen(floor) && !buildings->IsRockRoom(key) &&
-                        !buildings->roomNodes.at(key).taken[0]) {
-                        Send(*frulet, floor, column, type);
-                        break;
-                    }
+                const int type = NextRoomType();
+                if (const int key = type >= 0 ? SiteFor(type) : 0) {
+                    Send(*frulet, RoomGrid::Floor(key), RoomGrid::Column(key), type);
                 }
-                return;  // one new room at a time
+                return;
             }
         }
     }
@@ -319,9 +388,16 @@ protected:
                 Decide();
             }
             if (frame % 1200 == 0) {
-                std::printf("  %3.0f min: infection %5.2f, %2d Frulets, cleaning %5.2f, spawn %5.2f\n", time / 60.0f,
-                            TurnManager::Peek()->infection, FruletManager::Peek()->LivingCount(),
-                            FruletManager::Peek()->cleaningTotal, FruletManager::Peek()->spawnTotal);
+                std::array<int, 4> stages{};
+                for (const auto& entity : FruletManager::Peek()->frulets) {
+                    ++stages[static_cast<std::size_t>(entity->GetComponent<FruletScript>()->infectionStage)];
+                }
+                std::printf("  %3.0f min: infection %5.2f, %2d Frulets (ill %d/%d/%d), cleaning %5.2f, spawn %5.2f, "
+                            "rooms %d/%d/%d\n",
+                            time / 60.0f, TurnManager::Peek()->infection, FruletManager::Peek()->LivingCount(),
+                            stages[1], stages[2], stages[3], FruletManager::Peek()->cleaningTotal,
+                            FruletManager::Peek()->spawnTotal, CountRooms(RoomGrid::Alcove), CountRooms(RoomGrid::Farm),
+                            CountRooms(RoomGrid::Hospital));
                 std::fflush(stdout);
             }
             harness->Pass(50);
@@ -384,12 +460,18 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
         harness->Pass(50);
     }
     ASSERT_EQ(room->buildState, BuildingScript::Growing);
+    int frames = 0;
+    for (; frames < 100 && !buildings->IsBuilt(2); ++frames) {
+        if (frames == 20) {
+            Snapshot("2_growing");
+            EXPECT_GT(room->ModelOf()->growth, 0.0f);
+            EXPECT_LT(room->ModelOf()->growth, 1.0f);
+        }
+        harness->Pass(50);
+    }
+    ASSERT_TRUE(buildings->IsBuilt(2));
+    EXPECT_NEAR(frames, 40, 1) << "growth takes 2 s at 50 ms frames";
     Play(1.0f);
-    Snapshot("2_growing");
-    EXPECT_GT(room->ModelOf()->growth, 0.0f);
-    EXPECT_LT(room->ModelOf()->growth, 1.0f);
-    Play(2.0f);
-    ASSERT_TRUE(buildings->IsBuilt(2)) << "growth takes 2 s at 50 ms frames";
     EXPECT_EQ(frulets->LivingCount(), 4) << "the planter is used up";
 
     Send(*IdleFrulet(), 1, 2);
@@ -649,4 +731,70 @@ TEST_F(GameScene, InfectionOnlyAfterFloorTwoAndDeathOnTheThirtiethTick)
     frulet->Tick(0.0f);
     EXPECT_EQ(frulet->state, FruletScript::Dying) << "the 30th tick at stage 3";
     EXPECT_EQ(frulet->deathCounter, 0);
+}
+
+TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
+{
+    TurnManager* turns = TurnManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    turns->turnTime = 1e9f;
+    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    Play(3.0f);
+    ASSERT_TRUE(turns->FloorOpen(2));
+    BuildingScript& hospital = BuiltRoom(2, 3, RoomGrid::Hospital, 0);
+    const int key = RoomGrid::Key(2, 3);
+
+    // A healthy Frulet walks there and is turned away without taking a place.
+    FruletScript* healthy = IdleFrulet();
+    ASSERT_NE(healthy, nullptr);
+    healthy->infectionStage = 0;
+    Send(*healthy, 2, 3);
+    for (int i = 0; i < 1200 && healthy->state != FruletScript::Idle; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(healthy->state, FruletScript::Idle);
+    EXPECT_FALSE(healthy->inHospital);
+    EXPECT_EQ(hospital.workers, 0);
+    EXPECT_FALSE(BuildingManager::Peek()->roomNodes.at(key).taken[3]);
+
+    FruletScript* patient = IdleFrulet();
+    ASSERT_NE(patient, nullptr);
+    patient->infectionStage = 1;
+    Send(*patient, 2, 3);
+    for (int i = 0; i < 1200 && !patient->inHospital; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_TRUE(patient->inHospital);
+    EXPECT_EQ(hospital.workers, 1);
+    // Gravely ill, one tick from death, on arrival.
+    patient->infectionStage = 3;
+    patient->deathCounter = 29;
+    patient->healProgress = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        patient->Tick(0.0f);
+    }
+    EXPECT_EQ(patient->state, FruletScript::Work) << "no infection tick reaches a Frulet in care";
+    const int framesPerStage = static_cast<int>(std::ceil(frulets->hospitalVal / 0.05f));
+    for (int i = 0; i < framesPerStage + 1 && patient->infectionStage == 3; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(patient->infectionStage, 2);
+    EXPECT_EQ(patient->deathCounter, 0) << "healed below stage 3, the count starts again";
+    for (int i = 0; i < 3 * framesPerStage && patient->infectionStage > 0; ++i) {
+        harness->Pass(50);
+    }
+    EXPECT_EQ(patient->infectionStage, 0);
+    EXPECT_EQ(patient->state, FruletScript::Idle) << "healed, it leaves the hospital";
+    EXPECT_FALSE(patient->inHospital);
+    EXPECT_EQ(hospital.workers, 0);
+    EXPECT_FALSE(BuildingManager::Peek()->roomNodes.at(key).taken[3]);
+
+    // Ill again later, it has the full thirty ticks.
+    patient->infectionStage = 3;
+    for (int tick = 1; tick < 30; ++tick) {
+        patient->Tick(0.0f);
+    }
+    EXPECT_NE(patient->state, FruletScript::Dying);
+    patient->Tick(0.0f);
+    EXPECT_EQ(patient->state, FruletScript::Dying);
 }

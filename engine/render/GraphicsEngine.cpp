@@ -291,6 +291,10 @@ void GraphicsEngine::Update()
     if (context == nullptr || sceneFBO == 0) {
         return;
     }
+    if (headless) {
+        AdvanceWithoutDrawing();
+        return;
+    }
     // 1. The shadow pass, only with a shadow light that has a Light.
     const Light* light = shadowLight != nullptr ? shadowLight->GetComponent<Light>() : nullptr;
     if (light != nullptr) {
@@ -362,6 +366,20 @@ void GraphicsEngine::Update()
     FrameEnd.Invoke();
     glowLastFrame = glowThisFrame;
     SwapBuffers(*window);
+}
+
+void GraphicsEngine::AdvanceWithoutDrawing()
+{
+    // The lit list queues every displayed model; a game that waits for an
+    // animation to end needs its clock to run as if the model were drawn.
+    LitDraw.Invoke(lightingShader);
+    for (auto* queue : {&opaqueModels, &translucentModels}) {
+        for (const QueuedModel& queued : *queue) {
+            queued.model->AdvanceAnimation();
+        }
+        queue->clear();
+    }
+    FrameEnd.Invoke();
 }
 
 void GraphicsEngine::QueueLitModel(Model& model, float viewDepth, bool opaque)

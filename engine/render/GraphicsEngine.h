@@ -106,6 +106,11 @@ public:
     static float DefaultRenderScale();
     static constexpr float softwareRenderScale = 0.5f;
 
+    // Frames that draw nothing but still advance what drawing advances (the
+    // animation clocks of the displayed models), for runs that need only the
+    // game's logic, such as simulated games.
+    static inline bool headless = false;
+
     // Lit models queue themselves while the lit list runs; after it the
     // opaque ones draw nearest first with blending off, then the
     // translucent ones in queue order with blending on.
@@ -126,6 +131,7 @@ private:
     void RunBloomBlur();
     void Composite();
     void DrawLayers();
+    void AdvanceWithoutDrawing();
 
     int windowCallbackId = -1;
 

@@ -480,16 +480,21 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
 void Model::UploadBones(bool depthProgram, unsigned programId)
 {
     const std::vector<int>& locations = ModelManager::GetInstance()->BoneLocations(depthProgram, programId);
-    if (!bonesComputedThisFrame) {
-        UpdateAnimation(boneTransforms);
-        bonesComputedThisFrame = true;
-    }
+    AdvanceAnimation();
     for (std::size_t i = 0; i < boneTransforms.size(); ++i) {
         if (i >= static_cast<std::size_t>(ModelManager::maxBones)) {
             Log::Engine().error("Exceeded the max amount of bones per model!");
             break;
         }
         glUniformMatrix4fv(locations[i], 1, GL_TRUE, boneTransforms[i].Data());
+    }
+}
+
+void Model::AdvanceAnimation()
+{
+    if (!bonesComputedThisFrame) {
+        UpdateAnimation(boneTransforms);
+        bonesComputedThisFrame = true;
     }
 }
 

@@ -72,6 +72,8 @@ public:
     // Skeletal animation.
     void UploadBones(bool depthProgram, unsigned programId);
     void UpdateAnimation(std::vector<Matrix4>& out);
+    // Advances the clock and the pose once per frame, at the first call.
+    void AdvanceAnimation();
 
     // Draw callables. The lit list only queues the model with the engine,
     // which draws the queue sorted (DrawQueued); the solid-colour list

@@ -12,8 +12,8 @@ std::string SystemValues(bool hard)
     return "{\"System\":{\"Infection Base Value\":20,\"First Floor Infection\":" + pick("3.5", "4.0") +
            ",\"Second Floor Infection\":" + pick("7.5", "8.5") + ",\"Third Floor Infection\":" + pick("12.5", "14.0") +
            ",\"Fourth Floor Infection\":" + pick("19.5", "21.0") + ",\"Turn Base Time\":10,\"Spawn Base Rate\":" +
-           pick("8", "6") + ",\"First Floor Val\":15,\"Second Floor Val\":10,\"Third Floor Val\":5," +
-           "\"Dead Frulet Infection Increase\":" + pick("0.01", "0.02") + ",\"Farm Val\":" + pick("12", "10") +
+           pick("4", "3") + ",\"First Floor Val\":15,\"Second Floor Val\":10,\"Third Floor Val\":5," +
+           "\"Dead Frulet Infection Increase\":" + pick("0.01", "0.02") + ",\"Farm Val\":" + pick("6", "5") +
            ",\"Alcove Val\":" + pick("2.0", "1.8") + ",\"Hospital Val\":" + pick("8", "10") +
            ",\"Juicer Duration\":" + pick("30", "25") + ",\"Juicer Val\":" + pick("0.5", "0.4") +
            ",\"Starting Frulets\":" + pick("5", "4") + ",\"Fairy Circle Num\":" + pick("3", "2") +
