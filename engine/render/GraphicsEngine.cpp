@@ -133,6 +133,7 @@ bool GraphicsEngine::LoadShaders()
         const char* failure;
     } programs[] = {
         {screenShader, "screen.vsh", "screen.fsh", "Screen shader load failed."},
+        {copyShader, "screen.vsh", "screenCopy.fsh", "Screen copy shader load failed."},
         {lightingShader, "lightingForward.vsh", "lightingForward.fsh", "Lighting shader load failed."},
         {mesh2DShader, "2DVertexShader.vsh", "2DFragmentShader.fsh", "Mesh2D shader load failed."},
         {uiShader, "UIVertexShader.vsh", "2DFragmentShader.fsh", "UI shader load failed."},
@@ -155,12 +156,13 @@ void GraphicsEngine::CreateRenderTargets()
 {
     glUseProgram(screenShader.programId);
     screenShader.SetInt("screenTexture", 0);
-    screenShader.SetInt("bloomBlurTexture", 1);
     for (const auto& [index, name] : postEffectNames) {
         screenShader.SetInt(name, postEffects[index] ? 1 : 0);
     }
     glUseProgram(blurShader.programId);
     blurShader.SetInt("image", 0);
+    glUseProgram(copyShader.programId);
+    copyShader.SetInt("image", 0);
     glUseProgram(0);
 
     glGenVertexArrays(1, &quadVAO);
@@ -354,6 +356,9 @@ void GraphicsEngine::Update()
     RunWith(particle2DShader, Particle2DDraw, false);
     RunWith(mesh2DShader, Mesh2DDraw, false);
     RunWith(solidColorShader, SolidColorDraw);
+    if (glowThisFrame) {
+        AddBloom();
+    }
 
     Composite();
     DrawLayers();
@@ -412,6 +417,27 @@ void GraphicsEngine::RunBloomBlur()
     glEnable(GL_BLEND);
 }
 
+void GraphicsEngine::AddBloom()
+{
+    // Into the scene's colour output only; its 8-bit channels clamp the sum.
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUseProgram(copyShader.programId);
+    glActiveTexture(GL_TEXTURE0);
+    // After an even number of passes the last result is in texture 0.
+    glBindTexture(GL_TEXTURE_2D, pingPongTexture[0]);
+    glBindVertexArray(quadVAO);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, drawBuffers);
+}
+
 void GraphicsEngine::Composite()
 {
     const Rect client = GetClientRect(*window);
@@ -419,22 +445,23 @@ void GraphicsEngine::Composite()
     glViewport(0, 0, client.Width(), client.Height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(screenShader.programId);
-    for (const auto& [index, name] : postEffectNames) {
-        screenShader.SetInt(name, postEffects[index] ? 1 : 0);
-    }
-    screenShader.SetInt("bloom", glowThisFrame ? 1 : 0);
     // The quad covers every pixel, so only depth needs clearing for the layers.
     glClear(GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, screenTexture);
-    glActiveTexture(GL_TEXTURE1);
-    // After an even number of passes the last result is in texture 0.
-    glBindTexture(GL_TEXTURE_2D, pingPongTexture[0]);
+    const bool anyEffect =
+        std::any_of(postEffects.begin(), postEffects.end(), [](const auto& effect) { return effect.second; });
+    // Without effects a plain copy: the software rasterizer's fast path.
+    Shader& shader = anyEffect ? screenShader : copyShader;
+    glUseProgram(shader.programId);
+    if (anyEffect) {
+        for (const auto& [index, name] : postEffectNames) {
+            screenShader.SetInt(name, postEffects[index] ? 1 : 0);
+        }
+    }
     glBindVertexArray(quadVAO);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
     glEnable(GL_BLEND);
 }
@@ -459,7 +486,7 @@ void GraphicsEngine::DrawLayers()
 void GraphicsEngine::Free()
 {
     for (Shader* shader : {&lightingShader, &mesh2DShader, &uiShader, &fontShader, &particle2DShader,
-                           &solidColorShader, &screenShader, &depthShader, &blurShader}) {
+                           &solidColorShader, &screenShader, &copyShader, &depthShader, &blurShader}) {
         shader->Free();
     }
     if (context != nullptr) {

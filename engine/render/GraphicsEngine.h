@@ -79,6 +79,7 @@ public:
     Shader particle2DShader;
     Shader solidColorShader;
     Shader screenShader;
+    Shader copyShader;
     Shader depthShader;
     Shader blurShader;
 
@@ -124,6 +125,8 @@ private:
     int Scaled(int windowPixels) const;
     void DrawQueuedModels();
     void RunBloomBlur();
+    // Adds the blurred glow onto the scene image.
+    void AddBloom();
     void Composite();
     void DrawLayers();
 
