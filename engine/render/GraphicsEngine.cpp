@@ -163,6 +163,10 @@ void GraphicsEngine::CreateRenderTargets()
     blurShader.SetInt("image", 0);
     glUseProgram(copyShader.programId);
     copyShader.SetInt("image", 0);
+    // The shadow sampler keeps a unit of its own: a depth-compare sampler
+    // sharing unit 0 with the colour samplers would fail every lit draw.
+    glUseProgram(lightingShader.programId);
+    lightingShader.SetInt("shadowMap", shadowUnit);
     glUseProgram(0);
 
     glGenVertexArrays(1, &quadVAO);
@@ -200,8 +204,11 @@ void GraphicsEngine::CreateRenderTargets()
     glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled with depth compares, filtered between the four nearest texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
     const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -325,8 +332,7 @@ void GraphicsEngine::Update()
     lightingShader.SetInt("useShadow", light != nullptr ? 1 : 0);
     if (light != nullptr) {
         lightingShader.SetMatrix("lightSpaceMatrix", light->lightSpaceMatrix.data(), true);
-        glActiveTexture(GL_TEXTURE5);
-        lightingShader.SetInt("shadowMap", 5);
+        glActiveTexture(GL_TEXTURE0 + shadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
         glActiveTexture(GL_TEXTURE0);
     }
@@ -336,7 +342,7 @@ void GraphicsEngine::Update()
     glUseProgram(0);
     if (light != nullptr) {
         // The next shadow pass renders into this texture.
-        glActiveTexture(GL_TEXTURE5);
+        glActiveTexture(GL_TEXTURE0 + shadowUnit);
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
     }

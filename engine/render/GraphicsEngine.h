@@ -28,6 +28,8 @@ public:
     static constexpr int bloomDivisor = 4;
     static constexpr int blurPasses = 6;
     static constexpr int shadowSize = 1024;
+    // The lit program's texture unit for the shadow map.
+    static constexpr int shadowUnit = 5;
     // Draws at or below this alpha would change no pixel and are skipped.
     static constexpr float invisibleAlpha = 0.001f;
 
