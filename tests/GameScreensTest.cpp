@@ -534,6 +534,16 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
     const Transform* backdrop = Find("popUpBackdrop")->GetComponent<Transform>();
     EXPECT_FLOAT_EQ(backdrop->scale.y, 0.12f);
     EXPECT_FLOAT_EQ(backdrop->scale.x, 11 * GameLogicScript::charWidth);
+
+    // The pointer over the infection meter shows the rates behind it.
+    hover->uiHovered = false;
+    const GameEngine* engine = GameEngine::GetInstance();
+    const int meterX = engine->screenWidth / 2;
+    const int meterY = static_cast<int>(0.06f * static_cast<float>(engine->screenHeight));
+    harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(meterX, meterY));
+    Frames(2);
+    EXPECT_EQ(hover->Text().rfind("Infection rate: ", 0), 0u) << hover->Text();
+    EXPECT_FLOAT_EQ(backdrop->scale.y, 0.16f) << "four lines";
 }
 
 TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointerArrived)

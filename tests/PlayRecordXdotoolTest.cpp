@@ -1,10 +1,10 @@
 // Whole games of the real program driven with real X input (xdotool), with
 // the play recorder: a seeded random source, 50 ms frames and an input gate
 // that holds the program at chosen passes and reports its state there. The
-// first run plays from the splash to the win and records each input with its
-// pass; a second run replays that list and must give the same game; a third
-// run uses every Frulet up and ends lost (switched off, see below). Set VANTRIC_SHOTS to a folder to
-// keep a screenshot at each stage.
+// first run plays from the splash through the tutorial cards to the win and a
+// restart, recording each input with its pass; a second run replays that list
+// and must give the same game; a third run uses every Frulet up and ends lost.
+// Set VANTRIC_SHOTS to a folder to keep a screenshot at each stage.
 
 #include <gtest/gtest.h>
 
@@ -238,6 +238,40 @@ int Count(const rapidjson::Value& root, const char* key)
     return list.IsArray() ? static_cast<int>(list.Size()) : 0;
 }
 
+bool Shown(const rapidjson::Value& root, const char* name)
+{
+    for (const rapidjson::Value& picture : Json::Member(root, "Shown").GetArray()) {
+        if (std::string(picture.GetString()) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A player reads each tutorial card and closes it.
+void CloseCards(RecordedGame& game)
+{
+    while (Flag(game.Root(), "TutorialCard") && game.HasButton("Popup_Close")) {
+        EXPECT_TRUE(Flag(game.Root(), "Paused")) << "a card holds the game";
+        game.Shot("card_" + std::to_string(game.pass));
+        game.Click(game.Button("Popup_Close"));
+        game.RunTo(game.pass + 5);
+    }
+}
+
+// Plays on, closing the cards that come up, until the state says yes.
+bool PlayUntil(RecordedGame& game, const std::function<bool(const rapidjson::Value&)>& holds, long limit, long step = 10)
+{
+    for (long end = game.pass + limit; game.pass < end;) {
+        game.RunTo(game.pass + step);
+        CloseCards(game);
+        if (holds(game.Root())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // From the splash to the first moment of play, asserting the intro on the way.
 void StartGame(RecordedGame& game)
 {
@@ -252,12 +286,17 @@ void StartGame(RecordedGame& game)
     game.Click(game.Button("Start"));
     ASSERT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "sceneGamenew"; }, 200));
 
-    // The intro: Escape does nothing and the game clock stands still.
+    // The intro: Escape and the pause button do nothing and the game clock
+    // stands still.
     ASSERT_TRUE(Flag(game.Root(), "CinematicRunning"));
     game.RunTo(game.pass + 40);
     game.Shot("3_intro_death");
     game.Step("key Escape");
     EXPECT_FALSE(Flag(game.Root(), "Paused"));
+    if (game.HasButton("Pause")) {
+        game.Click(game.Button("Pause"));
+        EXPECT_FALSE(Flag(game.Root(), "Paused"));
+    }
     game.RunTo(game.pass + 60);
     game.Shot("4_intro_spreading");
     EXPECT_TRUE(Flag(game.Root(), "CinematicRunning"));
@@ -266,7 +305,8 @@ void StartGame(RecordedGame& game)
     ASSERT_TRUE(game.RunUntil([](const auto& s) { return !Flag(s, "CinematicRunning"); }, 400));
     EXPECT_EQ(Json::GetInt(game.Root(), "CinematicStage"), 6);
     // The first Frulets have sprouted and stand free.
-    ASSERT_TRUE(game.RunUntil(
+    ASSERT_TRUE(PlayUntil(
+        game,
         [](const auto& s) {
             int free = 0;
             for (const rapidjson::Value& frulet : Json::Member(s, "Frulets").GetArray()) {
@@ -274,7 +314,7 @@ void StartGame(RecordedGame& game)
             }
             return free == 5;
         },
-        200));
+        200, 5));
     game.Shot("5_play");
 }
 
@@ -307,8 +347,12 @@ void SendIdleFrulet(RecordedGame& game, int floor, int column, bool build)
     }
     game.Drag(game.Button("LeftPanel" + std::to_string(row)), RoomPixel(floor, column));
     if (build) {
+        // The build panel slides open with the room types.
         game.RunTo(game.pass + 30);
+        CloseCards(game);
+        EXPECT_TRUE(game.HasButton("BottomPanel1")) << game.Text();
         game.Click(game.Button("BottomPanel1"));
+        CloseCards(game);
     }
 }
 
@@ -319,9 +363,7 @@ protected:
 
 }  // namespace
 
-// Off: the recorded run leaves the tutorial on, and its first card pauses the
-// game after the intro; the run must dismiss it or switch the tutorial off.
-TEST_F(PlayRecordXdotool, DISABLED_AWholeGameWonAndTheSameGameReplayed)
+TEST_F(PlayRecordXdotool, AWholeGameWonAndTheSameGameReplayed)
 {
     std::vector<TimedInput> inputs;
     std::string finalState;
@@ -335,21 +377,22 @@ TEST_F(PlayRecordXdotool, DISABLED_AWholeGameWonAndTheSameGameReplayed)
         // Grow a Spore Cleaning Room on floor 1, column 2, then send two
         // Frulets to work in it.
         SendIdleFrulet(game, 1, 2, true);
-        EXPECT_TRUE(game.RunUntil([](const auto& s) { return RoomBuilt(s, 2); }, 600, 10)) << game.Text();
+        EXPECT_TRUE(PlayUntil(game, [](const auto& s) { return RoomBuilt(s, 2); }, 600)) << game.Text();
         game.Shot("6_room_built");
         for (int worker = 0; worker < 2; ++worker) {
             SendIdleFrulet(game, 1, 2, false);
-            game.RunTo(game.pass + 40);
+            PlayUntil(game, [](const auto&) { return false; }, 40);
         }
-        EXPECT_TRUE(game.RunUntil(
+        EXPECT_TRUE(PlayUntil(
+            game,
             [](const auto& s) {
                 int working = 0;
                 for (const rapidjson::Value& frulet : Json::Member(s, "Frulets").GetArray()) {
                     working += Json::GetInt(frulet, "State") == 4 && Json::GetInt(frulet, "Room") == 2 ? 1 : 0;
                 }
-                return working >= 1;
+                return working == 2;
             },
-            600, 10))
+            600))
             << game.Text();
         game.Shot("7_working");
 
@@ -373,23 +416,42 @@ TEST_F(PlayRecordXdotool, DISABLED_AWholeGameWonAndTheSameGameReplayed)
         EXPECT_FALSE(Flag(game.Root(), "Zoomed"));
         EXPECT_NEAR(Json::Member(game.Root(), "CameraPosition")[2].GetDouble(), 6.5, 1e-3);
 
-        // Debug keys with the F1 texts on: the infection jumps below the
-        // first threshold and floor 2 opens; then the win.
-        EXPECT_FALSE(Flag(game.Root(), "Floor2Open"));
-        game.Step("key F1");
-        game.Step("key 2");
-        game.RunTo(game.pass + 5);
-        EXPECT_TRUE(Flag(game.Root(), "Floor2Open"));
+        // The workers clean: the infection falls and floor 2 opens.
+        const double startInfection = Json::GetFloat(game.Root(), "Infection");
+        EXPECT_TRUE(PlayUntil(game, [](const auto& s) { return Flag(s, "Floor2Open"); }, 12000, 40)) << game.Text();
+        EXPECT_LT(Json::GetFloat(game.Root(), "Infection"), startInfection);
         game.Shot("9_floor_two");
+
+        // The debug win key with the F1 texts on: the win cinematic, then
+        // the end screen with the time spent.
+        game.Step("key F1");
         game.Step("key 5");
         EXPECT_TRUE(Flag(game.Root(), "CinematicRunning"));
         EXPECT_GE(Json::GetInt(game.Root(), "CinematicStage"), 7);
+        const double wonAt = Json::GetFloat(game.Root(), "PlayTime");
         game.RunTo(game.pass + 60);
         game.Shot("10_win_tree");
-        EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Won"); }, 600, 10)) << game.Text();
+        EXPECT_EQ(Json::GetFloat(game.Root(), "PlayTime"), wonAt) << "the clock stands still in the cinematic";
+        EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Won") && Shown(s, "Win Text"); }, 600, 10))
+            << game.Text();
         EXPECT_FALSE(Flag(game.Root(), "CinematicRunning"));
+        char spent[32];
+        std::snprintf(spent, sizeof spent, "   Time Spent: %02d:%02d", static_cast<int>(wonAt) / 60,
+                      static_cast<int>(wonAt) % 60);
+        EXPECT_EQ(Json::GetString(game.Root(), "Timer"), spent);
+        EXPECT_TRUE(game.HasButton("Restart"));
+        EXPECT_FALSE(game.HasButton("Resume"));
         game.Shot("11_won");
-        game.RunTo(game.pass + 20);
+
+        // Restart asks first; Yes starts a new game with its intro.
+        game.Click(game.Button("Restart"));
+        game.RunTo(game.pass + 5);
+        ASSERT_TRUE(game.HasButton("Yes")) << game.Text();
+        game.Click(game.Button("Yes"));
+        EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "CinematicRunning") && !Flag(s, "Won"); }, 400))
+            << game.Text();
+        EXPECT_EQ(Json::GetInt(game.Root(), "CinematicStage"), 0);
+        game.Shot("12_restarted");
         inputs = game.recorded;
         finalState = game.Text();
     }
@@ -401,10 +463,8 @@ TEST_F(PlayRecordXdotool, DISABLED_AWholeGameWonAndTheSameGameReplayed)
     EXPECT_EQ(replay.Text(), finalState);
 }
 
-// Switched off until mended: the third panel drag of a run is not taken
-// (the room stays empty, even when the order is sent again), so the five
-// Frulets are never all used up. The cause is still open.
-TEST_F(PlayRecordXdotool, DISABLED_UsingEveryFruletUpLosesTheGame)
+// Planting every Frulet leaves none to work or spawn: the game is lost.
+TEST_F(PlayRecordXdotool, UsingEveryFruletUpLosesTheGame)
 {
     RecordedGame game(9);
     StartGame(game);
@@ -421,10 +481,14 @@ TEST_F(PlayRecordXdotool, DISABLED_UsingEveryFruletUpLosesTheGame)
         }
         SendIdleFrulet(game, floor, column, true);
         // The planter is used up when its room has grown.
-        EXPECT_TRUE(game.RunUntil([key = KeyOf(floor, column)](const auto& s) { return RoomBuilt(s, key); }, 800, 10))
+        EXPECT_TRUE(PlayUntil(game, [key = KeyOf(floor, column)](const auto& s) { return RoomBuilt(s, key); }, 800))
             << game.Text();
     }
-    EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Lost"); }, 1200, 20)) << game.Text();
+    EXPECT_TRUE(PlayUntil(game, [](const auto& s) { return Flag(s, "Lost") && Shown(s, "Lose Text"); }, 1200, 20))
+        << game.Text();
     EXPECT_FALSE(Flag(game.Root(), "Won"));
-    game.Shot("12_lost");
+    EXPECT_TRUE(game.HasButton("Restart"));
+    EXPECT_FALSE(game.HasButton("Resume"));
+    EXPECT_EQ(Json::GetString(game.Root(), "Timer").rfind("Current Time: ", 0), 0u) << game.Text();
+    game.Shot("13_lost");
 }

@@ -225,6 +225,16 @@ TEST(FtFont, PenRulesPlaceGlyphsAndLines)
     const int bMiddleRow = 450 + lineHeight - b.bearingTop / 2;
     EXPECT_GT(BrightPixelsInRow(bMiddleRow, 800 + b.bearingLeft - 2, 800 + b.bearingLeft + b.width + 2), 2);
 
+    // A text at half scale keeps its lines half as far apart (the hover
+    // texts are drawn at 0.3 and must stay inside their backdrop).
+    font->scaleRatio[0] = font->scaleRatio[1] = 0.5f;
+    harness.Pass(16);
+    const int halfRow = 450 + lineHeight / 2 - b.bearingTop / 4;
+    const int halfLeft = 800 + b.bearingLeft / 2;
+    EXPECT_GT(BrightPixelsInRow(halfRow, halfLeft - 2, halfLeft + b.width / 2 + 2), 1);
+    EXPECT_EQ(BrightPixelsInRow(bMiddleRow, 780, 900), 0) << "nothing left at the full-size line";
+    font->scaleRatio[0] = font->scaleRatio[1] = 1.0f;
+
     // Characters above 127 draw nothing and do not move the pen.
     font->text = std::string("A") + static_cast<char>(0xE9) + "A";
     harness.Pass(16);

@@ -113,8 +113,9 @@ void FtFont::Draw(Shader& shader)
     for (const char c : text) {
         if (c == '\n') {
             // The size's line height is in pixels; the face's is in font
-            // units and would stack lines on top of each other.
-            penY -= static_cast<float>(atlas->sizeLineHeight) * k * lineSpacing;
+            // units and would stack lines on top of each other. Lines scale
+            // with the glyphs, so a small text keeps its lines together.
+            penY -= static_cast<float>(atlas->sizeLineHeight) * sy * k * lineSpacing;
             penX = x0;
             continue;
         }

@@ -19,6 +19,8 @@
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
 #include "render/Camera.h"
+#include "render/FtFont.h"
+#include "render/Texture2D.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
@@ -73,6 +75,29 @@ void WriteButtons(JSONWriter::Writer& w)
             for (const auto& row : slider->panelButtons) {
                 write(*row);
             }
+        }
+    }
+    w.EndArray();
+}
+
+const FtFont* FontOf(const char* name)
+{
+    const auto entity = SceneManager::GetInstance()->FindEntity(name);
+    return entity ? entity->GetComponent<FtFont>() : nullptr;
+}
+
+// Which of the screens' pictures are up: the pause and end screens.
+void WriteShownPictures(JSONWriter::Writer& w)
+{
+    static constexpr const char* names[] = {"Pause Background", "WinBackground", "Win Text", "Lose Text",
+                                            "Tutorial Popup"};
+    w.Key("Shown");
+    w.StartArray();
+    for (const char* name : names) {
+        const auto entity = SceneManager::GetInstance()->FindEntity(name);
+        const Texture2D* picture = entity ? entity->GetComponent<Texture2D>() : nullptr;
+        if (picture != nullptr && picture->render) {
+            w.String(name);
         }
     }
     w.EndArray();
@@ -176,10 +201,17 @@ std::string PlayRecorder::Snapshot(long pass)
         w.Bool(player->won);
         w.Key("Lost");
         w.Bool(player->lost);
+        WriteShownPictures(w);
+        if (const FtFont* timer = FontOf("Timer"); timer != nullptr && timer->render) {
+            w.Key("Timer");
+            w.String(timer->text.c_str());
+        }
     }
     if (const ProgressionManager* progression = ProgressionManager::Peek()) {
         w.Key("PlayTime");
         w.Double(progression->playTime);
+        w.Key("TutorialCard");
+        w.Bool(progression->popupOpen);
     }
     if (const TurnManager* turns = TurnManager::Peek()) {
         w.Key("Infection");

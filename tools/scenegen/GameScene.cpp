@@ -337,7 +337,10 @@ void AddGameHud()
            {"{\"Name\":\"Meter\",\"MaxValue\":20,\"RateOfChange\":0,\"Mode\":2,\"Layout\":2,"
             "\"BackColour\":[0.2,0.15,0.1,1],\"FrontColour\":[1,1,1,1],\"BGTexPath\":1,\"MeterTexPath\":1,"
             "\"BackTexFile\":\"MeterBack.dds\",\"FrontTexFile\":\"MeterFill.dds\",\"MeterPos\":[0,0.44,0],"
-            "\"MeterScale\":[0.32,0.03,1],\"Modifier\":0}"},
+            "\"MeterScale\":[0.32,0.03,1],\"Modifier\":0}",
+            // Hover only: the button shares the meter's quad, so it keeps its colour.
+            "{\"Name\":\"Button\",\"Default Color\":[0.2,0.15,0.1,1],\"Hovered Color\":[0.2,0.15,0.1,1],"
+            "\"Pressed Color\":[0.2,0.15,0.1,1],\"Button Event ID\":\"\",\"TexPath\":1,\"TexFile\":\"\"}"},
            0.0f, 0.44f, 0.34f, 0.045f);
     for (int i = 0; i < 5; ++i) {
         MakeUI("Rate Icon " + std::to_string(i),
