@@ -6,24 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ResourceSandbox.h"
+#include "XdotoolDriver.h"
 #include "core/JSONFile.h"
-
-extern char** environ;
 
 using namespace Vantric;
 using namespace Vantric::Testing;
@@ -48,82 +37,17 @@ constexpr At yArrowDragged{1188, 250};
 // every press is held long enough for a frame to see it.
 constexpr int hold = 700;
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-int Xdotool(const std::string& arguments)
-{
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
-}
-
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            text += buffer;
-        }
-        pclose(pipe);
-    }
-    return text;
-}
-
-// The program's widest visible window called "Mirewick" (the platform layer
-// also keeps a small hidden-size one).
-std::string GameWindow(pid_t pid)
-{
-    std::string best;
-    int bestWidth = 0;
-    std::istringstream ids(Output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Mirewick$'"));
-    for (std::string id; std::getline(ids, id);) {
-        const std::string shell = Output("xdotool getwindowgeometry --shell " + id);
-        const std::size_t at = shell.find("WIDTH=");
-        const int width = at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + 6);
-        if (width > bestWidth) {
-            bestWidth = width;
-            best = id;
-        }
-    }
-    return best;
-}
-
 class Program {
 public:
-    Program(const fs::path& binary, const std::vector<std::string>& arguments)
+    Program(const fs::path& binary, const std::vector<std::string>& arguments) : child(CommandLine(binary, arguments))
     {
-        std::vector<std::string> all{binary.string()};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Mirewick$'");
+        Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
+               " --name '^Mirewick$'");
         Pause(1000);
-        window = GameWindow(pid);
+        window = WidestWindow(child.Pid(), "Mirewick");
         Pause(3000);
     }
-    ~Program()
-    {
-        if (pid > 0 && !Exited(0)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    bool Exited(int waitMilliseconds)
-    {
-        for (int waited = 0;; waited += 100) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = -1;
-                return true;
-            }
-            if (waited >= waitMilliseconds) {
-                return false;
-            }
-            Pause(100);
-        }
-    }
+    bool Exited(int waitMilliseconds) { return child.Exited(waitMilliseconds); }
 
     void Move(At at) { Xdotool("mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y)); }
     void Click(At at)
@@ -175,17 +99,19 @@ public:
         Xdotool("type --delay 60 '" + text + "'");
         Pause(hold);
     }
-    void Shot(const std::string& name) const
-    {
-        if (const char* folder = std::getenv("VANTRIC_SHOTS")) {
-            std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str());
-        }
-    }
+    void Shot(const std::string& name) const { Screenshot(name); }
 
     std::string window;
 
 private:
-    pid_t pid = -1;
+    static std::vector<std::string> CommandLine(const fs::path& binary, const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all{binary.string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return all;
+    }
+
+    ChildProgram child;
 };
 
 const rapidjson::Value& Entry(const rapidjson::Value& list, const std::string& file)

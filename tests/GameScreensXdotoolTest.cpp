@@ -12,19 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "EngineHarness.h"
 #include "ResourceSandbox.h"
 #include "SampleState.h"
+#include "XdotoolDriver.h"
 #include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
@@ -42,43 +38,10 @@
 #include "ui/Button.h"
 
 using namespace Vantric;
+using namespace Vantric::Testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-int Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
-
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            text += buffer;
-        }
-        pclose(pipe);
-    }
-    return text;
-}
-
-// The widest visible window of this process with that title.
-std::string WindowNamed(const std::string& title)
-{
-    std::string best;
-    int bestWidth = 0;
-    std::istringstream ids(Output("xdotool search --all --onlyvisible --pid " + std::to_string(::getpid()) + " --name '^" +
-                                  title + "$' 2>/dev/null"));
-    for (std::string id; std::getline(ids, id);) {
-        const std::string shell = Output("xdotool getwindowgeometry --shell " + id);
-        const std::size_t at = shell.find("WIDTH=");
-        const int width = at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + 6);
-        if (width > bestWidth) {
-            bestWidth = width;
-            best = id;
-        }
-    }
-    return best;
-}
 
 class GameScreensRealInput : public ::testing::Test {
 protected:
@@ -97,7 +60,7 @@ protected:
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
-        ASSERT_TRUE(PumpUntil([this] { return !(window = WindowNamed("Mirewick")).empty(); }, 100));
+        ASSERT_TRUE(PumpUntil([this] { return !(window = WidestWindow(::getpid(), "Mirewick")).empty(); }, 100));
         // Keyboard focus follows the pointer on a bare X server.
         const Platform::Point centre = Platform::ClientToScreen(harness->Window(), {400, 225});
         Xdotool("mousemove --sync " + std::to_string(centre.x + 1) + " " + std::to_string(centre.y));
@@ -117,7 +80,7 @@ protected:
     {
         for (int i = 0; i < passes && !done(); ++i) {
             harness->Pass(50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Pause(5);
         }
         return done();
     }
@@ -180,12 +143,7 @@ protected:
         Passes(3);
     }
 
-    void Shot(const std::string& name) const
-    {
-        if (const char* folder = std::getenv("VANTRIC_SHOTS")) {
-            std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str());
-        }
-    }
+    static void Shot(const std::string& name) { Screenshot(name); }
 
     Testing::ResourceSandbox sandbox;
     std::unique_ptr<Testing::EngineHarness> harness;
@@ -278,7 +236,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     ASSERT_NE(other, nullptr);
     Platform::ShowWindow(other, Platform::SW_SHOW);
     std::string otherId;
-    ASSERT_TRUE(PumpUntil([&] { return !(otherId = WindowNamed("Elsewhere")).empty(); }, 100));
+    ASSERT_TRUE(PumpUntil([&] { return !(otherId = WidestWindow(::getpid(), "Elsewhere")).empty(); }, 100));
     Xdotool("windowfocus --sync " + otherId);
     ASSERT_TRUE(PumpUntil([] { return Paused() && Shown("ResumeButton"); }, 100))
         << "losing the focus pauses; other " << otherId << " game " << window << " focus "

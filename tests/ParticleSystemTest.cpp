@@ -212,7 +212,9 @@ namespace {
 
 const Rgb background{51, 77, 77};
 
-// One still, long-lived white particle at the origin, seen by the default camera.
+// One still, long-lived grey square particle at the origin, seen by the
+// default camera. Its hard edge shows how far a glow reaches: the soft
+// default dot fades out over 170 pixels, far more than the bloom's reach.
 std::shared_ptr<Entity> StillParticle(bool emissive)
 {
     auto entity = std::make_shared<Entity>("particles", false);
@@ -222,7 +224,8 @@ std::shared_ptr<Entity> StillParticle(bool emissive)
     system->minSpeed = system->maxSpeed = 0.0f;
     system->minLifetime = system->maxLifetime = 1000.0f;
     system->startingScale = {0.5f, 0.5f, 0.0f};
-    system->startingColour = {1.0f, 1.0f, 1.0f, 1.0f};
+    system->startingColour = {0.4f, 0.4f, 0.4f, 1.0f};
+    system->resourceFile = "White.dds";
     system->emissive = emissive;
     system->Reload();
     return entity;
@@ -230,8 +233,7 @@ std::shared_ptr<Entity> StillParticle(bool emissive)
 
 }  // namespace
 
-// Off until mended after the merge of the editor and the fault fixes: the halo spreads 1 pixel, not 3.
-TEST(ParticlePictures, DISABLED_AnEmissiveSystemGlowsInTheBloomPassAndAPlainOneDoesNot)
+TEST(ParticlePictures, AnEmissiveSystemGlowsInTheBloomPassAndAPlainOneDoesNot)
 {
     EngineHarness harness;
     CaptureFrames();
@@ -245,8 +247,8 @@ TEST(ParticlePictures, DISABLED_AnEmissiveSystemGlowsInTheBloomPassAndAPlainOneD
     }
     const Rgb centre = ReadPixel(800, 450);
     EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 77 + 60) << "the particle shows: " << ToString(centre);
-    // The soft dot fades into the background; the first background pixel to
-    // the right of the centre marks its visible edge.
+    // The first background pixel to the right of the centre marks the
+    // square's edge.
     int edge = 800;
     while (edge < 1599 && !Near(ReadPixel(edge, 450), background, 1)) {
         ++edge;

@@ -8,51 +8,32 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "SmallWindowResources.h"
+#include "XdotoolDriver.h"
 #include "core/JSONFile.h"
 
-extern char** environ;
-
 using namespace Vantric;
+using namespace Vantric::Testing;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 360;
-
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            text += buffer;
-        }
-        pclose(pipe);
-    }
-    return text;
-}
 
 // One input at one pass: an xdotool command line whose "%W" stands for the
 // game window.
@@ -79,31 +60,13 @@ Pixel RoomPixel(int floor, int column)
 
 class RecordedGame {
 public:
-    explicit RecordedGame(std::uint32_t seed) : gate(fs::absolute("gate"))
+    explicit RecordedGame(std::uint32_t seed) : gate(fs::absolute("gate")), program(Start(seed, gate))
     {
-        fs::remove(gate.string() + ".state");
-        WriteGate(0);
-        Output("xdotool mousemove 0 0");
-        std::vector<std::string> arguments = {MIREWICK_BINARY, "--seed", std::to_string(seed), "--frame-time", "50",
-                                              "--gate", gate.string()};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        const std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                                      " --name '^Mirewick$' | tail -1");
+        const std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " +
+                                      std::to_string(program->Pid()) + " --name '^Mirewick$' | tail -1");
         window = id.substr(0, id.find('\n'));
         Output("xdotool windowfocus --sync " + window);
         RunTo(1);
-    }
-    ~RecordedGame()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
     }
 
     // Lets the program run up to `target` and reads its state there.
@@ -198,19 +161,23 @@ public:
         return false;
     }
 
-    void Shot(const std::string& name) const
-    {
-        if (const char* folder = std::getenv("VANTRIC_SHOTS")) {
-            std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str());
-        }
-    }
+    static void Shot(const std::string& name) { Screenshot(name); }
 
     long pass = 0;
     std::vector<TimedInput> recorded;
     std::shared_ptr<JSONFile> state;
 
 private:
-    void WriteGate(long target) const
+    // The program held at pass 0 by the gate, the pointer out of its way.
+    static std::unique_ptr<ChildProgram> Start(std::uint32_t seed, const fs::path& gate)
+    {
+        fs::remove(gate.string() + ".state");
+        WriteGate(gate, 0);
+        Output("xdotool mousemove 0 0");
+        return std::make_unique<ChildProgram>(std::vector<std::string>{
+            MIREWICK_BINARY, "--seed", std::to_string(seed), "--frame-time", "50", "--gate", gate.string()});
+    }
+    static void WriteGate(const fs::path& gate, long target)
     {
         const std::string part = gate.string() + ".part";
         std::ofstream(part) << target << "\n";
@@ -221,13 +188,15 @@ private:
         for (std::size_t at = command.find("%W"); at != std::string::npos; at = command.find("%W")) {
             command.replace(at, 2, window);
         }
-        std::system(("xdotool " + command + " >/dev/null 2>&1").c_str());
+        Xdotool(command);
         // The events reach the program's queue before it is let go.
         Pause(150);
     }
 
+    void WriteGate(long target) const { WriteGate(gate, target); }
+
     fs::path gate;
-    pid_t pid = -1;
+    std::unique_ptr<ChildProgram> program;
     std::string window;
 };
 
@@ -429,8 +398,23 @@ TEST_F(PlayRecordXdotool, AWholeGameWonAndTheSameGameReplayed)
         EXPECT_TRUE(Flag(game.Root(), "CinematicRunning"));
         EXPECT_GE(Json::GetInt(game.Root(), "CinematicStage"), 7);
         const double wonAt = Json::GetFloat(game.Root(), "PlayTime");
-        game.RunTo(game.pass + 60);
+        // After the flash: the win music, the Frulets cheering, the camera
+        // rising to the tree, then the leaves growing.
+        EXPECT_TRUE(game.RunUntil([](const auto& s) { return Json::GetInt(s, "CinematicStage") >= 9; }, 200, 5))
+            << game.Text();
+        EXPECT_EQ(Json::GetString(game.Root(), "Music"), "bgm_win.ogg");
+        for (const rapidjson::Value& frulet : Json::Member(game.Root(), "Frulets").GetArray()) {
+            EXPECT_EQ(Json::GetInt(frulet, "State"), 8) << "cheering";
+        }
+        EXPECT_TRUE(game.RunUntil([](const auto& s) { return Json::GetInt(s, "CinematicStage") == 10; }, 400, 5))
+            << game.Text();
+        const rapidjson::Value& camera = Json::Member(game.Root(), "CameraPosition");
+        EXPECT_NEAR(camera[1].GetDouble(), 4.0, 0.05) << "the camera on the tree";
+        EXPECT_NEAR(camera[2].GetDouble(), 4.5, 0.05);
+        const double leavesBefore = Json::GetFloat(game.Root(), "LeavesGrowth");
+        game.RunTo(game.pass + 10);
         game.Shot("10_win_tree");
+        EXPECT_GT(Json::GetFloat(game.Root(), "LeavesGrowth"), leavesBefore) << "the leaves grow";
         EXPECT_EQ(Json::GetFloat(game.Root(), "PlayTime"), wonAt) << "the clock stands still in the cinematic";
         EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Won") && Shown(s, "Win Text"); }, 600, 10))
             << game.Text();

@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -111,7 +112,23 @@ std::string Png(std::uint32_t width, std::uint32_t height)
             bytes += static_cast<char>((value >> shift) & 0xFF);
         }
     }
-    return bytes + std::string("\x08\x06\0\0\0\0\0\0\0IDAT", 17) + std::string(64, '\x11');
+    // Bit depth, colour type, three zero fields, the CRC, then a 64-byte chunk.
+    return bytes + std::string("\x08\x06\0\0\0" "\0\0\0\0" "\0\0\0\x40" "IDAT", 17) + std::string(64, '\x11');
+}
+
+// A JPEG start and one Huffman table holding `codes` codes (at most 256 fit).
+std::string JpegHuffmanTable(unsigned codes)
+{
+    std::string table(1, '\0');
+    for (unsigned length = 0, left = codes; length < 16; ++length) {
+        const unsigned count = std::min(left, 255u);
+        table += static_cast<char>(count);
+        left -= count;
+    }
+    table += std::string(codes, '\x01');
+    const std::size_t segment = 2 + table.size();
+    return std::string("\xff\xd8\xff\xc4", 4) + static_cast<char>(segment >> 8) + static_cast<char>(segment & 0xFF) +
+           table + "\xff\xd9";
 }
 
 class Resources : public ::testing::Test {
@@ -220,6 +237,9 @@ TEST_F(Resources, DamagedImagesAreReportedAndRefused)
 {
     const DdsHeader rgba;
     const std::string pixels = Solid(2, 2, 1, 2, 3);
+    // A whole PNG whose image data chunk claims 2 GB.
+    std::string longChunk = ResourceSandbox::Read(fs::path(VANTRIC_SOURCE_DIR) / "tests/fixtures/tile.png");
+    longChunk.replace(longChunk.find("IDAT") - 4, 4, std::string("\x7f\0\0\0", 4));
     struct Case {
         const char* name;
         std::string bytes;
@@ -250,6 +270,9 @@ TEST_F(Resources, DamagedImagesAreReportedAndRefused)
         {"wide.png", Png(100000, 1), "out of range"},
         {"claims.png", Png(16000, 16000), "does not fit"},
         {"noise.tga", std::string("\0\0\x99\0\0\0\0\0", 8), "unknown or damaged image"},
+        {"chunk.png", longChunk, "chunk of 2130706432 bytes runs past the end"},
+        {"codes.jpg", JpegHuffmanTable(4080), "Huffman table with 4080 codes"},
+        {"codes257.jpg", JpegHuffmanTable(257), "Huffman table with 257 codes"},
     };
     for (const Case& c : cases) {
         Log::ClearText();

@@ -38,6 +38,12 @@ std::uint32_t Read32BigEndian(const std::string& bytes, std::size_t at)
            static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]);
 }
 
+std::uint16_t Read16BigEndian(const std::string& bytes, std::size_t at)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    return static_cast<std::uint16_t>(b[0] << 8 | b[1]);
+}
+
 std::uint16_t Read16(const std::string& bytes, std::size_t at)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
@@ -140,6 +146,17 @@ std::string ImageDecoder::CheckPNG(const std::string& bytes)
     if (static_cast<std::uint64_t>(width) * height > bytes.size() * deflateRatio) {
         return "PNG size " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the file";
     }
+    // The decoder sizes its buffer from each chunk's length before reading it.
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint64_t length = Read32BigEndian(bytes, at);
+        if (at + 12 + length > bytes.size()) {
+            return "PNG chunk of " + std::to_string(length) + " bytes runs past the end of the file";
+        }
+        if (bytes.compare(at + 4, 4, "IEND") == 0) {
+            break;
+        }
+        at += 12 + length;
+    }
     return {};
 }
 
@@ -182,6 +199,47 @@ std::string ImageDecoder::CheckBMP(const std::string& bytes)
     return {};
 }
 
+// stb_image trusts a Huffman table's code counts: more than 256 codes write
+// past its tables. Walks the segments, and the scans' data for the markers
+// inside, and checks every table as the decoder will read it.
+std::string ImageDecoder::CheckJPEG(const std::string& bytes)
+{
+    constexpr unsigned char defineHuffmanTables = 0xc4, endOfImage = 0xd9;
+    constexpr unsigned maxCodes = 256;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        const auto marker = static_cast<unsigned char>(bytes[at + 1]);
+        const bool segment = static_cast<unsigned char>(bytes[at]) == 0xff && marker != 0xff && marker != 0 &&
+                             marker != 0x01 && (marker < 0xd0 || marker > 0xd7);
+        if (!segment) {
+            ++at;  // scan data, a stuffed byte, a fill byte or a restart marker
+            continue;
+        }
+        if (marker == endOfImage) {
+            break;
+        }
+        const std::size_t length = Read16BigEndian(bytes, at + 2);
+        if (marker == defineHuffmanTables) {
+            long remaining = static_cast<long>(length) - 2;
+            std::size_t table = at + 4;
+            while (remaining > 0 && table < bytes.size()) {
+                // The decoder reads zeros past the end of the file.
+                unsigned codes = 0;
+                for (std::size_t i = table + 1; i <= table + 16 && i < bytes.size(); ++i) {
+                    codes += static_cast<unsigned char>(bytes[i]);
+                }
+                if (codes > maxCodes) {
+                    return "JPEG Huffman table with " + std::to_string(codes) + " codes";
+                }
+                remaining -= static_cast<long>(17 + codes);
+                table += 17 + codes;
+            }
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
 std::string ImageDecoder::CheckHeader(const std::string& bytes)
 {
     if (StartsWith(bytes, "DDS ", 4)) {
@@ -192,6 +250,11 @@ std::string ImageDecoder::CheckHeader(const std::string& bytes)
     }
     if (StartsWith(bytes, "BM", 2)) {
         return CheckBMP(bytes);
+    }
+    if (StartsWith(bytes, "\xff\xd8", 2)) {
+        if (const std::string refused = CheckJPEG(bytes); !refused.empty()) {
+            return refused;
+        }
     }
     int width = 0;
     int height = 0;

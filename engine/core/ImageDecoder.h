@@ -24,6 +24,7 @@ private:
     static std::string CheckDDS(const std::string& bytes);
     static std::string CheckPNG(const std::string& bytes);
     static std::string CheckBMP(const std::string& bytes);
+    static std::string CheckJPEG(const std::string& bytes);
 };
 
 }  // namespace Vantric

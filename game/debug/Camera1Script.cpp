@@ -6,16 +6,8 @@
 #include "input/InputSystem.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
-#include "scene/Entity.h"
 
 using namespace Vantric;
-
-Camera* Camera1Script::OwnCamera() const { return owner ? owner->GetComponent<Camera>() : nullptr; }
-
-bool Camera1Script::IsMain() const
-{
-    return OwnCamera() != nullptr && GeometryArithmetic::GetInstance()->activeCamera == OwnCamera();
-}
 
 void Camera1Script::Init()
 {

@@ -8,7 +8,6 @@
 #include "input/InputSystem.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
-#include "scene/Entity.h"
 
 using namespace Vantric;
 
@@ -17,13 +16,6 @@ namespace {
 constexpr float halfPi = 1.5707964f;
 
 }  // namespace
-
-Camera* Camera2Script::OwnCamera() const { return owner ? owner->GetComponent<Camera>() : nullptr; }
-
-bool Camera2Script::IsMain() const
-{
-    return OwnCamera() != nullptr && GeometryArithmetic::GetInstance()->activeCamera == OwnCamera();
-}
 
 void Camera2Script::Init()
 {

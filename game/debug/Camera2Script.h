@@ -3,26 +3,16 @@
 // mouse orbits, never within 0.2 radian of straight up or down. "E" makes it
 // the main camera.
 
-#include "script/Script.h"
+#include "debug/DebugCameraScript.h"
 
-namespace Vantric {
-class Camera;
-}
-
-class Camera2Script : public Vantric::Script {
+class Camera2Script : public DebugCameraScript {
 public:
     static constexpr float zoomSpeed = 5.0f;           // units per second
     static constexpr float radiansPerPixel = 0.5f;     // per second
     static constexpr float poleMargin = 0.2f;          // radians
 
-    Camera2Script() : Script(false) {}
-
     void Init() override;
     void Update() override;
     void OnKeyDown(unsigned keyInfo, unsigned virtualKey, bool firstPress) override;
     void OnMouseMove(unsigned flags, int prevX, int prevY, int x, int y) override;
-
-private:
-    Vantric::Camera* OwnCamera() const;
-    bool IsMain() const;
 };

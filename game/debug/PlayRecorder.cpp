@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "audio/AudioManagerScript.h"
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
 #include "camera/GameCameraScript.h"
@@ -20,6 +21,7 @@
 #include "progression/ProgressionManager.h"
 #include "render/Camera.h"
 #include "render/FtFont.h"
+#include "render/Model.h"
 #include "render/Texture2D.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
@@ -195,6 +197,16 @@ std::string PlayRecorder::Snapshot(long pass)
     if (const CinematicScript* cinematic = gameManager ? gameManager->GetComponent<CinematicScript>() : nullptr) {
         w.Key("CinematicStage");
         w.Int(cinematic->stage);
+    }
+    if (const auto leaves = scenes->FindEntity("Leaves")) {
+        if (const Model* model = leaves->GetComponent<Model>()) {
+            w.Key("LeavesGrowth");
+            w.Double(model->MeshGrowth(0));
+        }
+    }
+    if (const AudioManagerScript* audio = AudioManagerScript::Peek()) {
+        w.Key("Music");
+        w.String(audio->musicTrack.c_str());
     }
     if (const PlayerController* player = PlayerController::Peek()) {
         w.Key("Won");

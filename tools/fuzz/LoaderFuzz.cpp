@@ -1,5 +1,5 @@
-// Feeds mutated inputs to the engine's real loaders, one child process per
-// input, and keeps every input that crashes, hangs (more than 10 s) or makes
+// Feeds mutated inputs to the engine's real loaders in child processes and
+// keeps every input that crashes, hangs (more than 10 s) or makes
 // a sanitizer report. Build it with -DVANTRIC_SANITIZE=ON; run it through
 // scripts/fuzz.sh.
 //
@@ -10,6 +10,7 @@
 // as crash-<n><extension> with the child's output beside it.
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,8 @@ using Vantric::Testing::LoaderTargets;
 namespace {
 
 constexpr unsigned hangSeconds = 10;
+constexpr std::size_t batchSize = 50;
+constexpr int progressEvery = 1000;
 
 struct Seed {
     std::string bytes;
@@ -149,30 +152,52 @@ private:
     std::mt19937 random;
 };
 
-// Runs one input in a child process; returns an empty string when it loaded
-// cleanly, else what went wrong.
-std::string RunChild(const std::string& kind, const std::string& input, const std::string& extension,
-                     const fs::path& log)
+struct Input {
+    std::string bytes;
+    std::string extension;
+};
+
+struct Failure {
+    std::size_t index = 0;  // into the batch
+    std::string what;       // empty when the whole batch loaded cleanly
+};
+
+// Runs a batch of inputs in one child process (a fork per input costs more
+// than most loads). Before each input the child notes its index in shared
+// memory, empties its log and re-arms the hang alarm, so a crash, a hang or
+// a sanitizer report names the input that caused it.
+Failure RunChild(const std::string& kind, const std::vector<Input>& batch, const fs::path& log)
 {
+    auto* current = static_cast<std::size_t*>(
+        ::mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    *current = 0;
     const pid_t child = fork();
     if (child == 0) {
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::dup2(out, 2);
-        ::alarm(hangSeconds);
-        LoaderTargets::Run(kind, input, extension);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            std::fflush(nullptr);
+            if (::ftruncate(out, 0) == 0) {
+                ::lseek(out, 0, SEEK_SET);
+            }
+            *current = i;
+            ::alarm(hangSeconds);
+            LoaderTargets::Run(kind, batch[i].bytes, batch[i].extension);
+        }
         std::fflush(nullptr);
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    Failure failure{*current, {}};
+    ::munmap(current, sizeof(std::size_t));
     if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGALRM ? "hang" : "signal " + std::to_string(WTERMSIG(status));
+        failure.what = WTERMSIG(status) == SIGALRM ? "hang" : "signal " + std::to_string(WTERMSIG(status));
+    } else if (WEXITSTATUS(status) != 0) {
+        failure.what = "exit " + std::to_string(WEXITSTATUS(status));
     }
-    if (WEXITSTATUS(status) != 0) {
-        return "exit " + std::to_string(WEXITSTATUS(status));
-    }
-    return {};
+    return failure;
 }
 
 }  // namespace
@@ -209,20 +234,34 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         int ran = 0;
         int found = 0;
-        for (; ran < inputs; ++ran) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds)) {
-                break;
+        int nextReport = progressEvery;
+        std::vector<Input> batch;
+        while (ran < inputs && std::chrono::steady_clock::now() - start <= std::chrono::seconds(seconds)) {
+            for (int n = ran + static_cast<int>(batch.size()); n < inputs && batch.size() < batchSize; ++n) {
+                const Seed& seed = corpus[static_cast<std::size_t>(n) % corpus.size()];
+                batch.push_back({n < static_cast<int>(corpus.size()) ? seed.bytes : mutator.Mutate(seed.bytes, text),
+                                 seed.extension});
             }
-            const Seed& seed = corpus[static_cast<std::size_t>(ran) % corpus.size()];
-            const std::string input = ran < static_cast<int>(corpus.size()) ? seed.bytes : mutator.Mutate(seed.bytes, text);
-            const std::string failure = RunChild(kind, input, seed.extension, log);
-            if (!failure.empty()) {
-                const std::string name = "crash-" + std::to_string(ran);
-                std::ofstream(findings / kind / (name + seed.extension), std::ios::binary) << input;
+            const Failure failure = RunChild(kind, batch, log);
+            if (failure.what.empty()) {
+                ran += static_cast<int>(batch.size());
+                batch.clear();
+            } else {
+                const int index = ran + static_cast<int>(failure.index);
+                const Input& input = batch[failure.index];
+                const std::string name = "crash-" + std::to_string(index);
+                std::ofstream(findings / kind / (name + input.extension), std::ios::binary) << input.bytes;
                 fs::rename(log, findings / kind / (name + ".log"));
-                std::cout << kind << " input " << ran << ": " << failure << " -> " << (findings / kind / name).string()
-                          << seed.extension << std::endl;
+                std::cout << kind << " input " << index << ": " << failure.what << " -> "
+                          << (findings / kind / name).string() << input.extension << std::endl;
                 ++found;
+                // The rest of the batch runs in the next child.
+                ran = index + 1;
+                batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(failure.index) + 1);
+            }
+            if (ran >= nextReport) {
+                std::cout << kind << ": " << ran << " inputs" << std::endl;
+                nextReport += progressEvery;
             }
         }
         fs::remove(log);
