@@ -1,7 +1,7 @@
 // Frame cost of the game against the minimal frame, at 1600 x 900 and
 // 1280 x 720: the minimal frame (no scene), the game scene showing the
-// whole pot, the camera zoomed onto one room, and the win scene (the tree
-// with its sparkles lit up). Each size runs in its own child process
+// whole pot once the intro has handed over, the camera zoomed onto one room,
+// and the win cinematic with the camera on the tree while its leaves grow. Each size runs in its own child process
 // because the engine's singletons live once per process. Needs a display
 // (run under xvfb-run) and the game's resources; run from the build folder.
 //
@@ -24,14 +24,15 @@
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
 #include "SampleState.h"
+#include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
+#include "player/PlayerController.h"
 #include "render/Camera.h"
 #include "render/GraphicsEngine.h"
 #include "render/GeometryArithmetic.h"
-#include "render/ParticleSystem.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
@@ -85,17 +86,27 @@ void Report(const char* scenario, double ms, const std::string& shotFolder)
     }
 }
 
-void LightWinSparkles()
+// Runs passes of `ms` until `done` holds or `limit` passes have run.
+template <typename Condition>
+bool PassUntil(Testing::EngineHarness& harness, std::uint32_t ms, int limit, Condition done)
 {
-    for (int i = 1; i <= 4; ++i) {
-        auto entity = SceneManager::GetInstance()->FindEntity("Win Particle " + std::to_string(i));
-        ParticleSystem* sparkles = entity ? entity->GetComponent<ParticleSystem>() : nullptr;
-        if (sparkles != nullptr) {
-            sparkles->amount = 60;
-            sparkles->Reload();
-            sparkles->SetDisplayed(sparkles->particleKind, true);
-        }
+    for (int i = 0; i < limit && !done(); ++i) {
+        harness.Pass(ms);
     }
+    return done();
+}
+
+// Starts the win as the turn manager does once the infection is gone.
+CinematicScript* StartWin()
+{
+    auto gameManager = SceneManager::GetInstance()->FindEntity("Game Manager");
+    CinematicScript* cinematic = gameManager ? gameManager->GetComponent<CinematicScript>() : nullptr;
+    PlayerController* player = PlayerController::Peek();
+    if (cinematic == nullptr || player == nullptr) {
+        return nullptr;
+    }
+    cinematic->StartWin(&player->won);
+    return cinematic;
 }
 
 int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFolder)
@@ -103,6 +114,8 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
     GameRandom::Seed(7);
     SizeWindow(size);
     GameStateManager::initialState = SampleState::GetInstance();
+    // The running game, not a tutorial card that pauses it.
+    SampleState::GetInstance()->tutorial = false;
     // The harness pins the scale to 1 for pixel tests; the game's choice is measured.
     Testing::EngineHarness harness(false);
     GameEngine::renderScale = scaleOverride;
@@ -119,8 +132,14 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
     Report("minimal", MedianFrameMs(harness), shotFolder);
 
     ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
-    for (int i = 0; i < 40; ++i) {
-        harness.Pass(50);  // load, start play, spawn and settle the first Frulets
+    harness.Pass(50);
+    harness.Pass(50);
+    if (!PassUntil(harness, 50, 600, [] { return !CinematicScript::running; })) {
+        std::fprintf(stderr, "The intro did not hand over.\n");
+        return 1;
+    }
+    for (int i = 0; i < 200; ++i) {
+        harness.Pass(50);  // spawn and settle the first Frulets
     }
     Report("overview", MedianFrameMs(harness), shotFolder);
     const FruletManager* frulets = FruletManager::Peek();
@@ -134,11 +153,12 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
     Testing::LookFrom(*camera, {-0.6f, 1.75f, 2.1f}, {-0.6f, 1.65f, 0.3f});
     Report("room", MedianFrameMs(harness), shotFolder);
 
-    LightWinSparkles();
-    Testing::LookFrom(*camera, {0.9f, 3.4f, 3.2f}, {0.9f, 3.5f, -0.3f});
-    for (int i = 0; i < 20; ++i) {
-        harness.Pass(50);  // let the sparkles spread
+    CinematicScript* cinematic = StartWin();
+    if (cinematic == nullptr || !PassUntil(harness, 50, 600, [cinematic] { return cinematic->stage >= 10; })) {
+        std::fprintf(stderr, "The win did not reach the tree.\n");
+        return 1;
     }
+    // The leaves grow for two seconds; the measured frames fall inside them.
     Report("win", MedianFrameMs(harness), shotFolder);
     return 0;
 }

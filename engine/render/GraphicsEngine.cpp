@@ -133,6 +133,7 @@ bool GraphicsEngine::LoadShaders()
         const char* failure;
     } programs[] = {
         {screenShader, "screen.vsh", "screen.fsh", "Screen shader load failed."},
+        {copyShader, "screen.vsh", "screenCopy.fsh", "Screen copy shader load failed."},
         {lightingShader, "lightingForward.vsh", "lightingForward.fsh", "Lighting shader load failed."},
         {mesh2DShader, "2DVertexShader.vsh", "2DFragmentShader.fsh", "Mesh2D shader load failed."},
         {uiShader, "UIVertexShader.vsh", "2DFragmentShader.fsh", "UI shader load failed."},
@@ -155,12 +156,17 @@ void GraphicsEngine::CreateRenderTargets()
 {
     glUseProgram(screenShader.programId);
     screenShader.SetInt("screenTexture", 0);
-    screenShader.SetInt("bloomBlurTexture", 1);
     for (const auto& [index, name] : postEffectNames) {
         screenShader.SetInt(name, postEffects[index] ? 1 : 0);
     }
     glUseProgram(blurShader.programId);
     blurShader.SetInt("image", 0);
+    glUseProgram(copyShader.programId);
+    copyShader.SetInt("image", 0);
+    // The shadow sampler keeps a unit of its own: a depth-compare sampler
+    // sharing unit 0 with the colour samplers would fail every lit draw.
+    glUseProgram(lightingShader.programId);
+    lightingShader.SetInt("shadowMap", shadowUnit);
     glUseProgram(0);
 
     glGenVertexArrays(1, &quadVAO);
@@ -198,8 +204,11 @@ void GraphicsEngine::CreateRenderTargets()
     glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled with depth compares, filtered between the four nearest texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
     const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -327,8 +336,7 @@ void GraphicsEngine::Update()
     lightingShader.SetInt("useShadow", light != nullptr ? 1 : 0);
     if (light != nullptr) {
         lightingShader.SetMatrix("lightSpaceMatrix", light->lightSpaceMatrix.data(), true);
-        glActiveTexture(GL_TEXTURE5);
-        lightingShader.SetInt("shadowMap", 5);
+        glActiveTexture(GL_TEXTURE0 + shadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
         glActiveTexture(GL_TEXTURE0);
     }
@@ -338,7 +346,7 @@ void GraphicsEngine::Update()
     glUseProgram(0);
     if (light != nullptr) {
         // The next shadow pass renders into this texture.
-        glActiveTexture(GL_TEXTURE5);
+        glActiveTexture(GL_TEXTURE0 + shadowUnit);
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
     }
@@ -358,6 +366,9 @@ void GraphicsEngine::Update()
     RunWith(particle2DShader, Particle2DDraw, false);
     RunWith(mesh2DShader, Mesh2DDraw, false);
     RunWith(solidColorShader, SolidColorDraw);
+    if (glowThisFrame) {
+        AddBloom();
+    }
 
     Composite();
     DrawLayers();
@@ -430,6 +441,27 @@ void GraphicsEngine::RunBloomBlur()
     glEnable(GL_BLEND);
 }
 
+void GraphicsEngine::AddBloom()
+{
+    // Into the scene's colour output only; its 8-bit channels clamp the sum.
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUseProgram(copyShader.programId);
+    glActiveTexture(GL_TEXTURE0);
+    // After an even number of passes the last result is in texture 0.
+    glBindTexture(GL_TEXTURE_2D, pingPongTexture[0]);
+    glBindVertexArray(quadVAO);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, drawBuffers);
+}
+
 void GraphicsEngine::Composite()
 {
     const Rect client = GetClientRect(*window);
@@ -437,22 +469,23 @@ void GraphicsEngine::Composite()
     glViewport(0, 0, client.Width(), client.Height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(screenShader.programId);
-    for (const auto& [index, name] : postEffectNames) {
-        screenShader.SetInt(name, postEffects[index] ? 1 : 0);
-    }
-    screenShader.SetInt("bloom", glowThisFrame ? 1 : 0);
     // The quad covers every pixel, so only depth needs clearing for the layers.
     glClear(GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, screenTexture);
-    glActiveTexture(GL_TEXTURE1);
-    // After an even number of passes the last result is in texture 0.
-    glBindTexture(GL_TEXTURE_2D, pingPongTexture[0]);
+    const bool anyEffect =
+        std::any_of(postEffects.begin(), postEffects.end(), [](const auto& effect) { return effect.second; });
+    // Without effects a plain copy: the software rasterizer's fast path.
+    Shader& shader = anyEffect ? screenShader : copyShader;
+    glUseProgram(shader.programId);
+    if (anyEffect) {
+        for (const auto& [index, name] : postEffectNames) {
+            screenShader.SetInt(name, postEffects[index] ? 1 : 0);
+        }
+    }
     glBindVertexArray(quadVAO);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
     glEnable(GL_BLEND);
 }
@@ -477,7 +510,7 @@ void GraphicsEngine::DrawLayers()
 void GraphicsEngine::Free()
 {
     for (Shader* shader : {&lightingShader, &mesh2DShader, &uiShader, &fontShader, &particle2DShader,
-                           &solidColorShader, &screenShader, &depthShader, &blurShader}) {
+                           &solidColorShader, &screenShader, &copyShader, &depthShader, &blurShader}) {
         shader->Free();
     }
     if (context != nullptr) {

@@ -28,6 +28,8 @@ public:
     static constexpr int bloomDivisor = 4;
     static constexpr int blurPasses = 6;
     static constexpr int shadowSize = 1024;
+    // The lit program's texture unit for the shadow map.
+    static constexpr int shadowUnit = 5;
     // Draws at or below this alpha would change no pixel and are skipped.
     static constexpr float invisibleAlpha = 0.001f;
 
@@ -79,6 +81,7 @@ public:
     Shader particle2DShader;
     Shader solidColorShader;
     Shader screenShader;
+    Shader copyShader;
     Shader depthShader;
     Shader blurShader;
 
@@ -129,6 +132,8 @@ private:
     int Scaled(int windowPixels) const;
     void DrawQueuedModels();
     void RunBloomBlur();
+    // Adds the blurred glow onto the scene image.
+    void AddBloom();
     void Composite();
     void DrawLayers();
     void AdvanceWithoutDrawing();

@@ -44,7 +44,7 @@ uniform sampler2D texSpecular_0;
 uniform sampler2D texNormal_0;
 uniform sampler2D texHeight_0;
 uniform sampler2D texEmissive_0;
-uniform sampler2D shadowMap;
+uniform sampler2DShadow shadowMap;
 
 float ShadowFactor(vec3 normal, vec3 lightDir)
 {
@@ -53,15 +53,15 @@ float ShadowFactor(vec3 normal, vec3 lightDir)
         return 0.0;
     }
     float bias = max(0.004 * (1.0 - dot(normal, lightDir)), 0.0008);
-    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
-    float shadow = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            float closest = texture(shadowMap, coords.xy + vec2(x, y) * texel).r;
-            shadow += coords.z - bias > closest ? 1.0 : 0.0;
-        }
-    }
-    return shadow / 9.0;
+    // Four filtered depth compares half a texel off centre cover the same
+    // 3 x 3 texels as a 9-tap filter, weighted towards the centre.
+    vec2 halfTexel = 0.5 / vec2(textureSize(shadowMap, 0));
+    float depth = coords.z - bias;
+    float lit = texture(shadowMap, vec3(coords.xy + vec2(-halfTexel.x, -halfTexel.y), depth)) +
+                texture(shadowMap, vec3(coords.xy + vec2(halfTexel.x, -halfTexel.y), depth)) +
+                texture(shadowMap, vec3(coords.xy + vec2(-halfTexel.x, halfTexel.y), depth)) +
+                texture(shadowMap, vec3(coords.xy + vec2(halfTexel.x, halfTexel.y), depth));
+    return 1.0 - lit * 0.25;
 }
 
 void main()
@@ -76,6 +76,11 @@ void main()
 
     vec3 lit = vec3(0.0);
     int count = min(numPointLights, MAX_POINT_LIGHTS);
+    // The shadow light is the first point light; its shadow is looked up once.
+    float shadow = 0.0;
+    if (useShadow == 1 && count > 0) {
+        shadow = ShadowFactor(normal, normalize(pointLights[0].position - FragPos));
+    }
     for (int i = 0; i < count; ++i) {
         PointLight light = pointLights[i];
         vec3 toLight = light.position - FragPos;
@@ -90,10 +95,10 @@ void main()
             specular = pow(max(dot(viewDir, reflect(-lightDir, normal)), 0.0), 8.0);
         }
         float att = 1.0 / max(light.att.constant + light.att.linear * dist + light.att.quadratic * dist * dist, 1e-4);
-        float shadow = (useShadow == 1 && i == 0) ? ShadowFactor(normal, lightDir) : 0.0;
         vec3 ambient = light.model.ambient * base.rgb;
         vec3 direct = (light.model.diffuse * diffuse * base.rgb + light.model.specular * specular * specularMask);
-        lit += light.model.overallLightIntensity * att * (ambient + (1.0 - shadow) * direct);
+        float unshadowed = i == 0 ? 1.0 - shadow : 1.0;
+        lit += light.model.overallLightIntensity * att * (ambient + unshadowed * direct);
     }
     if (count == 0) {
         // No lights: show the material flat rather than black.

@@ -3,11 +3,9 @@ in vec2 TexCoord;
 layout(location = 0) out vec4 FragColor;
 
 uniform sampler2D screenTexture;
-uniform sampler2D bloomBlurTexture;
 uniform int inverse;
 uniform int greyscale;
 uniform int blur;
-uniform int bloom;
 
 void main()
 {
@@ -25,9 +23,6 @@ void main()
         }
     }
     vec3 color = sum / total;
-    if (bloom == 1) {
-        color += texture(bloomBlurTexture, TexCoord).rgb;
-    }
     color = clamp(color, 0.0, 1.0);
     if (greyscale == 1) {
         color = vec3(dot(color, vec3(0.2126, 0.7152, 0.0722)));
