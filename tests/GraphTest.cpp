@@ -167,6 +167,12 @@ TEST_F(GraphTest, RepeatedSearchesFollowTheGraphAsItChanges)
     owned[1].reset();
     EXPECT_EQ(graph->FindPath(0, 2), Path({2, 3, 0})) << "a node added and one removed";
 
+    // Edges alone change, the node table stays as it is.
+    ASSERT_TRUE(n0->RemoveEdge(n3));
+    EXPECT_EQ(graph->FindPath(0, 2), Path({2})) << "the only route is cut";
+    ASSERT_TRUE(n0->AddEdge(n2));
+    EXPECT_EQ(graph->FindPath(0, 2), Path({2, 0})) << "a direct edge is used at once";
+
     // A new scene with as many nodes as before, joined differently.
     SceneManager::GetInstance()->sceneUnloadCallbacks.Invoke();
     owned.clear();
@@ -214,6 +220,24 @@ TEST_F(GraphTest, SelectedNodeFollowsItsTransformAndKeepsDistancesTrue)
     selection.Invoke(selected);
     EXPECT_EQ(b->position, glm::vec3(0, 4, 0));
     EXPECT_FLOAT_EQ(a->edges.at(1)->distance, 4.0f);
+}
+
+// Searches see an edge's new length as soon as a dragged node moves.
+TEST_F(GraphTest, APathFollowsTheLengthsOfAMovedNode)
+{
+    Node* a = Add({0, 0, 0});
+    Node* b = Add({4, 0, 0});
+    Node* c = Add({2, 1, 0});
+    Node* d = Add({2, -2, 0});
+    Link(a, c);
+    Link(c, b);
+    Link(a, d);
+    Link(d, b);
+    EXPECT_EQ(graph->FindPath(0, 1), Path({1, 2, 0}));
+    owned[2]->AddComponent<Transform>(false)->position = {2, 3, 0};
+    int selected = owned[2]->id;
+    EditorLists::GetInstance()->SelectedEntityTick.Invoke(selected);
+    EXPECT_EQ(graph->FindPath(0, 1), Path({1, 3, 0})) << "the route over the moved node got longer";
 }
 
 namespace {

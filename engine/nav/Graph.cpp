@@ -1,12 +1,15 @@
 #include "nav/Graph.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "scene/PlayMode.h"
+#include "nav/Edge.h"
 #include "nav/Node.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
@@ -92,6 +95,23 @@ void Graph::IndexNodes() const
         }
     }
     const std::size_t size = byId.size();
+    firstNeighbour.assign(size + 1, 0);
+    neighbourIds.clear();
+    neighbourLengths.clear();
+    for (std::size_t i = 0; i < size; ++i) {
+        firstNeighbour[i] = neighbourIds.size();
+        if (const Node* node = byId[i]) {
+            for (const auto& [otherId, edge] : node->edges) {
+                const Node* other = edge->Other(node);
+                const int m = other->id;
+                if (m >= 0 && static_cast<std::size_t>(m) < size && byId[static_cast<std::size_t>(m)] == other) {
+                    neighbourIds.push_back(m);
+                    neighbourLengths.push_back(edge->distance);
+                }  // else a node outside the current graph
+            }
+        }
+    }
+    firstNeighbour[size] = neighbourIds.size();
     distance.resize(size);
     previous.resize(size);
     reachedStamp.assign(size, 0);
@@ -120,7 +140,10 @@ std::deque<int> Graph::FindPath(int start, int goal) const
         reachedStamp[i] = stamp;
         distance[i] = through;
         previous[i] = from;
-        frontier.emplace_back(through, id);
+        // Lengths are never negative, so their bits order like the numbers:
+        // one integer orders by (distance, id).
+        frontier.push_back(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(through)) << 32 |
+                           static_cast<std::uint32_t>(id));
         std::push_heap(frontier.begin(), frontier.end(), std::greater<>());
     };
 
@@ -130,21 +153,16 @@ std::deque<int> Graph::FindPath(int start, int goal) const
     reach(start, 0.0f, -1);
     while (!frontier.empty()) {
         std::pop_heap(frontier.begin(), frontier.end(), std::greater<>());
-        const int n = frontier.back().second;
+        const int n = static_cast<int>(frontier.back() & 0xFFFFFFFFu);
         frontier.pop_back();
         const auto ni = static_cast<std::size_t>(n);
         if (settledStamp[ni] == stamp) {
             continue;
         }
-        const Node* node = byId[ni];
-        for (const auto& [otherId, edge] : node->edges) {
-            const Node* other = edge->Other(node);
-            const int m = other->id;
-            if (m < 0 || static_cast<std::size_t>(m) >= byId.size() || byId[static_cast<std::size_t>(m)] != other) {
-                continue;  // a node outside the current graph
-            }
+        for (std::size_t k = firstNeighbour[ni]; k < firstNeighbour[ni + 1]; ++k) {
+            const int m = neighbourIds[k];
             const auto mi = static_cast<std::size_t>(m);
-            const float through = distance[ni] + edge->distance;
+            const float through = distance[ni] + neighbourLengths[k];
             if (reachedStamp[mi] != stamp || distance[mi] > through) {
                 reach(m, through, n);
             }

@@ -4,6 +4,7 @@
 // paths between nodes.
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <utility>
@@ -33,6 +34,9 @@ public:
     void SetMarkerAlpha(float alpha) const;
     // False when the id was not in the table.
     bool RemoveNode(int id);
+    // Nodes call this when an edge is added, removed or changes length, so
+    // the next search rebuilds its neighbour lists.
+    void EdgesChanged() { indexStale = true; }
     // The shortest path as node ids from the goal back to the start (goal
     // first, start last). Among equal distances the node with the smaller id
     // is settled first and an equal distance never replaces a route. An
@@ -46,13 +50,19 @@ public:
     std::unordered_map<int, int> savedIds;
 
 private:
-    // Rebuilds `byId` when the node table changed since the last search.
+    // Rebuilds `byId` and the neighbour lists when the node table or an
+    // edge changed since the last search.
     void IndexNodes() const;
 
     // Search state kept between calls so a search allocates nothing once
     // warm. An entry of `distance`/`previous` is valid only when its
     // `reachedStamp` equals `stamp`.
     mutable std::vector<Node*> byId;
+    // The neighbours of node id i, flat: entries firstNeighbour[i] up to
+    // firstNeighbour[i + 1] of `neighbourIds` and `neighbourLengths`.
+    mutable std::vector<std::size_t> firstNeighbour;
+    mutable std::vector<int> neighbourIds;
+    mutable std::vector<float> neighbourLengths;
     mutable bool indexStale = true;
     mutable std::size_t indexedCount = 0;
     mutable int indexedNextId = -1;
@@ -61,7 +71,7 @@ private:
     mutable std::vector<unsigned> reachedStamp;
     mutable std::vector<unsigned> settledStamp;
     mutable unsigned stamp = 0;
-    mutable std::vector<std::pair<float, int>> frontier;
+    mutable std::vector<std::uint64_t> frontier;  // (distance bits << 32) | id
 
     int resetId = -1;
     int playStartedId = -1;

@@ -36,9 +36,13 @@ Node::~Node()
     for (const auto& [otherId, edge] : edges) {
         edge->Other(this)->edges.erase(id);
     }
+    Graph* graph = Graph::Peek();
+    if (graph != nullptr && !edges.empty()) {
+        graph->EdgesChanged();
+    }
     edges.clear();
     // After a scene load a newer node may hold this id.
-    if (Graph* graph = Graph::Peek(); graph != nullptr && graph->GetNode(id) == this) {
+    if (graph != nullptr && graph->GetNode(id) == this) {
         graph->RemoveNode(id);
     }
 }
@@ -51,6 +55,7 @@ bool Node::AddEdge(Node* other)
     auto edge = std::make_shared<Edge>(Edge{this, other, glm::distance(position, other->position)});
     edges[other->id] = edge;
     other->edges[id] = std::move(edge);
+    Graph::GetInstance()->EdgesChanged();
     return true;
 }
 
@@ -61,6 +66,7 @@ bool Node::RemoveEdge(Node* other)
     }
     edges.erase(other->id);
     other->edges.erase(id);
+    Graph::GetInstance()->EdgesChanged();
     return true;
 }
 
@@ -111,6 +117,7 @@ void Node::OnSelectedTick(int selectedId)
     for (const auto& [otherId, edge] : edges) {
         edge->distance = glm::distance(edge->nodeA->position, edge->nodeB->position);
     }
+    Graph::GetInstance()->EdgesChanged();
 }
 
 void Node::Deserialize(const rapidjson::Value& value)
