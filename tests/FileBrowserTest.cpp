@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,7 +67,8 @@ protected:
     }
 
     EngineHarness harness;
-    fs::path root = fs::temp_directory_path() / "vantric_file_browser";
+    // One folder per process: ctest runs these cases side by side.
+    fs::path root = fs::temp_directory_path() / ("vantric_file_browser_" + std::to_string(::getpid()));
     std::optional<FileBrowser> browser;
     int drawId = -1;
 };

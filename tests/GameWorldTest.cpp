@@ -38,8 +38,10 @@
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "turns/TurnManager.h"
+#include "ui/Meter3D.h"
 #include "ui/PopSlider.h"
 #include "utility/GameRandom.h"
+#include "utility/HospitalScript.h"
 
 using namespace Vantric;
 
@@ -797,4 +799,20 @@ TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
     EXPECT_NE(patient->state, FruletScript::Dying);
     patient->Tick(0.0f);
     EXPECT_EQ(patient->state, FruletScript::Dying);
+}
+
+TEST_F(GameScene, ClearingTheSceneFreesEveryHospitalMeter)
+{
+    std::vector<std::weak_ptr<Entity>> meters;
+    for (const auto& entity : SceneManager::GetInstance()->entities) {
+        if (const HospitalScript* hospital = entity->GetComponent<HospitalScript>()) {
+            meters.push_back(hospital->meter);
+            meters.push_back(hospital->meter->GetComponent<Meter3D>()->bar);
+        }
+    }
+    ASSERT_FALSE(meters.empty());
+    SceneManager::GetInstance()->ClearScene();
+    for (const auto& meter : meters) {
+        EXPECT_TRUE(meter.expired()) << "a meter outlived its hospital";
+    }
 }

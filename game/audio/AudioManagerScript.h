@@ -20,7 +20,7 @@ class AudioManagerScript : public Vantric::Script, public ScriptSingleton<AudioM
 public:
     static constexpr int gameplayEffectsGroup = 0;
 
-    AudioManagerScript() : Script(false) {}
+    AudioManagerScript() : Script(false), ScriptSingleton(this) {}
 
     void Init() override;
     void Update() override;

@@ -35,7 +35,7 @@ public:
     // (Frulet entity id, room nodes, building, room code) → false when the order failed.
     using AssignListener = std::function<bool(int, RoomNodes, bool, int)>;
 
-    BuildingManager() : Script(false) {}
+    BuildingManager() : Script(false), ScriptSingleton(this) {}
 
     void Init() override;
     void Exit() override;

@@ -19,7 +19,7 @@ class FruletScript;
 
 class FruletManager : public Vantric::Script, public ScriptSingleton<FruletManager> {
 public:
-    FruletManager() : Script(false) {}
+    FruletManager() : Script(false), ScriptSingleton(this) {}
 
     void Init() override;
     void Update() override;

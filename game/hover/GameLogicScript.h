@@ -21,7 +21,7 @@ public:
     static constexpr float lineHeight = 0.04f;
     static constexpr int backdropLayer = 10000;
 
-    GameLogicScript() : Script(true) {}
+    GameLogicScript() : Script(true), ScriptSingleton(this) {}
 
     void Init() override;
     void Update() override;

@@ -24,7 +24,7 @@ public:
     static constexpr const char* gameScene = "sceneGamenew.json";
     static constexpr const char* menuScene = "MainMenu.json";
 
-    PlayerController() : Script(false) {}
+    PlayerController() : Script(false), ScriptSingleton(this) {}
 
     void Init() override;
     void Exit() override;

@@ -55,7 +55,7 @@ Vantric::Transform* TransformOf(const std::shared_ptr<Vantric::Entity>& entity)
 
 }  // namespace
 
-ProgressionManager::ProgressionManager() : Script(false) { hardMode = SampleState::GetInstance()->hardMode; }
+ProgressionManager::ProgressionManager() : Script(false), ScriptSingleton(this) { hardMode = SampleState::GetInstance()->hardMode; }
 
 std::string ProgressionManager::TuningFileFor(bool hard)
 {

@@ -43,7 +43,7 @@ void Burst(ParticleSystem* particles, int limit)
 
 }  // namespace
 
-TurnManager::TurnManager() : Script(false) { GameRandom::ReseedFromTime(); }
+TurnManager::TurnManager() : Script(false), ScriptSingleton(this) { GameRandom::ReseedFromTime(); }
 
 void TurnManager::Init()
 {

@@ -17,7 +17,6 @@ HospitalScript::HospitalScript() : Script(false), meter(std::make_shared<Entity>
     name = "HospitalScript";
     meter->AddComponent<Transform>(false);
     Meter3D* meter3D = meter->AddComponent<Meter3D>(false);
-    meter3D->owner = meter;
     meter3D->barScale = {fullWidth, 0.05f, 1.0f};
     meter3D->Setup();
 }

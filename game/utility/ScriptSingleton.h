@@ -7,5 +7,7 @@
 template <typename T>
 class ScriptSingleton : public Vantric::Singleton<T> {
 protected:
-    ScriptSingleton() { Vantric::Singleton<T>::SetInstance(static_cast<T*>(this)); }
+    // The derived class passes its own `this`: casting the base's `this`
+    // down while T is still being built is undefined.
+    explicit ScriptSingleton(T* self) { Vantric::Singleton<T>::SetInstance(self); }
 };
