@@ -132,8 +132,8 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
     Report("minimal", MedianFrameMs(harness), shotFolder);
 
     ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
-    harness.Pass(50);
-    harness.Pass(50);
+    // The intro starts a few passes after the load; wait for it, then for its end.
+    PassUntil(harness, 50, 20, [] { return CinematicScript::running; });
     if (!PassUntil(harness, 50, 600, [] { return !CinematicScript::running; })) {
         std::fprintf(stderr, "The intro did not hand over.\n");
         return 1;

@@ -86,7 +86,11 @@ TEST_F(Animations, TheClockAdvancesOncePerFrameThroughShadowAndLitPasses)
     Model* model = MakeModel(huesitos, true);
     int shadowPasses = 0;
     int id = -1;
-    GraphicsEngine::GetInstance()->ShadowDraw.Subscribe([&](Shader&) { ++shadowPasses; }, id);
+    // The shadow list runs once per frame for moving (animated) casters.
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    graphics->ShadowDraw.Subscribe(
+        [&](Shader&) { shadowPasses += graphics->CurrentShadowPass() == GraphicsEngine::ShadowPass::Moving ? 1 : 0; },
+        id);
     ASSERT_TRUE(model->CurrentType()->data->animated);
     EXPECT_FLOAT_EQ(model->ticksPerSecond, 25.0f);
     EXPECT_FLOAT_EQ(model->duration, 39.0f / 25.0f);
@@ -126,7 +130,9 @@ TEST_F(Animations, HeadlessFramesAdvanceDisplayedModelsAndDrawNothing)
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
     int draws = 0;
     int shadowId = -1, setupId = -1;
-    graphics->ShadowDraw.Subscribe([&](Shader&) { ++draws; }, shadowId);
+    graphics->ShadowDraw.Subscribe(
+        [&](Shader&) { draws += graphics->CurrentShadowPass() == GraphicsEngine::ShadowPass::Moving ? 1 : 0; },
+        shadowId);
     graphics->LitSetup.Subscribe([&](Shader&) { ++draws; }, setupId);
     GraphicsEngine::headless = true;
     for (int i = 0; i < 3; ++i) {

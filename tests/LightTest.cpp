@@ -281,3 +281,44 @@ TEST_F(LitPictures, AShadowFallsOnTheGroundOnlyWithBaseLight)
     EXPECT_EQ(LightingUniform("useShadow"), 0);
     EXPECT_GT(Brightness(ReadPixel(sx, sy)), Brightness(shadowed) + 120);
 }
+
+TEST_F(LitPictures, TheCachedShadowFollowsAStaticCasterThatMovesOrHides)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    LookFrom({0.0f, 2.5f, 6.0f}, {0.0f, -0.5f, 0.0f});
+    Sphere({0.0f, -1.0f, 0.0f}, {4.0f, 0.05f, 4.0f}, false);
+    Model* caster = Sphere({0.0f, 0.2f, 0.0f}, glm::vec3(0.5f), true);
+    auto lamp = Lamp(scenes, {3.0f, 4.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(lamp->Rename("BaseLight"));
+    graphics->SetShadowLight(lamp.get());
+
+    // Where the light's ray through a caster centre at height 0.2 meets the ground.
+    const auto shadowOf = [](glm::vec3 centre) {
+        const glm::vec3 light(3.0f, 4.0f, 0.0f);
+        return light + (4.0f + 0.95f) / (4.0f - centre.y) * (centre - light);
+    };
+
+    harness.Pass(16);
+    const auto [ax, ay] = Project(shadowOf({0.0f, 0.2f, 0.0f}));
+    const auto [bx, by] = Project(shadowOf({-0.6f, 0.2f, 0.5f}));
+    const int rendersAfterFirstFrame = graphics->staticShadowRenders;
+    const int shadowedA = Brightness(ReadPixel(ax, ay));
+    const int openB = Brightness(ReadPixel(bx, by));
+    for (int i = 0; i < 3; ++i) {
+        harness.Pass(16);
+    }
+    EXPECT_EQ(graphics->staticShadowRenders, rendersAfterFirstFrame) << "nothing moved: the map is reused";
+    EXPECT_EQ(Brightness(ReadPixel(ax, ay)), shadowedA) << "the reused map casts the same shadow";
+    EXPECT_GT(openB, shadowedA + 120);
+
+    caster->owner->GetComponent<Transform>()->position = {-0.6f, 0.2f, 0.5f};
+    harness.Pass(16);
+    EXPECT_EQ(graphics->staticShadowRenders, rendersAfterFirstFrame + 1);
+    EXPECT_LT(Brightness(ReadPixel(bx, by)) + 120, openB) << "the shadow moved with its caster";
+    EXPECT_GT(Brightness(ReadPixel(ax, ay)), shadowedA + 120) << "and left its old place";
+
+    caster->owner->hidden = true;
+    harness.Pass(16);
+    EXPECT_NEAR(Brightness(ReadPixel(bx, by)), openB, 9) << "a hidden caster casts nothing";
+}

@@ -57,7 +57,7 @@ TEST(Texture2D, RenderFlagShowsAndHidesTheScreenQuad)
     EXPECT_FLOAT_EQ(transform->position.z, SceneManager::uiDepth);
     transform->scale = {0.2f, 0.2f, 1.0f};
     harness.Pass(16);
-    EXPECT_TRUE(Near(ReadPixel(800, 450), background)) << "authored hidden";
+    EXPECT_TRUE(Near(ReadPixel(800, 450), background)) << "authored hidden " << ToString(ReadPixel(800, 450));
 
     Texture2D* picture = entity->GetComponent<Texture2D>();
     picture->SetRender(true);

@@ -199,24 +199,7 @@ void GraphicsEngine::CreateRenderTargets()
         Log::Engine().error("Frame buffer creation failed.");
     }
 
-    glGenFramebuffers(1, &shadowFBO);
-    glGenTextures(1, &shadowDepthTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    // Sampled with depth compares, filtered between the four nearest texels.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepthTexture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    CreateShadowTargets();
 
     for (int i = 0; i < 2; ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, pingPongFBO[i]);
@@ -227,6 +210,34 @@ void GraphicsEngine::CreateRenderTargets()
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GraphicsEngine::CreateShadowTargets()
+{
+    glGenFramebuffers(1, &shadowFBO);
+    glGenTextures(1, &shadowDepthTexture);
+    glGenFramebuffers(1, &staticShadowFBO);
+    glGenTextures(1, &staticShadowTexture);
+    const std::pair<unsigned, unsigned> targets[2] = {{shadowFBO, shadowDepthTexture},
+                                                      {staticShadowFBO, staticShadowTexture}};
+    for (const auto& [framebuffer, texture] : targets) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
+        // Sampled with depth compares, filtered between the four nearest texels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
 }
 
 void GraphicsEngine::SizeSceneTargets()
@@ -307,15 +318,7 @@ void GraphicsEngine::Update()
     // 1. The shadow pass, only with a shadow light that has a Light.
     const Light* light = shadowLight != nullptr ? shadowLight->GetComponent<Light>() : nullptr;
     if (light != nullptr) {
-        glViewport(0, 0, shadowSize, shadowSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
-        glEnable(GL_DEPTH_TEST);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(depthShader.programId);
-        depthShader.SetMatrix("lightSpaceMatrix", light->lightSpaceMatrix.data(), true);
-        ShadowDraw.Invoke(depthShader);
-        glUseProgram(0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawShadowMap(*light);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
@@ -377,6 +380,46 @@ void GraphicsEngine::Update()
     FrameEnd.Invoke();
     glowLastFrame = glowThisFrame;
     SwapBuffers(*window);
+}
+
+void GraphicsEngine::NoteStaticCaster(const void* bytes, std::size_t size)
+{
+    // FNV-1a, continued across the survey.
+    const auto* byte = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+        staticCasterHash = (staticCasterHash ^ byte[i]) * 1099511628211ull;
+    }
+}
+
+void GraphicsEngine::DrawShadowMap(const Light& light)
+{
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(depthShader.programId);
+    depthShader.SetMatrix("lightSpaceMatrix", light.lightSpaceMatrix.data(), true);
+
+    staticCasterHash = 14695981039346656037ull;
+    NoteStaticCaster(light.lightSpaceMatrix.data(), sizeof(float) * 16);
+    shadowPass = ShadowPass::Survey;
+    ShadowDraw.Invoke(depthShader);
+    if (!staticShadowDrawn || staticCasterHash != drawnStaticHash) {
+        glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFBO);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        shadowPass = ShadowPass::Static;
+        ShadowDraw.Invoke(depthShader);
+        drawnStaticHash = staticCasterHash;
+        staticShadowDrawn = true;
+        ++staticShadowRenders;
+    }
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFBO);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFBO);
+    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
+    shadowPass = ShadowPass::Moving;
+    ShadowDraw.Invoke(depthShader);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GraphicsEngine::AdvanceWithoutDrawing()

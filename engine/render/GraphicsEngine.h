@@ -6,6 +6,8 @@
 // Drawable components subscribe to the named draw lists.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +21,7 @@
 namespace Vantric {
 
 class Entity;
+class Light;
 class Model;
 
 class GraphicsEngine : public ISystem<GraphicsEngine> {
@@ -88,6 +91,7 @@ public:
     unsigned quadVAO = 0, quadVBO = 0;
     unsigned sceneFBO = 0, screenTexture = 0, bloomTexture = 0, sceneDepthStencil = 0;
     unsigned shadowFBO = 0, shadowDepthTexture = 0;
+    unsigned staticShadowFBO = 0, staticShadowTexture = 0;
     std::array<unsigned, 2> pingPongFBO{0, 0};
     std::array<unsigned, 2> pingPongTexture{0, 0};
     int targetWidth = 0, targetHeight = 0;
@@ -114,6 +118,16 @@ public:
     // game's logic, such as simulated games.
     static inline bool headless = false;
 
+    // The shadow map is drawn in passes: the survey folds every static
+    // caster's drawn state into a hash; static casters are drawn into a
+    // cached map only when that hash changed; moving (animated) casters are
+    // drawn every frame onto a copy of it.
+    enum class ShadowPass { Survey, Static, Moving };
+    ShadowPass CurrentShadowPass() const { return shadowPass; }
+    void NoteStaticCaster(const void* bytes, std::size_t size);
+    // How many times the static casters were drawn (for tests and profiling).
+    int staticShadowRenders = 0;
+
     // Lit models queue themselves while the lit list runs; after it the
     // opaque ones draw nearest first with blending off, then the
     // translucent ones in queue order with blending on.
@@ -130,6 +144,8 @@ private:
     void SizeSceneTargets();
     // The scene's share of a window area.
     int Scaled(int windowPixels) const;
+    void CreateShadowTargets();
+    void DrawShadowMap(const Light& light);
     void DrawQueuedModels();
     void RunBloomBlur();
     // Adds the blurred glow onto the scene image.
@@ -147,6 +163,10 @@ private:
     std::vector<QueuedModel> opaqueModels;
     std::vector<QueuedModel> translucentModels;
     float renderScale = 1.0f;
+    ShadowPass shadowPass = ShadowPass::Moving;
+    std::uint64_t staticCasterHash = 0;
+    std::uint64_t drawnStaticHash = 0;
+    bool staticShadowDrawn = false;
     bool glowThisFrame = false;
     bool glowLastFrame = false;
 };

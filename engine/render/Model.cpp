@@ -404,8 +404,45 @@ void Model::ShadowDraw(Shader& shader)
     if (Invisible() || !castShadow) {
         return;
     }
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    const bool moving = currentData != nullptr && currentData->animated;
+    switch (graphics->CurrentShadowPass()) {
+    case GraphicsEngine::ShadowPass::Survey:
+        if (!moving) {
+            NoteShadowState(*graphics);
+        }
+        return;
+    case GraphicsEngine::ShadowPass::Static:
+        if (moving) {
+            return;
+        }
+        break;
+    case GraphicsEngine::ShadowPass::Moving:
+        if (!moving) {
+            return;
+        }
+        break;
+    }
     SetCommonUniforms(shader, true);
     DrawMeshes(shader, false, false);
+}
+
+void Model::NoteShadowState(GraphicsEngine& graphics)
+{
+    RefreshModelMatrix();
+    const Model* self = this;
+    const ModelType* type = CurrentType();
+    graphics.NoteStaticCaster(&self, sizeof self);
+    graphics.NoteStaticCaster(&type, sizeof type);
+    graphics.NoteStaticCaster(modelMatrix.Data(), sizeof(float) * 16);
+    graphics.NoteStaticCaster(&growth, sizeof growth);
+    graphics.NoteStaticCaster(meshGrowth.data(), sizeof(float) * meshGrowth.size());
+    if (type != nullptr) {
+        for (const Mesh& mesh : type->meshes) {
+            const unsigned char visible = mesh.visible ? 1 : 0;
+            graphics.NoteStaticCaster(&visible, 1);
+        }
+    }
 }
 
 void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
@@ -459,6 +496,7 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
                 shader.SetInt(firstSamplers[0], whiteUnit);
             }
             shader.SetInt("sentEmissiveSampler", emissive ? 1 : 0);
+            shader.SetInt("sentSpecularSampler", counts[1] > 0 ? 1 : 0);
             if (emissive && emissiveIntensity > 0.0f) {
                 GraphicsEngine::GetInstance()->NoteGlow();
             }

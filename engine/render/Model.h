@@ -19,6 +19,7 @@
 
 namespace Vantric {
 
+class GraphicsEngine;
 class Shader;
 
 struct CustomTextureRecord {
@@ -129,6 +130,8 @@ private:
     void Subscribe(int type);
     void Unsubscribe(int type);
     void DrawMeshes(Shader& shader, bool withTextures, bool cullToView);
+    // Folds what a static caster's shadow depends on into the survey.
+    void NoteShadowState(GraphicsEngine& graphics);
     void RefreshModelMatrix();
     bool Invisible() const;
     void SetCommonUniforms(Shader& shader, bool depthProgram);

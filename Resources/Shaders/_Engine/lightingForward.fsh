@@ -37,6 +37,7 @@ uniform vec3 viewPos;
 uniform vec4 color;
 uniform float emissiveIntensity;
 uniform int sentEmissiveSampler;
+uniform int sentSpecularSampler;
 uniform int useShadow;
 
 uniform sampler2D texDiffuse_0;
@@ -53,15 +54,8 @@ float ShadowFactor(vec3 normal, vec3 lightDir)
         return 0.0;
     }
     float bias = max(0.004 * (1.0 - dot(normal, lightDir)), 0.0008);
-    // Four filtered depth compares half a texel off centre cover the same
-    // 3 x 3 texels as a 9-tap filter, weighted towards the centre.
-    vec2 halfTexel = 0.5 / vec2(textureSize(shadowMap, 0));
-    float depth = coords.z - bias;
-    float lit = texture(shadowMap, vec3(coords.xy + vec2(-halfTexel.x, -halfTexel.y), depth)) +
-                texture(shadowMap, vec3(coords.xy + vec2(halfTexel.x, -halfTexel.y), depth)) +
-                texture(shadowMap, vec3(coords.xy + vec2(-halfTexel.x, halfTexel.y), depth)) +
-                texture(shadowMap, vec3(coords.xy + vec2(halfTexel.x, halfTexel.y), depth));
-    return 1.0 - lit * 0.25;
+    // The compare sampler filters linearly: one tap weighs the 2 x 2 texels around it.
+    return 1.0 - texture(shadowMap, vec3(coords.xy, coords.z - bias));
 }
 
 void main()
@@ -71,8 +65,8 @@ void main()
         discard;
     }
     vec3 normal = normalize(Normal);
-    vec3 viewDir = normalize(viewPos - FragPos);
-    float specularMask = texture(texSpecular_0, TexCoord).r;
+    // Without a specular map the mask is 0: no sample, no highlight.
+    float specularMask = sentSpecularSampler == 1 ? texture(texSpecular_0, TexCoord).r : 0.0;
 
     vec3 lit = vec3(0.0);
     int count = min(numPointLights, MAX_POINT_LIGHTS);
@@ -87,12 +81,15 @@ void main()
         float dist = length(toLight);
         vec3 lightDir = toLight / max(dist, 1e-5);
         float diffuse = max(dot(normal, lightDir), 0.0);
-        float specular;
-        if (blinnPhong == 1) {
-            vec3 halfway = normalize(lightDir + viewDir);
-            specular = pow(max(dot(normal, halfway), 0.0), 32.0);
-        } else {
-            specular = pow(max(dot(viewDir, reflect(-lightDir, normal)), 0.0), 8.0);
+        float specular = 0.0;
+        if (specularMask > 0.0) {
+            vec3 viewDir = normalize(viewPos - FragPos);
+            if (blinnPhong == 1) {
+                vec3 halfway = normalize(lightDir + viewDir);
+                specular = pow(max(dot(normal, halfway), 0.0), 32.0);
+            } else {
+                specular = pow(max(dot(viewDir, reflect(-lightDir, normal)), 0.0), 8.0);
+            }
         }
         float att = 1.0 / max(light.att.constant + light.att.linear * dist + light.att.quadratic * dist * dist, 1e-4);
         vec3 ambient = light.model.ambient * base.rgb;
