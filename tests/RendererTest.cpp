@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <GL/glew.h>
+
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
 #include "core/GameEngine.h"
@@ -166,6 +168,36 @@ TEST(Renderer, ReducedRenderScaleStillFillsTheWindow)
     EXPECT_LT(graphics->ReadSceneDepth(800, 450), 1.0f) << "the quad under the window's centre";
     EXPECT_FLOAT_EQ(graphics->ReadSceneDepth(1590, 10), 1.0f) << "nothing drawn in the corner";
     EXPECT_FLOAT_EQ(graphics->ReadSceneDepth(1600, 450), 1.0f) << "outside the window";
+}
+
+// The ray caster's depth is read once a frame's scene is drawn and collected
+// when the driver has it, never by waiting in the middle of a frame.
+TEST(Renderer, RecentSceneDepthFollowsTheSceneAFrameLater)
+{
+    EngineHarness harness;
+    auto camera = MakeCamera();
+    auto quad = MakeQuad({0.0f, 0.0f, 0.0f}, {0.4f, 0.4f, 1.0f}, false, {255, 255, 255});
+    harness.Pass(16);
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    const float atQuad = graphics->ReadSceneDepth(800, 450);
+    ASSERT_LT(atQuad, 1.0f);
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(800, 450), atQuad) << "the first request reads at once";
+
+    Transform* transform = quad->GetComponent<Transform>();
+    transform->position.z = 0.5f;
+    transform->RecomputeMatrices();
+    harness.Pass(16);
+    const float nearer = graphics->ReadSceneDepth(800, 450);
+    ASSERT_LT(nearer, atQuad);
+    glFinish();  // the read the frame queued is done
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(800, 450), nearer) << "the last frame's depth";
+
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(1590, 10), nearer) << "a new pixel waits for a frame to read it";
+    harness.Pass(16);
+    glFinish();
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(1590, 10), 1.0f) << "nothing drawn in the corner";
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(1600, 450), 1.0f) << "outside the window";
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(-1, 450), 1.0f) << "outside the window";
 }
 
 TEST(Renderer, PostEffectsChangeThePicture)

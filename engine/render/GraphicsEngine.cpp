@@ -369,6 +369,7 @@ void GraphicsEngine::Update()
     if (glowThisFrame) {
         AddBloom();
     }
+    depthProbe.QueueRead(sceneFBO);
 
     Composite();
     DrawLayers();
@@ -526,21 +527,28 @@ void GraphicsEngine::TogglePostEffect(int index) { postEffects[index] = !postEff
 
 void GraphicsEngine::SetShadowLight(Entity* entity) { shadowLight = entity; }
 
+bool GraphicsEngine::ScenePixel(int x, int row, int& sceneX, int& sceneRow) const
+{
+    sceneX = static_cast<int>(static_cast<float>(x) * renderScale);
+    sceneRow = static_cast<int>(static_cast<float>(row) * renderScale);
+    return sceneFBO != 0 && x >= 0 && row >= 0 && sceneX < targetWidth && sceneRow < targetHeight;
+}
+
 float GraphicsEngine::ReadSceneDepth(int x, int row) const
 {
     float depth = 1.0f;
-    // Window pixels to scene-target pixels.
-    const int sceneX = static_cast<int>(static_cast<float>(x) * renderScale);
-    const int sceneRow = static_cast<int>(static_cast<float>(row) * renderScale);
-    if (sceneFBO == 0 || x < 0 || row < 0 || sceneX >= targetWidth || sceneRow >= targetHeight) {
+    int sceneX = 0, sceneRow = 0;
+    if (!ScenePixel(x, row, sceneX, sceneRow)) {
         return depth;
     }
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFBO);
-    glReadPixels(sceneX, sceneRow, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    SceneDepthProbe::ReadPixel(sceneFBO, sceneX, sceneRow, &depth);
     return depth;
+}
+
+float GraphicsEngine::RecentSceneDepth(int x, int row)
+{
+    int sceneX = 0, sceneRow = 0;
+    return ScenePixel(x, row, sceneX, sceneRow) ? depthProbe.Watch(sceneFBO, sceneX, sceneRow) : 1.0f;
 }
 
 }  // namespace Vantric
