@@ -12,6 +12,7 @@
 #include "render/Light.h"
 #include "render/Model.h"
 #include "scene/Entity.h"
+#include "scene/SceneManager.h"
 
 namespace Vantric {
 
@@ -119,6 +120,9 @@ bool GraphicsEngine::Init()
     glUseProgram(0);
 
     CreateRenderTargets();
+    if (SceneManager* scenes = SceneManager::Peek()) {
+        scenes->sceneUnloadCallbacks.Subscribe([this] { warmUpPending = true; }, sceneUnloadId);
+    }
     Log::Engine().info("GraphicsEngine successfully initialised.");
     return true;
 }
@@ -304,6 +308,9 @@ void GraphicsEngine::Update()
         AdvanceWithoutDrawing();
         return;
     }
+    if (warmUpPending && !warmingUp) {
+        WarmUp();
+    }
     // 1. The shadow pass, only with a shadow light that has a Light.
     const Light* light = shadowLight != nullptr ? shadowLight->GetComponent<Light>() : nullptr;
     if (light != nullptr) {
@@ -327,7 +334,9 @@ void GraphicsEngine::Update()
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glowThisFrame = false;
 
-    FrameBegin.Invoke();
+    if (!warmingUp) {
+        FrameBegin.Invoke();
+    }
 
     const Rect client = GetClientRect(*window);
     glViewport(0, 0, Scaled(client.Width()), Scaled(client.Height()));
@@ -369,15 +378,40 @@ void GraphicsEngine::Update()
     if (glowThisFrame) {
         AddBloom();
     }
-    depthProbe.QueueRead(sceneFBO);
+    if (!warmingUp) {
+        depthProbe.QueueRead(sceneFBO);
+    }
 
     Composite();
     DrawLayers();
 
+    if (warmingUp) {
+        FrameEnd.Invoke();
+        return;
+    }
     Overlay.Invoke();
     FrameEnd.Invoke();
     glowLastFrame = glowThisFrame;
     SwapBuffers(*window);
+}
+
+void GraphicsEngine::WarmUp()
+{
+    warmUpPending = false;
+    if (context == nullptr || sceneFBO == 0) {
+        return;
+    }
+    GameEngine* engine = GameEngine::GetInstance();
+    const double elapsed = engine->deltaTime;
+    engine->deltaTime = 0.0;
+    warmingUp = true;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    // The frame end runs too: per-frame caches start again for the real frame.
+    Update();
+    glDisable(GL_SCISSOR_TEST);
+    warmingUp = false;
+    engine->deltaTime = elapsed;
 }
 
 void GraphicsEngine::AdvanceWithoutDrawing()
@@ -510,6 +544,10 @@ void GraphicsEngine::DrawLayers()
 
 void GraphicsEngine::Free()
 {
+    if (SceneManager* scenes = SceneManager::Peek(); scenes != nullptr && sceneUnloadId >= 0) {
+        scenes->sceneUnloadCallbacks.Unsubscribe(sceneUnloadId);
+        sceneUnloadId = -1;
+    }
     for (Shader* shader : {&lightingShader, &mesh2DShader, &uiShader, &fontShader, &particle2DShader,
                            &solidColorShader, &screenShader, &copyShader, &depthShader, &blurShader}) {
         shader->Free();
