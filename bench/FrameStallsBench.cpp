@@ -143,13 +143,18 @@ int main(int argc, char** argv)
     std::printf("  play passes: median %.1f, slowest %.1f, %d of %zu over twice the median\n", steady, worst, stalls,
                 play.size());
 
+    // Alternated, the fastest block of each: other work on the machine
+    // slows both alike.
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
-    const double waiting = PassesWithDepthReads(harness, width, height, [graphics, height](int x, int y) {
-        return graphics->ReadSceneDepth(x, height - 1 - y);
-    });
-    const double queued = PassesWithDepthReads(harness, width, height, [graphics, height](int x, int y) {
-        return graphics->RecentSceneDepth(x, height - 1 - y);
-    });
+    double waiting = 1e9, queued = 1e9;
+    for (int block = 0; block < 3; ++block) {
+        waiting = std::min(waiting, PassesWithDepthReads(harness, width, height, [graphics, height](int x, int y) {
+                               return graphics->ReadSceneDepth(x, height - 1 - y);
+                           }));
+        queued = std::min(queued, PassesWithDepthReads(harness, width, height, [graphics, height](int x, int y) {
+                              return graphics->RecentSceneDepth(x, height - 1 - y);
+                          }));
+    }
     std::printf("  pass with a depth read that waits   %8.1f\n", waiting);
     std::printf("  pass with the queued depth read     %8.1f\n", queued);
     return 0;

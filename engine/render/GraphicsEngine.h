@@ -127,13 +127,13 @@ public:
     // Called by whatever writes to the bloom output this frame; without a
     // call the blur is skipped and the composite adds no bloom.
     void NoteGlow() { glowThisFrame = true; }
+    bool GlowedLastFrame() const { return glowLastFrame; }
 
     // Draws every list once onto one pixel of each target with no time
     // passing, so that the driver builds the shader variants the scene
     // draws with now rather than in a frame the player sees. Runs by itself
     // in the first frame after a scene load, which the fader still covers.
     void WarmUp();
-    bool GlowedLastFrame() const { return glowLastFrame; }
 
 private:
     bool CreateContext();
