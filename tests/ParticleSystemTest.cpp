@@ -231,16 +231,24 @@ std::shared_ptr<Entity> StillParticle(bool emissive)
     return entity;
 }
 
+// A running engine with the default camera active, every frame captured.
+class ParticlePictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CaptureFrames();
+        ASSERT_TRUE(harness.initResult);
+        GeometryArithmetic::GetInstance()->activeCamera = cameraEntity->AddComponent<Camera>(false);
+    }
+
+    EngineHarness harness;
+    std::shared_ptr<Entity> cameraEntity = std::make_shared<Entity>("camera", false);
+};
+
 }  // namespace
 
-TEST(ParticlePictures, AnEmissiveSystemGlowsInTheBloomPassAndAPlainOneDoesNot)
+TEST_F(ParticlePictures, AnEmissiveSystemGlowsInTheBloomPassAndAPlainOneDoesNot)
 {
-    EngineHarness harness;
-    CaptureFrames();
-    ASSERT_TRUE(harness.initResult);
-    auto cameraEntity = std::make_shared<Entity>("camera", false);
-    GeometryArithmetic::GetInstance()->activeCamera = cameraEntity->AddComponent<Camera>(false);
-
     auto particles = StillParticle(false);
     for (int i = 0; i < 30; ++i) {
         harness.Pass(20);  // alpha fades in to past 1
@@ -291,4 +299,69 @@ TEST(ParticlePictures, AnEmissiveSystemGlowsInTheBloomPassAndAPlainOneDoesNot)
     EXPECT_GT(particles->GetComponent<ParticleSystem>()->drawnLastPass, 0);
     particles->GetComponent<ParticleSystem>()->SetMeshParticles(false);
     harness.Pass(20);
+}
+
+TEST_F(ParticlePictures, OverlappingParticlesBlendInPoolOrderWithTheirOwnColourSizeAndPlace)
+{
+    // Four still squares in a row, each overlapping the next and each a
+    // little nearer the camera than the last, so that the depth test lets
+    // every one blend over the earlier ones; the third is invisible and must
+    // leave no trace. Colours are exact in 8 bits after blending at alpha 0.5.
+    auto particles = StillParticle(false);
+    ParticleSystem* system = particles->GetComponent<ParticleSystem>();
+    system->amount = 4;
+    system->Reload();
+    const struct {
+        glm::vec3 place;
+        float size;
+        glm::vec3 colour;
+        float alpha;  // after the frame's step
+    } squares[] = {
+        {{-0.15f, 0.0f, -0.03f}, 0.4f, {1, 0, 0}, 0.5f},
+        {{0.0f, 0.0f, -0.02f}, 0.3f, {0, 1, 0}, 0.5f},
+        {{0.05f, 0.0f, 0.01f}, 0.6f, {1, 1, 1}, 0.0f},
+        {{0.15f, 0.0f, 0.0f}, 0.4f, {0, 0, 1}, 0.5f},
+    };
+    const float dt = 0.02f;
+    for (std::size_t i = 0; i < std::size(squares); ++i) {
+        Particle2D& p = *system->pool[i];
+        p.spawnPosition = glm::vec4(squares[i].place, 0.0f);
+        p.startScale = {squares[i].size, squares[i].size, 0.0f, 0.0f};
+        p.colour = squares[i].colour;
+        p.alpha = squares[i].alpha - dt * p.fadeRate;
+        p.age = 0.0f;
+    }
+    harness.Pass(20);
+    ASSERT_NEAR(system->pool[2]->alpha, 0.0f, 1e-6f);
+    EXPECT_EQ(system->drawnLastPass, 3) << "the invisible square is left out";
+
+    const Camera& camera = *GeometryArithmetic::GetInstance()->activeCamera;
+    auto at = [&](float x) {
+        const auto [px, py] = ProjectToWindow(camera, {x, 0.0f, 0.0f});
+        return ReadPixel(px, py);
+    };
+    // Each region, from left to right, blends its squares over the
+    // background in pool order: red, then green, then blue on top. In the
+    // opposite order the nearer squares would hide the later, farther ones.
+    auto over = [](Rgb under, Rgb colour) {
+        return Rgb{(under[0] + colour[0]) / 2, (under[1] + colour[1]) / 2, (under[2] + colour[2]) / 2};
+    };
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    const struct {
+        float x;
+        Rgb expected;
+        const char* where;
+    } probes[] = {
+        {-0.45f, background, "left of every square"},
+        {-0.25f, over(background, red), "red alone"},
+        {-0.1f, over(over(background, red), green), "green over red"},
+        {0.02f, over(over(over(background, red), green), blue), "blue over green over red"},
+        {0.1f, over(over(background, green), blue), "blue over green"},
+        {0.25f, over(background, blue), "blue alone"},
+        {0.45f, background, "right of every square"},
+    };
+    for (const auto& probe : probes) {
+        EXPECT_TRUE(Near(at(probe.x), probe.expected, 2))
+            << probe.where << ": " << ToString(at(probe.x)) << " against " << ToString(probe.expected);
+    }
 }

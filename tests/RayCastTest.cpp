@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include <GL/glew.h>
+
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
 #include "core/ResourceManager.h"
@@ -156,6 +158,31 @@ TEST_F(RayCastTest, PointerOffCentreFollowsTheProjection)
     EXPECT_EQ(Cast(), left);
     PointAt(400, 675);
     EXPECT_EQ(Cast(), nullptr);
+}
+
+// Right after the pointer moves, the depth may still be the one read under
+// its old place, on another surface: the pick still follows the pointer.
+TEST_F(RayCastTest, APickBeforeTheDepthUnderThePointerIsReadStillHitsWhatIsThere)
+{
+    // A near quad over the left half of the view, half a unit from the camera.
+    auto nearQuad = std::make_shared<Entity>("near", false);
+    Transform* transform = nearQuad->AddComponent<Transform>(false);
+    transform->position = {-0.2f, 0.0f, 1.0f};
+    transform->scale = {0.4f, 0.5f, 1.0f};
+    nearQuad->AddComponent<Mesh2D>(false, true, true)->SetTexture(ResourceManager::GetFolder(1) + "white.dds");
+    // NDC (0.5, 0) at 2.5 units in front of the camera.
+    auto right = Sphere({0.5f * 2.5f * tanHalfFov * aspect, 0.0f, -1.0f}, 0.2f);
+    PointAt(400, 450);
+    EXPECT_EQ(Cast(), nullptr);
+
+    PointAt(1200, 450);
+    EXPECT_EQ(Cast(), right) << "with the near quad's depth";
+    const float staleDistance = HitDistance(right);
+    harness.Pass(16);
+    glFinish();
+    EXPECT_EQ(Cast(), right) << "with the backdrop's depth";
+    EXPECT_NEAR(HitDistance(right), 2.3f / backdropDistance, 0.02f);
+    EXPECT_GT(staleDistance, 2.0f * HitDistance(right)) << "the first pick ran along a shorter ray";
 }
 
 TEST_F(RayCastTest, BoxesUseTheirConfiguredExtentsAndIgnoreRotation)

@@ -31,9 +31,11 @@ Capture capture;
 
 void CaptureFrames()
 {
-    if (capture.subscription < 0) {
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    // A test that starts a new engine needs a new subscription.
+    if (!graphics->FrameEnd.Contains(capture.subscription, 1 << 30)) {
         // Last in the frame-end list, after everything has drawn.
-        GraphicsEngine::GetInstance()->FrameEnd.Subscribe(
+        graphics->FrameEnd.Subscribe(
             [] {
                 const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
                 Capture& c = capture;

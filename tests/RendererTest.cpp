@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <GL/glew.h>
+
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
 #include "core/GameEngine.h"
@@ -12,7 +14,9 @@
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Mesh2D.h"
+#include "render/ParticleSystem.h"
 #include "scene/Entity.h"
+#include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
@@ -166,6 +170,84 @@ TEST(Renderer, ReducedRenderScaleStillFillsTheWindow)
     EXPECT_LT(graphics->ReadSceneDepth(800, 450), 1.0f) << "the quad under the window's centre";
     EXPECT_FLOAT_EQ(graphics->ReadSceneDepth(1590, 10), 1.0f) << "nothing drawn in the corner";
     EXPECT_FLOAT_EQ(graphics->ReadSceneDepth(1600, 450), 1.0f) << "outside the window";
+}
+
+// The ray caster's depth is read once a frame's scene is drawn and collected
+// when the driver has it, never by waiting in the middle of a frame.
+TEST(Renderer, RecentSceneDepthFollowsTheSceneAFrameLater)
+{
+    EngineHarness harness;
+    auto camera = MakeCamera();
+    auto quad = MakeQuad({0.0f, 0.0f, 0.0f}, {0.4f, 0.4f, 1.0f}, false, {255, 255, 255});
+    harness.Pass(16);
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    const float atQuad = graphics->ReadSceneDepth(800, 450);
+    ASSERT_LT(atQuad, 1.0f);
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(800, 450), atQuad) << "the first request reads at once";
+
+    Transform* transform = quad->GetComponent<Transform>();
+    transform->position.z = 0.5f;
+    transform->RecomputeMatrices();
+    harness.Pass(16);
+    const float nearer = graphics->ReadSceneDepth(800, 450);
+    ASSERT_LT(nearer, atQuad);
+    glFinish();  // the read the frame queued is done
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(800, 450), nearer) << "the last frame's depth";
+
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(1590, 10), nearer) << "a new pixel waits for a frame to read it";
+    harness.Pass(16);
+    glFinish();
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(1590, 10), 1.0f) << "nothing drawn in the corner";
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(1600, 450), 1.0f) << "outside the window";
+    EXPECT_FLOAT_EQ(graphics->RecentSceneDepth(-1, 450), 1.0f) << "outside the window";
+}
+
+// The first frame after a scene load first draws every list onto one pixel
+// with no time passing (the driver builds its shader variants then); the
+// picture, the editor's frame and the clocks see one frame only.
+TEST(Renderer, TheFrameAfterASceneLoadIsWarmedUpWithoutTimePassing)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    auto camera = MakeCamera();
+    auto quad = MakeQuad({0.3f, 0.0f, 0.0f}, {0.4f, 0.4f, 1.0f}, false, {200, 120, 40});
+    auto particles = std::make_shared<Entity>("particles", false);
+    particles->AddComponent<Transform>(false)->position = {-0.3f, 0.0f, 0.0f};
+    ParticleSystem* system = particles->AddComponent<ParticleSystem>(std::string("White.dds"));
+    system->minSpeed = system->maxSpeed = 0.0f;
+    system->minLifetime = system->maxLifetime = 1000.0f;
+    system->amount = 1;
+    system->Reload();
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    int frameBegins = 0, particlePasses = 0;
+    int beginId = -1, particleId = -1;
+    graphics->FrameBegin.Subscribe([&] { ++frameBegins; }, beginId);
+    graphics->Particle2DDraw.Subscribe([&](Shader&, bool) { ++particlePasses; }, particleId);
+    for (int i = 0; i < 40; ++i) {
+        harness.Pass(16);  // the particle's alpha passes 1, so its pixels stay put
+    }
+    const int probes[][2] = {{800 - 240, 450}, {800 + 240, 450}, {5, 5}, {1595, 895}};
+    std::vector<Rgb> before;
+    for (const auto& [x, y] : probes) {
+        before.push_back(ReadPixel(x, y));
+    }
+    ASSERT_FALSE(Near(before[0], background, 10)) << "the particle shows";
+    ASSERT_FALSE(Near(before[1], background, 10)) << "the quad shows";
+
+    const float alpha = system->pool[0]->alpha;
+    SceneManager::GetInstance()->ClearScene();
+    const int beginsBefore = frameBegins, passesBefore = particlePasses;
+    harness.Pass(16);
+    EXPECT_EQ(frameBegins - beginsBefore, 1) << "the editor builds one frame";
+    EXPECT_EQ(particlePasses - passesBefore, 4) << "both particle passes, warming and drawing";
+    EXPECT_NEAR(system->pool[0]->alpha - alpha, 0.016f * system->pool[0]->fadeRate, 1e-5f) << "one frame's time";
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(ReadPixel(probes[i][0], probes[i][1]), before[i]) << "the whole picture at probe " << i;
+    }
+    harness.Pass(16);
+    EXPECT_EQ(particlePasses - passesBefore, 6) << "warmed once";
+    graphics->FrameBegin.Unsubscribe(beginId);
+    graphics->Particle2DDraw.Unsubscribe(particleId);
 }
 
 TEST(Renderer, PostEffectsChangeThePicture)

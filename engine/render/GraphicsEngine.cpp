@@ -12,6 +12,7 @@
 #include "render/Light.h"
 #include "render/Model.h"
 #include "scene/Entity.h"
+#include "scene/SceneManager.h"
 
 namespace Vantric {
 
@@ -119,6 +120,9 @@ bool GraphicsEngine::Init()
     glUseProgram(0);
 
     CreateRenderTargets();
+    if (SceneManager* scenes = SceneManager::Peek()) {
+        scenes->sceneUnloadCallbacks.Subscribe([this] { warmUpPending = true; }, sceneUnloadId);
+    }
     Log::Engine().info("GraphicsEngine successfully initialised.");
     return true;
 }
@@ -315,6 +319,9 @@ void GraphicsEngine::Update()
         AdvanceWithoutDrawing();
         return;
     }
+    if (warmUpPending && !warmingUp) {
+        WarmUp();
+    }
     // 1. The shadow pass, only with a shadow light that has a Light.
     const Light* light = shadowLight != nullptr ? shadowLight->GetComponent<Light>() : nullptr;
     if (light != nullptr) {
@@ -330,7 +337,9 @@ void GraphicsEngine::Update()
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glowThisFrame = false;
 
-    FrameBegin.Invoke();
+    if (!warmingUp) {
+        FrameBegin.Invoke();
+    }
 
     const Rect client = GetClientRect(*window);
     glViewport(0, 0, Scaled(client.Width()), Scaled(client.Height()));
@@ -372,10 +381,17 @@ void GraphicsEngine::Update()
     if (glowThisFrame) {
         AddBloom();
     }
+    if (!warmingUp) {
+        depthProbe.QueueRead(sceneFBO);
+    }
 
     Composite();
     DrawLayers();
 
+    if (warmingUp) {
+        FrameEnd.Invoke();
+        return;
+    }
     Overlay.Invoke();
     FrameEnd.Invoke();
     glowLastFrame = glowThisFrame;
@@ -408,7 +424,8 @@ void GraphicsEngine::DrawShadowMap(const Light& light)
         shadowPass = ShadowPass::Static;
         ShadowDraw.Invoke(depthShader);
         drawnStaticHash = staticCasterHash;
-        staticShadowDrawn = true;
+        // A warm-up frame draws one pixel only: the map is drawn again next frame.
+        staticShadowDrawn = !warmingUp;
         ++staticShadowRenders;
     }
 
@@ -420,6 +437,25 @@ void GraphicsEngine::DrawShadowMap(const Light& light)
     ShadowDraw.Invoke(depthShader);
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GraphicsEngine::WarmUp()
+{
+    warmUpPending = false;
+    if (context == nullptr || sceneFBO == 0) {
+        return;
+    }
+    GameEngine* engine = GameEngine::GetInstance();
+    const double elapsed = engine->deltaTime;
+    engine->deltaTime = 0.0;
+    warmingUp = true;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    // The frame end runs too: per-frame caches start again for the real frame.
+    Update();
+    glDisable(GL_SCISSOR_TEST);
+    warmingUp = false;
+    engine->deltaTime = elapsed;
 }
 
 void GraphicsEngine::AdvanceWithoutDrawing()
@@ -552,6 +588,10 @@ void GraphicsEngine::DrawLayers()
 
 void GraphicsEngine::Free()
 {
+    if (SceneManager* scenes = SceneManager::Peek(); scenes != nullptr && sceneUnloadId >= 0) {
+        scenes->sceneUnloadCallbacks.Unsubscribe(sceneUnloadId);
+        sceneUnloadId = -1;
+    }
     for (Shader* shader : {&lightingShader, &mesh2DShader, &uiShader, &fontShader, &particle2DShader,
                            &solidColorShader, &screenShader, &copyShader, &depthShader, &blurShader}) {
         shader->Free();
@@ -569,21 +609,28 @@ void GraphicsEngine::TogglePostEffect(int index) { postEffects[index] = !postEff
 
 void GraphicsEngine::SetShadowLight(Entity* entity) { shadowLight = entity; }
 
+bool GraphicsEngine::ScenePixel(int x, int row, int& sceneX, int& sceneRow) const
+{
+    sceneX = static_cast<int>(static_cast<float>(x) * renderScale);
+    sceneRow = static_cast<int>(static_cast<float>(row) * renderScale);
+    return sceneFBO != 0 && x >= 0 && row >= 0 && sceneX < targetWidth && sceneRow < targetHeight;
+}
+
 float GraphicsEngine::ReadSceneDepth(int x, int row) const
 {
     float depth = 1.0f;
-    // Window pixels to scene-target pixels.
-    const int sceneX = static_cast<int>(static_cast<float>(x) * renderScale);
-    const int sceneRow = static_cast<int>(static_cast<float>(row) * renderScale);
-    if (sceneFBO == 0 || x < 0 || row < 0 || sceneX >= targetWidth || sceneRow >= targetHeight) {
+    int sceneX = 0, sceneRow = 0;
+    if (!ScenePixel(x, row, sceneX, sceneRow)) {
         return depth;
     }
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFBO);
-    glReadPixels(sceneX, sceneRow, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    SceneDepthProbe::ReadPixel(sceneFBO, sceneX, sceneRow, &depth);
     return depth;
+}
+
+float GraphicsEngine::RecentSceneDepth(int x, int row)
+{
+    int sceneX = 0, sceneRow = 0;
+    return ScenePixel(x, row, sceneX, sceneRow) ? depthProbe.Watch(sceneFBO, sceneX, sceneRow) : 1.0f;
 }
 
 }  // namespace Vantric

@@ -16,6 +16,7 @@
 #include "core/CallbackMap.h"
 #include "core/ISystem.h"
 #include "platform/PlatformWindow.h"
+#include "render/SceneDepthProbe.h"
 #include "render/Shader.h"
 
 namespace Vantric {
@@ -104,6 +105,11 @@ public:
     // The depth the last frame left in the scene target under window pixel
     // (x, row from the bottom); the far plane (1) where there is none.
     float ReadSceneDepth(int x, int row) const;
+    // The same without waiting for the renderer: the depth a recent frame
+    // left under (x, row), read once that frame's scene was drawn; right
+    // after the pixel changes, the depth under the pixel asked for before.
+    // Enough for a perspective ray, whose direction needs no depth.
+    float RecentSceneDepth(int x, int row);
 
     // The share of the window's resolution the 3D scene renders at (UI, text
     // and the editor stay at full resolution). Set replaces the scene targets.
@@ -137,6 +143,12 @@ public:
     void NoteGlow() { glowThisFrame = true; }
     bool GlowedLastFrame() const { return glowLastFrame; }
 
+    // Draws every list once onto one pixel of each target with no time
+    // passing, so that the driver builds the shader variants the scene
+    // draws with now rather than in a frame the player sees. Runs by itself
+    // in the first frame after a scene load, which the fader still covers.
+    void WarmUp();
+
 private:
     bool CreateContext();
     bool LoadShaders();
@@ -153,6 +165,9 @@ private:
     void Composite();
     void DrawLayers();
     void AdvanceWithoutDrawing();
+    // Window pixel (x, row from the bottom) to scene-target pixel; false
+    // outside the target.
+    bool ScenePixel(int x, int row, int& sceneX, int& sceneRow) const;
 
     int windowCallbackId = -1;
 
@@ -169,6 +184,10 @@ private:
     bool staticShadowDrawn = false;
     bool glowThisFrame = false;
     bool glowLastFrame = false;
+    SceneDepthProbe depthProbe;
+    int sceneUnloadId = -1;
+    bool warmUpPending = false;
+    bool warmingUp = false;
 };
 
 }  // namespace Vantric

@@ -120,42 +120,6 @@ void Particle::Step(float dt, const std::array<float, 4>& startingColour)
     scale = (lifetime > 0.0f ? 1.0f - age / lifetime : 0.0f) * startScale;
 }
 
-Particle2D::Particle2D()
-{
-    // Mesh2D's default unit quad: position, colour, texture coordinate.
-    vertices = {-0.5f, -0.5f, 0.0f, 1, 1, 1, 1, 0.0f, 0.0f, 0.5f,  -0.5f, 0.0f, 1, 1, 1, 1, 1.0f, 0.0f,
-                -0.5f, 0.5f,  0.0f, 1, 1, 1, 1, 0.0f, 1.0f, 0.5f,  0.5f,  0.0f, 1, 1, 1, 1, 1.0f, 1.0f};
-    if (glGenVertexArrays != nullptr) {
-        glGenVertexArrays(1, &vertexArray);
-        glGenBuffers(1, &vertexBuffer);
-        glGenBuffers(1, &indexBuffer);
-    }
-}
-
-Particle2D::~Particle2D()
-{
-    if (vertexArray != 0 && glDeleteVertexArrays != nullptr) {
-        glDeleteVertexArrays(1, &vertexArray);
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteBuffers(1, &indexBuffer);
-    }
-}
-
-void Particle2D::Upload()
-{
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(7 * sizeof(float)));
-    glBindVertexArray(0);
-    uploaded = true;
-}
-
 // ---- System ----------------------------------------------------------------
 
 ParticleSystem::ParticleSystem(const std::string& file) : Component(true)
@@ -291,47 +255,44 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
     if (glowPass != emissive || meshParticles) {
         return;
     }
-    drawnLastPass = 0;
-    const glm::vec3 origin = EmitterOrigin();
     const float dt = GameEngine::GetInstance()->CappedDeltaTime();
-    const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
     for (auto& particle : pool) {
         particle->Step(dt, startingColour);
-        if (camera == nullptr || particle->vertexArray == 0) {
-            continue;  // simulated, but there is no viewpoint to draw from
-        }
+    }
+    drawnLastPass = 0;
+    const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    if (camera == nullptr || !batch.Ready()) {
+        return;  // simulated, but there is no viewpoint or context to draw with
+    }
+    FillBatch(EmitterOrigin());
+    if (batch.Count() == 0) {
+        return;
+    }
+    shader.SetMatrix("view", camera->view);
+    shader.SetMatrix("projection", camera->projection.data(), false);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->glId : 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    batch.Draw();
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    drawnLastPass = batch.Count();
+    if (glowPass) {
+        GraphicsEngine::GetInstance()->NoteGlow();
+    }
+}
+
+void ParticleSystem::FillBatch(const glm::vec3& origin)
+{
+    batch.Clear();
+    for (const auto& particle : pool) {
         if (particle->alpha <= GraphicsEngine::invisibleAlpha || particle->scale.x == 0.0f ||
             particle->scale.y == 0.0f) {
             continue;
         }
-        if (drawnLastPass == 0) {
-            // State shared by every particle, set once the first one draws.
-            shader.SetMatrix("view", camera->view);
-            shader.SetMatrix("projection", camera->projection.data(), false);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        const float colour[4] = {particle->colour.r, particle->colour.g, particle->colour.b, particle->alpha};
-        shader.SetVec4("color", colour);
         const glm::vec3 centre = origin + glm::vec3(particle->spawnPosition) + glm::vec3(particle->position);
-        shader.SetVec3("particleCenter", centre.x, centre.y, centre.z);
-        shader.SetVec3("particleScale", particle->scale.x, particle->scale.y, particle->scale.z);
-        if (!particle->uploaded) {
-            particle->Upload();
-        }
-        glBindTexture(GL_TEXTURE_2D, particle->texture ? particle->texture->glId : 0);
-        glBindVertexArray(particle->vertexArray);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        ++drawnLastPass;
-    }
-    if (drawnLastPass > 0) {
-        glBindVertexArray(0);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        if (glowPass) {
-            GraphicsEngine::GetInstance()->NoteGlow();
-        }
+        batch.Add(centre, {particle->scale.x, particle->scale.y}, glm::vec4(particle->colour, particle->alpha));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/Texture.h"
+#include "render/ParticleBatch.h"
 #include "scene/Component.h"
 
 namespace Vantric {
@@ -55,18 +56,7 @@ struct Particle {
 };
 
 struct Particle2D : Particle {
-    Particle2D();
-    ~Particle2D() override;
-    Particle2D(const Particle2D&) = delete;
-    Particle2D& operator=(const Particle2D&) = delete;
-
-    void Upload();
-
-    unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     std::shared_ptr<Texture> texture;
-    std::array<float, 36> vertices{};
-    std::array<unsigned, 6> indices{0, 1, 2, 2, 1, 3};
-    bool uploaded = false;
 };
 
 class ParticleSystem : public Component {
@@ -121,12 +111,15 @@ public:
     std::array<float, 4> startingColour{1.0f, 0.0f, 0.0f, 0.0f};
     std::shared_ptr<Texture> texture = std::make_shared<Texture>();
     bool emissive = false;
+    ParticleBatch batch{poolReserve};
 
-    // Particle draws in the last frame (for tests and profiling).
+    // Particles drawn in the last frame (for tests and profiling).
     int drawnLastPass = 0;
 
 private:
     glm::vec3 EmitterOrigin() const;
+    // The instance data of every visible particle, in pool order.
+    void FillBatch(const glm::vec3& origin);
     void LoadTexture();
 };
 

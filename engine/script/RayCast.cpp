@@ -117,9 +117,11 @@ std::shared_ptr<Entity> RayCast::RayCastCall(const std::set<int>* excluded)
     }
 
     const InputSystem* input = InputSystem::GetInstance();
-    const GraphicsEngine* graphics = GraphicsEngine::Peek();
+    GraphicsEngine* graphics = GraphicsEngine::Peek();
     const int row = client.Height() - 1 - input->mouseY;
-    const float depth = graphics != nullptr ? graphics->ReadSceneDepth(input->mouseX, row) : 1.0f;
+    // A recent frame's depth, read without waiting for the renderer: the
+    // ray through the pointer keeps its direction, only its length follows.
+    const float depth = graphics != nullptr ? graphics->RecentSceneDepth(input->mouseX, row) : 1.0f;
     const glm::vec4 device(2.0f * static_cast<float>(input->mouseX) / static_cast<float>(client.Width()) - 1.0f,
                            1.0f - 2.0f * static_cast<float>(input->mouseY) / static_cast<float>(client.Height()),
                            2.0f * depth - 1.0f, 1.0f);

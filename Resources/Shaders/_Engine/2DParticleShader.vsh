@@ -1,13 +1,16 @@
 #version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aTexCoord;
+// One instance per particle.
+layout(location = 3) in vec3 particleCenter;
+layout(location = 4) in vec2 particleScale;
+layout(location = 5) in vec4 particleColor;
 
 out vec2 TexCoord;
+flat out vec4 ParticleColor;
 
 uniform mat4 view;
 uniform mat4 projection;
-uniform vec3 particleCenter;
-uniform vec3 particleScale;
 
 void main()
 {
@@ -17,5 +20,6 @@ void main()
     vec3 world = particleCenter + right * aPos.x * particleScale.x + up * aPos.y * particleScale.y;
     // Images are stored top row first.
     TexCoord = vec2(aTexCoord.x, 1.0 - aTexCoord.y);
+    ParticleColor = particleColor;
     gl_Position = projection * view * vec4(world, 1.0);
 }
