@@ -24,15 +24,14 @@
 #include "EngineHarness.h"
 #include "RenderHelpers.h"
 #include "SampleState.h"
+#include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "player/PlayerController.h"
-#include "render/Camera.h"
 #include "render/GraphicsEngine.h"
-#include "render/GeometryArithmetic.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
@@ -145,12 +144,19 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
     const FruletManager* frulets = FruletManager::Peek();
     std::printf("frulets %d\n", frulets != nullptr ? frulets->LivingCount() : 0);
 
-    Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
-    if (camera == nullptr) {
-        std::fprintf(stderr, "The game scene has no active camera.\n");
+    // The player's wheel onto the second room of the second floor.
+    auto cameraEntity = SceneManager::GetInstance()->FindEntity("Camera");
+    GameCameraScript* cameraScript = cameraEntity ? cameraEntity->GetComponent<GameCameraScript>() : nullptr;
+    if (cameraScript == nullptr) {
+        std::fprintf(stderr, "The game scene has no camera script.\n");
         return 1;
     }
-    Testing::LookFrom(*camera, {-0.6f, 1.75f, 2.1f}, {-0.6f, 1.65f, 0.3f});
+    cameraScript->focusRow = 1;
+    cameraScript->focusColumn = 1;
+    cameraScript->zoomed = true;
+    for (int i = 0; i < 60; ++i) {
+        harness.Pass(50);  // the camera eases in
+    }
     Report("room", MedianFrameMs(harness), shotFolder);
 
     CinematicScript* cinematic = StartWin();

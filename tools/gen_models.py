@@ -1290,11 +1290,11 @@ def gen_skullshroom():
         mb.mat = k
         x, y, h = spots[k]
         lean = Vector((x * 0.6, y * 0.6, 1)).normalized()
-        mushroom(mb, (x, y, 0), lean, h, h * 0.55, h * 0.18, seg=10, cap_v=(0.52, 0.98), stem_v=(0.02, 0.48))
+        mushroom(mb, (x, y, 0), lean, h, h * 0.55, h * 0.18, seg=7, cap_v=(0.52, 0.98), stem_v=(0.02, 0.48))
         for _ in range(2):
             a = rng.uniform(0, TAU)
             mushroom(mb, (x + 0.05 * math.cos(a), y + 0.04 * math.sin(a), 0), (math.cos(a), math.sin(a), 2.5),
-                     h * 0.4, h * 0.25, h * 0.08, seg=6, cap_v=(0.52, 0.98), stem_v=(0.02, 0.48))
+                     h * 0.4, h * 0.25, h * 0.08, seg=5, cap_v=(0.52, 0.98), stem_v=(0.02, 0.48))
     export(rel, [make_object(mb, "Skullshroom", mats)])
 
 
@@ -1363,9 +1363,9 @@ def gen_fairy_circle():
         x, y = 0.44 * math.cos(a), 0.22 * math.sin(a)
         h = rng.uniform(0.07, 0.13)
         mushroom(mb, (x, y, 0), (rng.uniform(-0.15, 0.15), rng.uniform(-0.15, 0.15), 1), h, h * 0.55, h * 0.15,
-                 seg=10, droop=0.4)
+                 seg=7, droop=0.4)
         if k % 3 == 0:
-            mushroom(mb, (x * 1.1, y * 1.15, 0), (x, y, 2.5), h * 0.5, h * 0.3, h * 0.08, seg=8)
+            mushroom(mb, (x * 1.1, y * 1.15, 0), (x, y, 2.5), h * 0.5, h * 0.3, h * 0.08, seg=5)
     # moss ring they stand on
     ring = []
     for r in (0.36, 0.52):
