@@ -548,24 +548,29 @@ void GraphicsEngine::Composite()
     glViewport(0, 0, client.Width(), client.Height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    // The quad covers every pixel, so only depth needs clearing for the layers.
+    // The scene covers every pixel, so only depth needs clearing for the layers.
     glClear(GL_DEPTH_BUFFER_BIT);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, screenTexture);
     const bool anyEffect =
         std::any_of(postEffects.begin(), postEffects.end(), [](const auto& effect) { return effect.second; });
-    // Without effects a plain copy: the software rasterizer's fast path.
-    Shader& shader = anyEffect ? screenShader : copyShader;
-    glUseProgram(shader.programId);
     if (anyEffect) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, screenTexture);
+        glUseProgram(screenShader.programId);
         for (const auto& [index, name] : postEffectNames) {
             screenShader.SetInt(name, postEffects[index] ? 1 : 0);
         }
+        glBindVertexArray(quadVAO);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    } else {
+        // Without effects a scaled copy: the cheapest full-window pass there is.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFBO);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, client.Width(), client.Height(), GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glBindVertexArray(quadVAO);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
-    glUseProgram(0);
     glEnable(GL_BLEND);
 }
 
