@@ -34,6 +34,7 @@
 #include "render/GraphicsEngine.h"
 #include "render/Model.h"
 #include "scene/Entity.h"
+#include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
@@ -431,7 +432,11 @@ TEST_F(GameScene, LoadingAndSavingReproducesEveryFile)
             before.emplace_back(path, ReadBytes(path));
         }
     }
-    // A fresh load, before any script changed a component.
+    // A fresh load, before any script changed a component; the running
+    // scripts leave first (they drop their entity handles in Exit), as in
+    // the editor, which opens scenes only while not playing.
+    PlayMode::GetInstance()->StopPlay(false);
+    harness->Pass(50);
     scenes->LoadScene(scenePath);
     ASSERT_TRUE(scenes->SaveScene(scenePath));
     for (const auto& [path, bytes] : before) {

@@ -170,6 +170,9 @@ void GraphicsEngine::CreateRenderTargets()
     // The shadow sampler keeps a unit of its own: a depth-compare sampler
     // sharing unit 0 with the colour samplers would fail every lit draw.
     glUseProgram(lightingShader.programId);
+    for (int unit = 0; unit < 5; ++unit) {
+        lightingShader.SetInt(materialSamplers[unit], unit);
+    }
     lightingShader.SetInt("shadowMap", shadowUnit);
     glUseProgram(0);
 

@@ -32,7 +32,11 @@ public:
     static constexpr int bloomDivisor = 4;
     static constexpr int blurPasses = 6;
     static constexpr int shadowSize = 1024;
-    // The lit program's texture unit for the shadow map.
+    // The lit program's texture units: unit k samples the material texture
+    // of kind k (diffuse, specular, normal, height, emissive), set once per
+    // program; the shadow map has its own.
+    static constexpr const char* materialSamplers[5] = {"texDiffuse_0", "texSpecular_0", "texNormal_0", "texHeight_0",
+                                                        "texEmissive_0"};
     static constexpr int shadowUnit = 5;
     // Draws at or below this alpha would change no pixel and are skipped.
     static constexpr float invisibleAlpha = 0.001f;

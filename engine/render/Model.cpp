@@ -21,28 +21,6 @@ namespace Vantric {
 
 namespace {
 
-constexpr const char* samplerPrefixes[5] = {"texDiffuse_", "texSpecular_", "texNormal_", "texHeight_", "texEmissive_"};
-constexpr const char* firstSamplers[5] = {"texDiffuse_0", "texSpecular_0", "texNormal_0", "texHeight_0",
-                                          "texEmissive_0"};
-// Past the mesh's own units and the shadow map's unit 5.
-constexpr int whiteUnit = 15;
-
-// "texDiffuse_0" and the like, built once.
-const char* SamplerName(int kind, int index)
-{
-    constexpr int perKind = 16;
-    static const auto names = [] {
-        std::array<std::array<std::string, perKind>, 5> table;
-        for (int k = 0; k < 5; ++k) {
-            for (int i = 0; i < perKind; ++i) {
-                table[k][i] = samplerPrefixes[k] + std::to_string(i);
-            }
-        }
-        return table;
-    }();
-    return names[kind][std::min(index, perKind - 1)].c_str();
-}
-
 // The largest axis scale of a row-major transform.
 float LargestScale(const Matrix4& m)
 {
@@ -472,31 +450,27 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
             shader.SetMatrix("model", modelMatrix * grown);
         }
         if (withTextures) {
-            for (int unit = 0; unit < 5; ++unit) {
-                shader.SetInt(firstSamplers[unit], unit);
-                glActiveTexture(GL_TEXTURE0 + unit);
-                glBindTexture(GL_TEXTURE_2D, 0);
-            }
-            int counts[5] = {0, 0, 0, 0, 0};
-            bool emissive = false;
-            for (std::size_t i = 0; i < mesh.textures.size(); ++i) {
-                const Texture& texture = mesh.textures[i];
-                if (!texture.active || texture.kind < 0 || texture.kind > 4) {
-                    continue;
+            // Unit k holds the first active texture of kind k; the samplers
+            // point there once per program (GraphicsEngine::materialSamplers).
+            std::array<unsigned, 5> units{};
+            std::array<bool, 5> present{};
+            for (const Texture& texture : mesh.textures) {
+                if (texture.active && texture.kind >= 0 && texture.kind <= 4 && !present[texture.kind]) {
+                    present[texture.kind] = true;
+                    units[texture.kind] = texture.glId;
                 }
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-                shader.SetInt(SamplerName(texture.kind, counts[texture.kind]++), static_cast<int>(i));
-                glBindTexture(GL_TEXTURE_2D, texture.glId);
-                emissive = emissive || texture.kind == 4;
             }
-            if (counts[0] == 0) {
+            if (!present[0]) {
                 // No diffuse: sample plain white, so the mesh shows its colour.
-                glActiveTexture(GL_TEXTURE0 + whiteUnit);
-                glBindTexture(GL_TEXTURE_2D, ModelManager::GetInstance()->WhiteTexture());
-                shader.SetInt(firstSamplers[0], whiteUnit);
+                units[0] = ModelManager::GetInstance()->WhiteTexture();
             }
+            for (int unit = 4; unit >= 0; --unit) {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                glBindTexture(GL_TEXTURE_2D, units[static_cast<std::size_t>(unit)]);
+            }
+            const bool emissive = present[4];
             shader.SetInt("sentEmissiveSampler", emissive ? 1 : 0);
-            shader.SetInt("sentSpecularSampler", counts[1] > 0 ? 1 : 0);
+            shader.SetInt("sentSpecularSampler", present[1] ? 1 : 0);
             if (emissive && emissiveIntensity > 0.0f) {
                 GraphicsEngine::GetInstance()->NoteGlow();
             }
@@ -506,9 +480,6 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
         glBindVertexArray(0);
         if (scale != 1.0f) {
             shader.SetMatrix("model", modelMatrix);
-        }
-        if (withTextures) {
-            glActiveTexture(GL_TEXTURE0);
         }
     }
 }

@@ -337,7 +337,6 @@ void ParticleSystem::DrawMeshParticles(Shader& shader)
         shader.SetFloat("emissiveIntensity", 1.0f);
         shader.SetInt("sentEmissiveSampler", 0);
         shader.SetInt("sentSpecularSampler", 0);
-        shader.SetInt("texDiffuse_0", 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, particle->texture ? particle->texture->glId : 0);
         for (const Mesh& mesh : *sphere->meshes) {
