@@ -549,11 +549,13 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
 TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointerArrived)
 {
     LoadGame();
-    FruletScript* frulet = FruletManager::Peek()->frulets.front()->GetComponent<FruletScript>();
-    // Let it stand still where the pointer can find it.
-    frulet->moveSpeed = 0.0f;
+    // Every Frulet stands still, so the one under the pointer stays there.
+    for (const auto& entity : FruletManager::Peek()->frulets) {
+        entity->GetComponent<FruletScript>()->moveSpeed = 0.0f;
+    }
     Frames(40);
-    const glm::vec3 at = frulet->owner->GetComponent<Transform>()->position + glm::vec3(0.0f, 0.12f, 0.0f);
+    const FruletScript* aimed = FruletManager::Peek()->frulets.front()->GetComponent<FruletScript>();
+    const glm::vec3 at = aimed->owner->GetComponent<Transform>()->position + glm::vec3(0.0f, 0.12f, 0.0f);
     const auto [x, y] = Testing::ProjectToWindow(*GeometryArithmetic::GetInstance()->activeCamera, at);
     harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
     GameLogicScript* hover = GameLogicScript::Peek();
@@ -561,7 +563,15 @@ TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointer
         harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
         Frames(1);
     }
-    ASSERT_EQ(hover->Text().rfind(frulet->fruletName, 0), 0u) << "at " << x << "," << y << ": " << hover->Text();
+    // Another Frulet may stand in front of the aimed one: take the one hovered.
+    FruletScript* frulet = nullptr;
+    for (const auto& entity : FruletManager::Peek()->frulets) {
+        FruletScript* candidate = entity->GetComponent<FruletScript>();
+        if (hover->Text().rfind(candidate->fruletName + "\n", 0) == 0) {
+            frulet = candidate;
+        }
+    }
+    ASSERT_NE(frulet, nullptr) << "at " << x << "," << y << ": " << hover->Text();
     const std::string arrived = hover->Text();
     frulet->infectionStage = 2;
     harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
