@@ -322,3 +322,48 @@ TEST_F(LitPictures, TheCachedShadowFollowsAStaticCasterThatMovesOrHides)
     harness.Pass(16);
     EXPECT_NEAR(Brightness(ReadPixel(bx, by)), openB, 9) << "a hidden caster casts nothing";
 }
+
+TEST_F(LitPictures, AnAnimatedCasterShadowsFromItsOwnMapBesideTheCachedOne)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    LookFrom({0.0f, 2.5f, 6.0f}, {0.0f, -0.5f, 0.0f});
+    Sphere({0.0f, -1.0f, 0.0f}, {4.0f, 0.05f, 4.0f}, false);
+    Sphere({0.0f, 0.2f, 0.0f}, glm::vec3(0.5f), true);
+    auto lamp = Lamp(scenes, {3.0f, 4.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(lamp->Rename("BaseLight"));
+    graphics->SetShadowLight(lamp.get());
+    const auto shadowOf = [](glm::vec3 point) {
+        const glm::vec3 light(3.0f, 4.0f, 0.0f);
+        return light + (4.0f + 0.95f) / (4.0f - point.y) * (point - light);
+    };
+    const auto [sx, sy] = Project(shadowOf({0.0f, 0.2f, 0.0f}));
+
+    harness.Pass(16);
+    EXPECT_EQ(LightingUniform("useMovingShadow"), 0) << "nothing animated: one map is sampled";
+    const int staticShadow = Brightness(ReadPixel(sx, sy));
+
+    // A walking Frulet, five times its size; its body's middle is about 0.5 above its feet.
+    auto walker = std::make_shared<Entity>("walker", false);
+    Transform* transform = walker->AddComponent<Transform>(false);
+    transform->position = {-0.8f, -0.3f, 0.8f};
+    transform->scale = glm::vec3(5.0f);
+    Model* frulet = walker->AddComponent<Model>(ResourceManager::GetFolder(8) + "FrutletUnwrapped/FrutletWalk.FBX");
+    frulet->castShadow = true;
+    keep.push_back(walker);
+    const auto [wx, wy] = Project(shadowOf({-0.8f, 0.2f, 0.8f}));
+    const int openGround = Brightness(ReadPixel(wx, wy));
+    harness.Pass(16);
+    const int rendersWithFrulet = graphics->staticShadowRenders;
+    harness.Pass(16);
+    Dump("moving_shadow");
+    EXPECT_EQ(LightingUniform("useMovingShadow"), 1);
+    EXPECT_EQ(graphics->staticShadowRenders, rendersWithFrulet) << "an animated caster leaves the cached map alone";
+    EXPECT_LT(Brightness(ReadPixel(wx, wy)) + 120, openGround) << "the Frulet's shadow";
+    EXPECT_EQ(Brightness(ReadPixel(sx, sy)), staticShadow) << "the static shadow stays as it was";
+
+    walker->hidden = true;
+    harness.Pass(16);
+    EXPECT_EQ(LightingUniform("useMovingShadow"), 0);
+    EXPECT_NEAR(Brightness(ReadPixel(wx, wy)), openGround, 9) << "a hidden Frulet casts nothing";
+}

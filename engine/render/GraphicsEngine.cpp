@@ -174,6 +174,7 @@ void GraphicsEngine::CreateRenderTargets()
         lightingShader.SetInt(materialSamplers[unit], unit);
     }
     lightingShader.SetInt("shadowMap", shadowUnit);
+    lightingShader.SetInt("movingShadowMap", movingShadowUnit);
     glUseProgram(0);
 
     glGenVertexArrays(1, &quadVAO);
@@ -221,11 +222,11 @@ void GraphicsEngine::CreateRenderTargets()
 
 void GraphicsEngine::CreateShadowTargets()
 {
-    glGenFramebuffers(1, &shadowFBO);
-    glGenTextures(1, &shadowDepthTexture);
+    glGenFramebuffers(1, &movingShadowFBO);
+    glGenTextures(1, &movingShadowTexture);
     glGenFramebuffers(1, &staticShadowFBO);
     glGenTextures(1, &staticShadowTexture);
-    const std::pair<unsigned, unsigned> targets[2] = {{shadowFBO, shadowDepthTexture},
+    const std::pair<unsigned, unsigned> targets[2] = {{movingShadowFBO, movingShadowTexture},
                                                       {staticShadowFBO, staticShadowTexture}};
     for (const auto& [framebuffer, texture] : targets) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -349,10 +350,13 @@ void GraphicsEngine::Update()
 
     glUseProgram(lightingShader.programId);
     lightingShader.SetInt("useShadow", light != nullptr ? 1 : 0);
+    lightingShader.SetInt("useMovingShadow", light != nullptr && movingCasterDrawn ? 1 : 0);
     if (light != nullptr) {
         lightingShader.SetMatrix("lightSpaceMatrix", light->lightSpaceMatrix.data(), true);
         glActiveTexture(GL_TEXTURE0 + shadowUnit);
-        glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
+        glBindTexture(GL_TEXTURE_2D, staticShadowTexture);
+        glActiveTexture(GL_TEXTURE0 + movingShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, movingShadowTexture);
         glActiveTexture(GL_TEXTURE0);
     }
     LitSetup.Invoke(lightingShader);
@@ -360,9 +364,11 @@ void GraphicsEngine::Update()
     DrawQueuedModels();
     glUseProgram(0);
     if (light != nullptr) {
-        // The next shadow pass renders into this texture.
-        glActiveTexture(GL_TEXTURE0 + shadowUnit);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        // The next shadow pass renders into these textures.
+        for (const int unit : {shadowUnit, movingShadowUnit}) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
         glActiveTexture(GL_TEXTURE0);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -432,11 +438,12 @@ void GraphicsEngine::DrawShadowMap(const Light& light)
         ++staticShadowRenders;
     }
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFBO);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFBO);
-    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
+    // The moving casters get a map of their own rather than a copy of the
+    // static one: a depth copy costs a full pass over the map.
+    glBindFramebuffer(GL_FRAMEBUFFER, movingShadowFBO);
+    glClear(GL_DEPTH_BUFFER_BIT);
     shadowPass = ShadowPass::Moving;
+    movingCasterDrawn = false;
     ShadowDraw.Invoke(depthShader);
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

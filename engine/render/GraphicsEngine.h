@@ -34,10 +34,11 @@ public:
     static constexpr int shadowSize = 1024;
     // The lit program's texture units: unit k samples the material texture
     // of kind k (diffuse, specular, normal, height, emissive), set once per
-    // program; the shadow map has its own.
+    // program; the two shadow maps have their own.
     static constexpr const char* materialSamplers[5] = {"texDiffuse_0", "texSpecular_0", "texNormal_0", "texHeight_0",
                                                         "texEmissive_0"};
     static constexpr int shadowUnit = 5;
+    static constexpr int movingShadowUnit = 6;
     // Draws at or below this alpha would change no pixel and are skipped.
     static constexpr float invisibleAlpha = 0.001f;
 
@@ -95,7 +96,7 @@ public:
 
     unsigned quadVAO = 0, quadVBO = 0;
     unsigned sceneFBO = 0, screenTexture = 0, bloomTexture = 0, sceneDepthStencil = 0;
-    unsigned shadowFBO = 0, shadowDepthTexture = 0;
+    unsigned movingShadowFBO = 0, movingShadowTexture = 0;
     unsigned staticShadowFBO = 0, staticShadowTexture = 0;
     std::array<unsigned, 2> pingPongFBO{0, 0};
     std::array<unsigned, 2> pingPongTexture{0, 0};
@@ -131,10 +132,12 @@ public:
     // The shadow map is drawn in passes: the survey folds every static
     // caster's drawn state into a hash; static casters are drawn into a
     // cached map only when that hash changed; moving (animated) casters are
-    // drawn every frame onto a copy of it.
+    // drawn every frame into a map of their own, which lit draws sample
+    // only when something was drawn into it.
     enum class ShadowPass { Survey, Static, Moving };
     ShadowPass CurrentShadowPass() const { return shadowPass; }
     void NoteStaticCaster(const void* bytes, std::size_t size);
+    void NoteMovingCaster() { movingCasterDrawn = true; }
     // How many times the static casters were drawn (for tests and profiling).
     int staticShadowRenders = 0;
 
@@ -186,6 +189,7 @@ private:
     std::uint64_t staticCasterHash = 0;
     std::uint64_t drawnStaticHash = 0;
     bool staticShadowDrawn = false;
+    bool movingCasterDrawn = false;
     bool glowThisFrame = false;
     bool glowLastFrame = false;
     SceneDepthProbe depthProbe;

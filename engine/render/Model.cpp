@@ -399,6 +399,7 @@ void Model::ShadowDraw(Shader& shader)
         if (!moving) {
             return;
         }
+        graphics->NoteMovingCaster();
         break;
     }
     SetCommonUniforms(shader, true);

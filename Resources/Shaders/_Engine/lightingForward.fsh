@@ -46,6 +46,8 @@ uniform sampler2D texNormal_0;
 uniform sampler2D texHeight_0;
 uniform sampler2D texEmissive_0;
 uniform sampler2DShadow shadowMap;
+uniform sampler2DShadow movingShadowMap;
+uniform int useMovingShadow;
 
 float ShadowFactor(vec3 normal, vec3 lightDir)
 {
@@ -55,7 +57,12 @@ float ShadowFactor(vec3 normal, vec3 lightDir)
     }
     float bias = max(0.004 * (1.0 - dot(normal, lightDir)), 0.0008);
     // The compare sampler filters linearly: one tap weighs the 2 x 2 texels around it.
-    return 1.0 - texture(shadowMap, vec3(coords.xy, coords.z - bias));
+    vec3 reference = vec3(coords.xy, coords.z - bias);
+    float lit = texture(shadowMap, reference);
+    if (useMovingShadow == 1) {
+        lit = min(lit, texture(movingShadowMap, reference));
+    }
+    return 1.0 - lit;
 }
 
 void main()
