@@ -122,7 +122,7 @@ public:
     void SetRenderScale(float scale);
     // 1 on a GPU, less on a software rasterizer, where every fragment costs.
     static float DefaultRenderScale();
-    static constexpr float softwareRenderScale = 0.5f;
+    static constexpr float softwareRenderScale = 0.4f;
 
     // Frames that draw nothing but still advance what drawing advances (the
     // animation clocks of the displayed models), for runs that need only the
