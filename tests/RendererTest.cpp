@@ -14,6 +14,7 @@
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Mesh2D.h"
+#include "render/Model.h"
 #include "render/ParticleSystem.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
@@ -248,6 +249,43 @@ TEST(Renderer, TheFrameAfterASceneLoadIsWarmedUpWithoutTimePassing)
     EXPECT_EQ(particlePasses - passesBefore, 6) << "warmed once";
     graphics->FrameBegin.Unsubscribe(beginId);
     graphics->Particle2DDraw.Unsubscribe(particleId);
+}
+
+// A model no list draws (a pooled Frulet, a building not yet built) has its
+// meshes drawn in the warm-up all the same, opaque and blended, so the frame
+// that first shows it builds no shader variants; other frames skip it.
+TEST(Renderer, TheWarmUpDrawsTheMeshesOfModelsNobodyShows)
+{
+    EngineHarness harness;
+    auto camera = MakeCamera();
+    auto entity = std::make_shared<Entity>("pooled", false);
+    entity->AddComponent<Transform>(false);
+    Model* model = entity->AddComponent<Model>(ResourceManager::GetFolder(7) + "sphere.obj");
+    model->SetDisplayed(false);
+    ASSERT_NE(model->CurrentType(), nullptr);
+    GLuint sphereTriangles = 0;
+    for (const Mesh& mesh : model->CurrentType()->meshes) {
+        sphereTriangles += static_cast<GLuint>(mesh.IndexCount() / 3);
+    }
+    ASSERT_GT(sphereTriangles, 0u);
+
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    const auto trianglesOfOnePass = [&] {
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        harness.Pass(16);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint count = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+        return count;
+    };
+    trianglesOfOnePass();
+    const GLuint plainFrame = trianglesOfOnePass();
+    SceneManager::GetInstance()->ClearScene();
+    const GLuint warmedFrame = trianglesOfOnePass();
+    EXPECT_GE(warmedFrame, 2 * plainFrame + 2 * sphereTriangles) << "the lists twice and the hidden sphere both ways";
+    EXPECT_EQ(trianglesOfOnePass(), plainFrame) << "warmed once";
+    glDeleteQueries(1, &query);
 }
 
 TEST(Renderer, PostEffectsChangeThePicture)

@@ -11,6 +11,7 @@
 #include "core/ResourceManager.h"
 #include "render/Light.h"
 #include "render/Model.h"
+#include "render/ModelManager.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 
@@ -362,6 +363,9 @@ void GraphicsEngine::Update()
     LitSetup.Invoke(lightingShader);
     LitDraw.Invoke(lightingShader);
     DrawQueuedModels();
+    if (warmingUp) {
+        DrawEveryLoadedMesh();
+    }
     glUseProgram(0);
     if (light != nullptr) {
         // The next shadow pass renders into these textures.
@@ -504,6 +508,34 @@ void GraphicsEngine::DrawQueuedModels()
     glDisable(GL_BLEND);
     opaqueModels.clear();
     translucentModels.clear();
+}
+
+void GraphicsEngine::DrawEveryLoadedMesh()
+{
+    // Hidden, pooled and not yet built models are in no list: their meshes
+    // draw here, opaque and blended, so that the frame that first shows one
+    // builds no shader variants.
+    lightingShader.SetMatrix("model", Matrix4::Identity());
+    lightingShader.SetInt("partOfAnimatedModel", 0);
+    for (const bool blended : {false, true}) {
+        if (blended) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        for (const auto& [file, meshes] : ModelManager::GetInstance()->LoadedMeshes()) {
+            for (const Mesh& mesh : meshes) {
+                if (mesh.vertexArray == 0) {
+                    continue;
+                }
+                Model::BindTextures(mesh, lightingShader, 0.0f);
+                glBindVertexArray(mesh.vertexArray);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
+            }
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 void GraphicsEngine::RunBloomBlur()

@@ -166,6 +166,7 @@ private:
     void CreateShadowTargets();
     void DrawShadowMap(const Light& light);
     void DrawQueuedModels();
+    void DrawEveryLoadedMesh();
     void RunBloomBlur();
     // Adds the blurred glow onto the scene image.
     void AddBloom();

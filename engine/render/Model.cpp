@@ -424,6 +424,34 @@ void Model::NoteShadowState(GraphicsEngine& graphics)
     }
 }
 
+void Model::BindTextures(const Mesh& mesh, Shader& shader, float emissiveIntensity)
+{
+    // Unit k holds the first active texture of kind k; the samplers point
+    // there once per program (GraphicsEngine::materialSamplers).
+    std::array<unsigned, 5> units{};
+    std::array<bool, 5> present{};
+    for (const Texture& texture : mesh.textures) {
+        if (texture.active && texture.kind >= 0 && texture.kind <= 4 && !present[texture.kind]) {
+            present[texture.kind] = true;
+            units[texture.kind] = texture.glId;
+        }
+    }
+    if (!present[0]) {
+        // No diffuse: sample plain white, so the mesh shows its colour.
+        units[0] = ModelManager::GetInstance()->WhiteTexture();
+    }
+    for (int unit = 4; unit >= 0; --unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, units[static_cast<std::size_t>(unit)]);
+    }
+    const bool emissive = present[4];
+    shader.SetInt("sentEmissiveSampler", emissive ? 1 : 0);
+    shader.SetInt("sentSpecularSampler", present[1] ? 1 : 0);
+    if (emissive && emissiveIntensity > 0.0f) {
+        GraphicsEngine::GetInstance()->NoteGlow();
+    }
+}
+
 void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
 {
     ModelType* type = CurrentType();
@@ -451,30 +479,7 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
             shader.SetMatrix("model", modelMatrix * grown);
         }
         if (withTextures) {
-            // Unit k holds the first active texture of kind k; the samplers
-            // point there once per program (GraphicsEngine::materialSamplers).
-            std::array<unsigned, 5> units{};
-            std::array<bool, 5> present{};
-            for (const Texture& texture : mesh.textures) {
-                if (texture.active && texture.kind >= 0 && texture.kind <= 4 && !present[texture.kind]) {
-                    present[texture.kind] = true;
-                    units[texture.kind] = texture.glId;
-                }
-            }
-            if (!present[0]) {
-                // No diffuse: sample plain white, so the mesh shows its colour.
-                units[0] = ModelManager::GetInstance()->WhiteTexture();
-            }
-            for (int unit = 4; unit >= 0; --unit) {
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-                glBindTexture(GL_TEXTURE_2D, units[static_cast<std::size_t>(unit)]);
-            }
-            const bool emissive = present[4];
-            shader.SetInt("sentEmissiveSampler", emissive ? 1 : 0);
-            shader.SetInt("sentSpecularSampler", present[1] ? 1 : 0);
-            if (emissive && emissiveIntensity > 0.0f) {
-                GraphicsEngine::GetInstance()->NoteGlow();
-            }
+            BindTextures(mesh, shader, emissiveIntensity);
         }
         glBindVertexArray(mesh.vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);

@@ -53,6 +53,10 @@ public:
     void Deserialize(const rapidjson::Value& value) override;
     void Serialize(JSONWriter::Writer& writer) override;
 
+    // Binds a mesh's first texture of each kind to that kind's unit (white
+    // without a diffuse map) and tells the lit program which maps it has.
+    static void BindTextures(const Mesh& mesh, Shader& shader, float emissiveIntensity);
+
     // Loads a file (full path) as a model type and makes it current.
     void LoadModelType(const std::string& path, bool includeTextures);
     // Makes a loaded type current and restarts its animation.

@@ -134,6 +134,8 @@ public:
 
     // The cached record of the file name, or a fresh import; null on failure.
     ModelData* GetModel(const std::string& path, const std::string& folder);
+    // Every imported mesh, by file, shown by a model or not.
+    const std::unordered_map<std::string, std::vector<Mesh>>& LoadedMeshes() const { return meshCache; }
     ModelData* ImportModel(const std::string& path, const std::string& folder);
     // A GL texture id for an image file, cached by path (also when decoding failed).
     unsigned LoadTextureFile(const std::string& fullPath);
