@@ -899,11 +899,11 @@ def gen_infected_room():
         x = rng.uniform(-w + 0.08, w - 0.08)
         y = rng.uniform(0.1, d - 0.08)
         mushroom(mb, (x, y, -h + 0.01), (rng.uniform(-0.2, 0.2), rng.uniform(-0.2, 0.2), 1),
-                 rng.uniform(0.05, 0.12), rng.uniform(0.03, 0.06), 0.012, seg=8, cap_v=(0.75, 0.95), stem_v=(0.2, 0.4))
+                 rng.uniform(0.05, 0.12), rng.uniform(0.03, 0.06), 0.012, seg=6, cap_v=(0.75, 0.95), stem_v=(0.2, 0.4))
     for k in range(4):
         x = rng.uniform(-w + 0.1, w - 0.1)
         mushroom(mb, (x, d - 0.01, rng.uniform(-h + 0.1, h - 0.1)), (0, -1, 0.3), rng.uniform(0.04, 0.08),
-                 rng.uniform(0.025, 0.04), 0.01, seg=8, cap_v=(0.75, 0.95), stem_v=(0.2, 0.4))
+                 rng.uniform(0.025, 0.04), 0.01, seg=6, cap_v=(0.75, 0.95), stem_v=(0.2, 0.4))
     export("InfectedRoom/SM_InfectedRoom.FBX", [make_object(mb, "InfectedRoom", mats)])
 
 
