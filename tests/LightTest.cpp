@@ -191,6 +191,28 @@ protected:
 
     std::pair<int, int> Project(glm::vec3 world) const { return ProjectToWindow(*camera, world); }
 
+    // The shadow scenes: a lamp above and to the right, a flat ground with
+    // its top at y = -0.95 and a shadow-casting sphere above it.
+    static constexpr float groundTop = -0.95f;
+    static glm::vec3 LampPosition() { return {3.0f, 4.0f, 0.0f}; }
+    static glm::vec3 CasterCentre() { return {0.0f, 0.2f, 0.0f}; }
+    Model* ShadowStage()
+    {
+        LookFrom({0.0f, 2.5f, 6.0f}, {0.0f, -0.5f, 0.0f});
+        Sphere({0.0f, -1.0f, 0.0f}, {4.0f, 0.05f, 4.0f}, false);
+        return Sphere(CasterCentre(), glm::vec3(0.5f), true);
+    }
+    std::shared_ptr<Entity> ShadowLamp(SceneManager* scenes)
+    {
+        return Lamp(scenes, LampPosition(), {0.0f, -1.0f, 0.0f});
+    }
+    // Where the lamp's ray through `point` meets the ground.
+    static glm::vec3 ShadowOf(glm::vec3 point)
+    {
+        const glm::vec3 light = LampPosition();
+        return light + (light.y - groundTop) / (light.y - point.y) * (point - light);
+    }
+
     static int Brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
 
     // With VANTRIC_DUMP set, writes the last captured frame as a PPM file.
@@ -242,16 +264,10 @@ TEST_F(LitPictures, AShadowFallsOnTheGroundOnlyWithBaseLight)
 {
     SceneManager* scenes = SceneManager::GetInstance();
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
-    LookFrom({0.0f, 2.5f, 6.0f}, {0.0f, -0.5f, 0.0f});
-    Sphere({0.0f, -1.0f, 0.0f}, {4.0f, 0.05f, 4.0f}, false);  // the ground, top at y = -0.95
-    Sphere({0.0f, 0.2f, 0.0f}, glm::vec3(0.5f), true);         // the caster
-    auto lamp = Lamp(scenes, {3.0f, 4.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
-
-    // The light's ray through the caster's centre meets the ground here.
-    const glm::vec3 light(3.0f, 4.0f, 0.0f), centre(0.0f, 0.2f, 0.0f);
-    const float t = (4.0f + 0.95f) / (4.0f - 0.2f);
-    const glm::vec3 shadowPoint = light + t * (centre - light);
-    const glm::vec3 openGround(1.8f, -0.95f, 1.6f);
+    ShadowStage();
+    auto lamp = ShadowLamp(scenes);
+    const glm::vec3 shadowPoint = ShadowOf(CasterCentre());
+    const glm::vec3 openGround(1.8f, groundTop, 1.6f);
 
     graphics->SetShadowLight(scenes->FindEntity("BaseLight").get());
     harness.Pass(16);
@@ -276,7 +292,7 @@ TEST_F(LitPictures, AShadowFallsOnTheGroundOnlyWithBaseLight)
 
     // Without a Light component on "BaseLight" no shadow pass runs.
     lamp->RemoveComponent<Light>();
-    auto other = Lamp(scenes, {3.0f, 4.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    auto other = ShadowLamp(scenes);
     harness.Pass(16);
     EXPECT_EQ(LightingUniform("useShadow"), 0);
     EXPECT_GT(Brightness(ReadPixel(sx, sy)), Brightness(shadowed) + 120);
@@ -286,22 +302,14 @@ TEST_F(LitPictures, TheCachedShadowFollowsAStaticCasterThatMovesOrHides)
 {
     SceneManager* scenes = SceneManager::GetInstance();
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
-    LookFrom({0.0f, 2.5f, 6.0f}, {0.0f, -0.5f, 0.0f});
-    Sphere({0.0f, -1.0f, 0.0f}, {4.0f, 0.05f, 4.0f}, false);
-    Model* caster = Sphere({0.0f, 0.2f, 0.0f}, glm::vec3(0.5f), true);
-    auto lamp = Lamp(scenes, {3.0f, 4.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    Model* caster = ShadowStage();
+    auto lamp = ShadowLamp(scenes);
     ASSERT_TRUE(lamp->Rename("BaseLight"));
     graphics->SetShadowLight(lamp.get());
 
-    // Where the light's ray through a caster centre at height 0.2 meets the ground.
-    const auto shadowOf = [](glm::vec3 centre) {
-        const glm::vec3 light(3.0f, 4.0f, 0.0f);
-        return light + (4.0f + 0.95f) / (4.0f - centre.y) * (centre - light);
-    };
-
     harness.Pass(16);
-    const auto [ax, ay] = Project(shadowOf({0.0f, 0.2f, 0.0f}));
-    const auto [bx, by] = Project(shadowOf({-0.6f, 0.2f, 0.5f}));
+    const auto [ax, ay] = Project(ShadowOf(CasterCentre()));
+    const auto [bx, by] = Project(ShadowOf({-0.6f, 0.2f, 0.5f}));
     const int rendersAfterFirstFrame = graphics->staticShadowRenders;
     const int shadowedA = Brightness(ReadPixel(ax, ay));
     const int openB = Brightness(ReadPixel(bx, by));
@@ -327,17 +335,11 @@ TEST_F(LitPictures, AnAnimatedCasterShadowsFromItsOwnMapBesideTheCachedOne)
 {
     SceneManager* scenes = SceneManager::GetInstance();
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
-    LookFrom({0.0f, 2.5f, 6.0f}, {0.0f, -0.5f, 0.0f});
-    Sphere({0.0f, -1.0f, 0.0f}, {4.0f, 0.05f, 4.0f}, false);
-    Sphere({0.0f, 0.2f, 0.0f}, glm::vec3(0.5f), true);
-    auto lamp = Lamp(scenes, {3.0f, 4.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    ShadowStage();
+    auto lamp = ShadowLamp(scenes);
     ASSERT_TRUE(lamp->Rename("BaseLight"));
     graphics->SetShadowLight(lamp.get());
-    const auto shadowOf = [](glm::vec3 point) {
-        const glm::vec3 light(3.0f, 4.0f, 0.0f);
-        return light + (4.0f + 0.95f) / (4.0f - point.y) * (point - light);
-    };
-    const auto [sx, sy] = Project(shadowOf({0.0f, 0.2f, 0.0f}));
+    const auto [sx, sy] = Project(ShadowOf(CasterCentre()));
 
     harness.Pass(16);
     EXPECT_EQ(LightingUniform("useMovingShadow"), 0) << "nothing animated: one map is sampled";
@@ -351,7 +353,7 @@ TEST_F(LitPictures, AnAnimatedCasterShadowsFromItsOwnMapBesideTheCachedOne)
     Model* frulet = walker->AddComponent<Model>(ResourceManager::GetFolder(8) + "FrutletUnwrapped/FrutletWalk.FBX");
     frulet->castShadow = true;
     keep.push_back(walker);
-    const auto [wx, wy] = Project(shadowOf({-0.8f, 0.2f, 0.8f}));
+    const auto [wx, wy] = Project(ShadowOf({-0.8f, 0.2f, 0.8f}));
     const int openGround = Brightness(ReadPixel(wx, wy));
     harness.Pass(16);
     const int rendersWithFrulet = graphics->staticShadowRenders;

@@ -168,10 +168,10 @@ void GraphicsEngine::CreateRenderTargets()
     blurShader.SetInt("image", 0);
     glUseProgram(copyShader.programId);
     copyShader.SetInt("image", 0);
-    // The shadow sampler keeps a unit of its own: a depth-compare sampler
-    // sharing unit 0 with the colour samplers would fail every lit draw.
+    // The shadow samplers keep units of their own: a depth-compare sampler
+    // sharing a unit with the colour samplers would fail every lit draw.
     glUseProgram(lightingShader.programId);
-    for (int unit = 0; unit < 5; ++unit) {
+    for (int unit = 0; unit < static_cast<int>(std::size(materialSamplers)); ++unit) {
         lightingShader.SetInt(materialSamplers[unit], unit);
     }
     lightingShader.SetInt("shadowMap", shadowUnit);
