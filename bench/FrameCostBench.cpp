@@ -1,11 +1,16 @@
 // Frame cost of the game against the minimal frame, at 1600 x 900 and
 // 1280 x 720: the minimal frame (no scene), the game scene showing the
 // whole pot once the intro has handed over, the camera zoomed onto one room,
-// and the win cinematic with the camera on the tree while its leaves grow. Each size runs in its own child process
-// because the engine's singletons live once per process. Needs a display
-// (run under xvfb-run) and the game's resources; run from the build folder.
+// and the win cinematic with the camera on the tree while its leaves grow.
+// Each scenario reports the median wall time of a frame, the process's CPU
+// time per frame (all threads, the rasterizer's workers included) and the
+// main thread's, and the draw calls and vertices the renderer submitted.
+// CPU time varies far less than wall time on a shared machine. Each size
+// runs in its own child process because the engine's singletons live once
+// per process. Needs a display (run under xvfb-run) and the game's
+// resources; run from the build folder.
 //
-//   FrameCostBench [SCALE]                  both sizes, one table
+//   FrameCostBench [SCALE]                  both sizes, one table each
 //   FrameCostBench W H SCALE [SHOT_FOLDER]  one size; with a folder, every
 //                                           scenario's last frame is saved
 //                                           as PPM (timings then include the
@@ -13,11 +18,13 @@
 // SCALE is the 3D scene's render scale; 0 or none measures the default.
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <GL/glew.h>
 
@@ -31,6 +38,7 @@
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "player/PlayerController.h"
+#include "render/DrawCounter.h"
 #include "render/GraphicsEngine.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
@@ -59,26 +67,54 @@ void SizeWindow(const Size& size)
     engine->inverseAspectRatio = 1.0f / engine->aspectRatio;
 }
 
-// Median wall-clock milliseconds of one main-loop pass, waiting for the GPU
-// after each: on a shared machine the median shrugs off other work's spikes.
-double MedianFrameMs(Testing::EngineHarness& harness)
+struct FrameCost {
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+    double mainThreadMs = 0.0;
+    std::uint64_t drawCalls = 0;
+    std::uint64_t vertices = 0;
+};
+
+double ClockMs(clockid_t clock)
 {
-    std::vector<double> times;
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+double Median(std::vector<double>& values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Medians over one main-loop pass each, waiting for the GPU after each: on a
+// shared machine the median shrugs off other work's spikes.
+FrameCost MeasureFrames(Testing::EngineHarness& harness)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    std::vector<double> mainThread;
     harness.Pass(16);
     glFinish();
     for (int i = 0; i < measuredFrames; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double wallStart = ClockMs(CLOCK_MONOTONIC);
+        const double cpuStart = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = ClockMs(CLOCK_THREAD_CPUTIME_ID);
         harness.Pass(16);
         glFinish();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wall.push_back(ClockMs(CLOCK_MONOTONIC) - wallStart);
+        cpu.push_back(ClockMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+        mainThread.push_back(ClockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    const DrawCounter::Totals drawn = DrawCounter::LastFrame();
+    return {Median(wall), Median(cpu), Median(mainThread), drawn.calls, drawn.vertices};
 }
 
-void Report(const char* scenario, double ms, const std::string& shotFolder)
+void Report(const char* scenario, const FrameCost& cost, const std::string& shotFolder)
 {
-    std::printf("%s %.3f\n", scenario, ms);
+    std::printf("%s %.3f %.3f %.3f %llu %llu\n", scenario, cost.wallMs, cost.cpuMs, cost.mainThreadMs,
+                static_cast<unsigned long long>(cost.drawCalls), static_cast<unsigned long long>(cost.vertices));
     std::fflush(stdout);
     if (!shotFolder.empty()) {
         Testing::SaveCapturedFrame(shotFolder + "/" + scenario + ".ppm");
@@ -124,11 +160,12 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
     }
     std::srand(7);
     std::printf("scale %.3f\n", GraphicsEngine::GetInstance()->RenderScale());
+    std::fflush(stdout);
     if (!shotFolder.empty()) {
         Testing::CaptureFrames();
     }
     ScriptsHandler::GetInstance()->pendingScene.clear();
-    Report("minimal", MedianFrameMs(harness), shotFolder);
+    Report("minimal", MeasureFrames(harness), shotFolder);
 
     ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
     // The intro starts a few passes after the load; wait for it, then for its end.
@@ -140,9 +177,10 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
     for (int i = 0; i < 200; ++i) {
         harness.Pass(50);  // spawn and settle the first Frulets
     }
-    Report("overview", MedianFrameMs(harness), shotFolder);
+    Report("overview", MeasureFrames(harness), shotFolder);
     const FruletManager* frulets = FruletManager::Peek();
     std::printf("frulets %d\n", frulets != nullptr ? frulets->LivingCount() : 0);
+    std::fflush(stdout);
 
     // The player's wheel onto the second room of the second floor.
     auto cameraEntity = SceneManager::GetInstance()->FindEntity("Camera");
@@ -157,7 +195,7 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
     for (int i = 0; i < 60; ++i) {
         harness.Pass(50);  // the camera eases in
     }
-    Report("room", MedianFrameMs(harness), shotFolder);
+    Report("room", MeasureFrames(harness), shotFolder);
 
     CinematicScript* cinematic = StartWin();
     if (cinematic == nullptr || !PassUntil(harness, 50, 600, [cinematic] { return cinematic->stage >= 10; })) {
@@ -165,13 +203,13 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
         return 1;
     }
     // The leaves grow for two seconds; the measured frames fall inside them.
-    Report("win", MedianFrameMs(harness), shotFolder);
+    Report("win", MeasureFrames(harness), shotFolder);
     return 0;
 }
 
 struct Row {
     std::string scenario;
-    double ms[2] = {0.0, 0.0};
+    FrameCost cost[2];
 };
 
 int RunBothSizes(const char* self, const std::string& scale)
@@ -190,18 +228,26 @@ int RunBothSizes(const char* self, const std::string& scale)
         if (child == nullptr) {
             return 1;
         }
-        char name[64];
-        double value = 0.0;
-        while (std::fscanf(child, "%63s %lf", name, &value) == 2) {
-            for (Row& row : rows) {
-                if (row.scenario == name) {
-                    row.ms[s] = value;
+        char line[256];
+        while (std::fgets(line, sizeof line, child) != nullptr) {
+            char name[64];
+            FrameCost cost;
+            unsigned long long calls = 0;
+            unsigned long long vertices = 0;
+            const int fields = std::sscanf(line, "%63s %lf %lf %lf %llu %llu", name, &cost.wallMs, &cost.cpuMs,
+                                           &cost.mainThreadMs, &calls, &vertices);
+            if (fields == 2 && std::string(name) == "frulets") {
+                frulets = static_cast<int>(cost.wallMs);
+            } else if (fields == 2 && std::string(name) == "scale") {
+                renderScale = cost.wallMs;
+            } else if (fields == 6) {
+                cost.drawCalls = calls;
+                cost.vertices = vertices;
+                for (Row& row : rows) {
+                    if (row.scenario == name) {
+                        row.cost[s] = cost;
+                    }
                 }
-            }
-            if (std::string(name) == "frulets") {
-                frulets = static_cast<int>(value);
-            } else if (std::string(name) == "scale") {
-                renderScale = value;
             }
         }
         if (pclose(child) != 0) {
@@ -209,16 +255,18 @@ int RunBothSizes(const char* self, const std::string& scale)
             return 1;
         }
     }
-    std::printf("frame cost, median of %d frames, render scale %.2f (%d Frulets in play); ms, FPS, ratio to the "
-                "minimal frame\n",
-                measuredFrames, renderScale, frulets);
-    std::printf("%-10s %28s %28s\n", "", "1600 x 900", "1280 x 720");
-    for (const Row& row : rows) {
-        std::printf("%-10s", row.scenario.c_str());
-        for (int s = 0; s < 2; ++s) {
-            std::printf("   %8.2f ms %6.1f FPS %5.2fx", row.ms[s], 1000.0 / row.ms[s], row.ms[s] / rows[0].ms[s]);
+    std::printf("frame cost, median of %d frames, render scale %.2f (%d Frulets in play)\n", measuredFrames,
+                renderScale, frulets);
+    for (int s = 0; s < 2; ++s) {
+        std::printf("\n%d x %d   %9s %7s %6s %10s %10s %6s %10s\n", sizes[s].width, sizes[s].height, "wall ms", "FPS",
+                    "ratio", "CPU ms", "main ms", "draws", "vertices");
+        for (const Row& row : rows) {
+            const FrameCost& cost = row.cost[s];
+            std::printf("%-11s %9.2f %7.1f %5.2fx %10.2f %10.2f %6llu %10llu\n", row.scenario.c_str(), cost.wallMs,
+                        1000.0 / cost.wallMs, cost.wallMs / rows[0].cost[s].wallMs, cost.cpuMs, cost.mainThreadMs,
+                        static_cast<unsigned long long>(cost.drawCalls),
+                        static_cast<unsigned long long>(cost.vertices));
         }
-        std::printf("\n");
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "render/DrawCounter.h"
 #include "render/GraphicsEngine.h"
 #include "scene/Entity.h"
 #include "scene/Transform.h"
@@ -151,7 +152,7 @@ void FtFont::Draw(Shader& shader)
     } else {
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
     }
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 4));
+    DrawCounter::Arrays(static_cast<int>(vertices.size() / 4));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -9,6 +9,7 @@
 #include "core/GameEngine.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
+#include "render/DrawCounter.h"
 #include "render/Light.h"
 #include "render/Model.h"
 #include "render/ModelManager.h"
@@ -403,11 +404,13 @@ void GraphicsEngine::Update()
 
     if (warmingUp) {
         FrameEnd.Invoke();
+        DrawCounter::EndFrame();
         return;
     }
     Overlay.Invoke();
     FrameEnd.Invoke();
     glowLastFrame = glowThisFrame;
+    DrawCounter::EndFrame();
     SwapBuffers(*window);
 }
 
@@ -530,7 +533,7 @@ void GraphicsEngine::DrawEveryLoadedMesh()
                 }
                 Model::BindTextures(mesh, lightingShader, 0.0f);
                 glBindVertexArray(mesh.vertexArray);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
+                DrawCounter::Elements(static_cast<int>(mesh.IndexCount()));
             }
         }
     }
@@ -552,7 +555,7 @@ void GraphicsEngine::RunBloomBlur()
         glBindFramebuffer(GL_FRAMEBUFFER, pingPongFBO[horizontal ? 1 : 0]);
         blurShader.SetInt("horizontal", horizontal ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, first ? bloomTexture : pingPongTexture[horizontal ? 0 : 1]);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        DrawCounter::Arrays(6);
         horizontal = !horizontal;
         first = false;
     }
@@ -574,7 +577,7 @@ void GraphicsEngine::AddBloom()
     // After an even number of passes the last result is in texture 0.
     glBindTexture(GL_TEXTURE_2D, pingPongTexture[0]);
     glBindVertexArray(quadVAO);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    DrawCounter::Arrays(6);
     glBindVertexArray(0);
     glUseProgram(0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -602,7 +605,7 @@ void GraphicsEngine::Composite()
             screenShader.SetInt(name, postEffects[index] ? 1 : 0);
         }
         glBindVertexArray(quadVAO);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        DrawCounter::Arrays(6);
         glBindVertexArray(0);
         glUseProgram(0);
     } else {

@@ -5,6 +5,7 @@
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
 #include "render/Camera.h"
+#include "render/DrawCounter.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "scene/Entity.h"
@@ -193,7 +194,7 @@ void Mesh2D::Draw(Shader& shader, bool glowPass)
     glBindVertexArray(vertexArray);
     glEnable(GL_BLEND);
     glBlendFunc(blendSource, blendDestination);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    DrawCounter::Elements(static_cast<int>(indices.size()));
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     if (uiLayer) {

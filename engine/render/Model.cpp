@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "render/Camera.h"
+#include "render/DrawCounter.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Shader.h"
@@ -482,7 +483,7 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
             BindTextures(mesh, shader, emissiveIntensity);
         }
         glBindVertexArray(mesh.vertexArray);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
+        DrawCounter::Elements(static_cast<int>(mesh.IndexCount()));
         glBindVertexArray(0);
         if (scale != 1.0f) {
             shader.SetMatrix("model", modelMatrix);

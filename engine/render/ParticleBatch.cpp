@@ -1,4 +1,5 @@
 #include "render/ParticleBatch.h"
+#include "render/DrawCounter.h"
 
 #include <GL/glew.h>
 
@@ -100,7 +101,7 @@ void ParticleBatch::Draw()
                     instances.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, Count());
+    DrawCounter::ElementsInstanced(6, Count());
     glBindVertexArray(0);
 }
 

@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "render/Camera.h"
+#include "render/DrawCounter.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/ModelManager.h"
@@ -344,7 +345,7 @@ void ParticleSystem::DrawMeshParticles(Shader& shader)
                 continue;
             }
             glBindVertexArray(mesh.vertexArray);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
+            DrawCounter::Elements(static_cast<int>(mesh.IndexCount()));
         }
         glBindVertexArray(0);
         ++drawnLastPass;
