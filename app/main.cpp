@@ -17,6 +17,7 @@
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
 #include "input/GameWindow.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ std::optional<std::string> EditorRequest(int argc, char** argv)
 int main(int argc, char** argv)
 {
     using namespace Vantric;
+
+    // Without its data the game cannot run, whatever the display offers.
+    if (Paths::DataRoot().empty()) {
+        std::cerr << "Mirewick: " << Paths::MissingDataMessage() << '\n';
+        return 1;
+    }
 
     const std::optional<std::string> editScene = EditorRequest(argc, argv);
     PlayRecorder recorder(argc, argv);

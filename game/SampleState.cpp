@@ -19,7 +19,7 @@ void SampleState::Load()
     scenes->SortTypeNames();
     PlayMode::GetInstance()->editMode = false;
     // The volumes the player chose last time.
-    OptionsPanel::ApplySavedVolumes(ReadJSONFile(OptionsPanel::configPath)->Root());
+    OptionsPanel::ApplySavedVolumes(ReadJSONFile(OptionsPanel::ConfigPath())->Root());
 }
 
 void SampleState::Init()

@@ -105,7 +105,7 @@ TEST(EditorSettings, FlagArraysAreOredAndMissingKeysReadAsZero)
 
 TEST_F(EditorHost, InitAppliesTheShippedSettingsFile)
 {
-    const EditorSettings shipped = ReadEditorSettings(ImguiManager::settingsPath);
+    const EditorSettings shipped = ReadEditorSettings(ImguiManager::SettingsPath());
     EXPECT_NE(shipped.dockspaceFlags, 0);
     EXPECT_EQ(manager->settings.dockspaceFlags, shipped.dockspaceFlags);
     EXPECT_EQ(ImGui::GetIO().ConfigFlags & shipped.ioConfigFlags, shipped.ioConfigFlags);

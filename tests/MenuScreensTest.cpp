@@ -42,7 +42,7 @@ protected:
         sandbox = std::make_unique<Testing::ResourceSandbox>();
         sandbox->UseGameTree();
         // A small window renders quickly; every position is relative.
-        std::ofstream(OptionsPanel::configPath)
+        std::ofstream(OptionsPanel::ConfigPath())
             << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
             << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         SampleState::GetInstance()->hardMode = false;
@@ -191,7 +191,7 @@ TEST_F(MenuScreens, OptionsStepTheMasterVolumeByATenth)
     EXPECT_EQ(TextOf("OptionMSValue"), "100%") << "the maximum holds";
     Press("OptionMSLeft");
     EXPECT_EQ(TextOf("OptionMSValue"), "90%");
-    const auto config = ReadJSONFile(OptionsPanel::configPath);
+    const auto config = ReadJSONFile(OptionsPanel::ConfigPath());
     EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::masterKey), 0.9) << "kept for the next start";
     EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::musicKey), 1.0);
     Press("OptionCloseButton");
@@ -232,7 +232,7 @@ TEST(OptionsPanelRules, VolumeTextRoundsUpToATenth)
 TEST(OptionsPanelRules, FullscreenIsWrittenIndentedOrReported)
 {
     Testing::ResourceSandbox sandbox;
-    const std::filesystem::path config = OptionsPanel::configPath;
+    const std::filesystem::path config = OptionsPanel::ConfigPath();
     std::ofstream(config) << R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick"})";
 
     OptionsPanel panel;
@@ -265,7 +265,7 @@ TEST(OptionsPanelRules, DetailArrowsStepTheRenderScaleInTenthsAndSaveIt)
     }
 
     Testing::ResourceSandbox sandbox;
-    const std::filesystem::path config = OptionsPanel::configPath;
+    const std::filesystem::path config = OptionsPanel::ConfigPath();
     std::ofstream(config) << R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick"})";
     OptionsPanel panel;
     panel.Init();

@@ -1,18 +1,22 @@
 #pragma once
 // A throw-away resource tree for tests that read or write files through the
 // engine's folders: <temp>/Resources/ holds a copy of tests/fixtures/Resources
-// and the working directory is <temp>/run, so "../Resources/" resolves there.
+// and is the data folder ($MIREWICK_DATA) while the sandbox lives, and the working
+// directory is <temp>/run, so nothing the engine writes lands elsewhere.
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/GameEngine.h"
 #include "core/Log.h"
 #include "core/SingletonMem.h"
+#include "platform/Paths.h"
 
 namespace Vantric::Testing {
 
@@ -28,6 +32,10 @@ public:
         fs::copy(fs::path(VANTRIC_SOURCE_DIR) / "tests" / "fixtures" / "Resources", root / "Resources",
                  fs::copy_options::recursive);
         fs::current_path(root / "run");
+        if (const char* chosen = std::getenv(Paths::dataVariable)) {
+            previousData = chosen;
+        }
+        ::setenv(Paths::dataVariable, (root / "Resources").c_str(), 1);
         GameEngine::gameTitle = title;
         Log::Enable(true);
         Log::ClearText();
@@ -37,6 +45,11 @@ public:
     {
         DestroySingletons();
         Log::Enable(false);
+        if (previousData) {
+            ::setenv(Paths::dataVariable, previousData->c_str(), 1);
+        } else {
+            ::unsetenv(Paths::dataVariable);
+        }
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(root);
     }
@@ -86,6 +99,7 @@ public:
 private:
     std::filesystem::path previous;
     std::filesystem::path root;
+    std::optional<std::string> previousData;
 };
 
 }  // namespace Vantric::Testing

@@ -90,7 +90,7 @@ GameEngine::GameEngine()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     std::string missing;
-    const EngineConfig config = ReadEngineConfig(configPath, missing);
+    const EngineConfig config = ReadEngineConfig(ConfigPath(), missing);
     if (!missing.empty()) {
         std::cerr << "config.json: missing or invalid keys, using defaults for: " << missing << '\n';
     }

@@ -8,6 +8,7 @@
 
 #include "core/CallbackMap.h"
 #include "core/Singleton.h"
+#include "platform/Paths.h"
 #include "platform/PlatformWindow.h"
 
 namespace Vantric {
@@ -49,7 +50,8 @@ public:
     static constexpr double maxIntegratedTime = 0.05;
     float CappedDeltaTime() const { return static_cast<float>(deltaTime < maxIntegratedTime ? deltaTime : maxIntegratedTime); }
 
-    static constexpr const char* configPath = "../Resources/Data/config.json";
+    // The shipped configuration (read only).
+    static std::string ConfigPath() { return Paths::DataPath("Data/config.json"); }
 
     // Process-wide values set from the configuration.
     static inline std::string gameTitle;

@@ -229,7 +229,7 @@ bool ImguiManager::Init()
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = "imgui_editor.ini";
     io.LogFilename = "imgui_log.txt";
-    ApplySettings(ReadEditorSettings(settingsPath));
+    ApplySettings(ReadEditorSettings(SettingsPath()));
     ApplyStyle();
     ApplyKeyMap();
     Log::Engine().info("ImGui successfully initialised.");

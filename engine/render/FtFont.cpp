@@ -10,6 +10,7 @@
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "platform/Paths.h"
 #include "render/GraphicsEngine.h"
 #include "scene/Entity.h"
 #include "scene/Transform.h"
@@ -18,7 +19,7 @@ namespace Vantric {
 
 std::string FtFont::FontPath()
 {
-    return std::string("../Resources/Fonts/Game/") + fontName + "/" + fontName + ".ttf";
+    return Paths::DataPath("Fonts/Game/") + fontName + "/" + fontName + ".ttf";
 }
 
 FtFont::FtFont(bool editorVisible) : Component(editorVisible) { LoadGlyphs(); }

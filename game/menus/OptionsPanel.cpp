@@ -36,7 +36,7 @@ void OptionsPanel::Init()
     detailLeft = Find("OptionRSLeft");
     detailRight = Find("OptionRSRight");
 
-    config = Vantric::ReadJSONFile(configPath);
+    config = Vantric::ReadJSONFile(ConfigPath());
     fullscreen = config->Root().IsObject() && Vantric::Json::GetBool(config->Root(), "Fullscreen");
     SetText(fullscreenText, saved ? restartNote : saveFailedNote);
     Close();
@@ -174,16 +174,16 @@ void OptionsPanel::ChangeRenderScale(int direction)
     FillRenderScaleText();
     // Saved as the tenth it is, not the float's nearest double.
     if (!SaveSetting("RenderScale", rapidjson::Value(std::round(static_cast<double>(scale) * 10.0) / 10.0))) {
-        Vantric::Log::App().error("The 3D detail setting could not be written to {}.", configPath);
+        Vantric::Log::App().error("The 3D detail setting could not be written to {}.", ConfigPath());
     }
 }
 
 bool OptionsPanel::SaveSetting(const char* key, rapidjson::Value value)
 {
     Put(key, std::move(value));
-    saved = Vantric::WriteIndentedJSONFile(configPath, config->document);
+    saved = Vantric::WriteIndentedJSONFile(ConfigPath(), config->document);
     if (!saved) {
-        std::fprintf(stderr, "Mirewick: the settings could not be written to %s.\n", configPath);
+        std::fprintf(stderr, "Mirewick: the settings could not be written to %s.\n", ConfigPath().c_str());
     }
     SetText(fullscreenText, saved ? restartNote : saveFailedNote);
     return saved;
@@ -210,7 +210,7 @@ void OptionsPanel::SaveVolumes()
     Put(masterKey, rounded(audio->masterVolume));
     Put(musicKey, rounded(audio->musicVolume));
     if (!SaveSetting(effectsKey, rounded(audio->sfxVolume))) {
-        Vantric::Log::App().error("The volumes could not be written to {}.", configPath);
+        Vantric::Log::App().error("The volumes could not be written to {}.", ConfigPath());
     }
 }
 
@@ -219,6 +219,6 @@ void OptionsPanel::ToggleFullscreen()
     fullscreen = !fullscreen;
     ShowPicture(checkmark, fullscreen);
     if (!SaveSetting("Fullscreen", rapidjson::Value(fullscreen))) {
-        Vantric::Log::App().error("The fullscreen setting could not be written to {}.", configPath);
+        Vantric::Log::App().error("The fullscreen setting could not be written to {}.", ConfigPath());
     }
 }

@@ -8,12 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "scene/Entity.h"
 
 class OptionsPanel {
 public:
-    static constexpr const char* configPath = "../Resources/Data/config.json";
+    static std::string ConfigPath() { return Vantric::GameEngine::ConfigPath(); }
     static constexpr const char* restartNote = "(fullscreen changes will be applied on app restart)";
     static constexpr const char* saveFailedNote = "(the setting could not be saved: config.json is not writable)";
     static constexpr const char* masterKey = "MasterVolume";
