@@ -13,6 +13,8 @@
 #include "debug/PlayRecorder.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "core/SingletonMem.h"
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
@@ -41,6 +43,11 @@ int main(int argc, char** argv)
         std::cerr << "Mirewick: " << Paths::MissingDataMessage() << '\n';
         return 1;
     }
+
+    // This run's log, beside the last ones, in the player's state folder.
+    Log::StartFile(Paths::StateDir());
+    Log::Engine().info("Mirewick {} started; data in {}, settings in {}.", MIREWICK_VERSION, Paths::DataRoot(),
+                       Settings::FilePath());
 
     const std::optional<std::string> editScene = EditorRequest(argc, argv);
     PlayRecorder recorder(argc, argv);

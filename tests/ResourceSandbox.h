@@ -1,8 +1,10 @@
 #pragma once
 // A throw-away resource tree for tests that read or write files through the
 // engine's folders: <temp>/Resources/ holds a copy of tests/fixtures/Resources
-// and is the data folder ($MIREWICK_DATA) while the sandbox lives, and the working
-// directory is <temp>/run, so nothing the engine writes lands elsewhere.
+// and is the data folder ($MIREWICK_DATA) while the sandbox lives, the
+// player's folders are <temp>/config, state and data ($XDG_*_HOME), and the
+// working directory is <temp>/run, so nothing the engine writes lands
+// elsewhere.
 
 #include <unistd.h>
 
@@ -10,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
+#include <map>
 #include <string>
 
 #include "core/GameEngine.h"
@@ -32,10 +34,13 @@ public:
         fs::copy(fs::path(VANTRIC_SOURCE_DIR) / "tests" / "fixtures" / "Resources", root / "Resources",
                  fs::copy_options::recursive);
         fs::current_path(root / "run");
-        if (const char* chosen = std::getenv(Paths::dataVariable)) {
-            previousData = chosen;
+        // The data and the player's folders (settings, logs, saves).
+        for (const auto& [variable, folder] : Variables()) {
+            if (const char* value = std::getenv(variable)) {
+                previousValues[variable] = value;
+            }
+            ::setenv(variable, (root / folder).c_str(), 1);
         }
-        ::setenv(Paths::dataVariable, (root / "Resources").c_str(), 1);
         GameEngine::gameTitle = title;
         Log::Enable(true);
         Log::ClearText();
@@ -45,10 +50,9 @@ public:
     {
         DestroySingletons();
         Log::Enable(false);
-        if (previousData) {
-            ::setenv(Paths::dataVariable, previousData->c_str(), 1);
-        } else {
-            ::unsetenv(Paths::dataVariable);
+        for (const auto& [variable, folder] : Variables()) {
+            auto it = previousValues.find(variable);
+            it != previousValues.end() ? void(::setenv(variable, it->second.c_str(), 1)) : void(::unsetenv(variable));
         }
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(root);
@@ -81,6 +85,9 @@ public:
         LinkGameFolders();
     }
 
+    // The player's settings file of the sandbox.
+    std::filesystem::path SettingsFile() const { return root / "config" / "mirewick" / "settings.json"; }
+
     // A path under the sandbox's Resources folder.
     std::filesystem::path Resources(const std::string& relative = {}) const { return root / "Resources" / relative; }
 
@@ -97,9 +104,17 @@ public:
     }
 
 private:
+    static std::map<const char*, const char*> Variables()
+    {
+        return {{Paths::dataVariable, "Resources"},
+                {"XDG_CONFIG_HOME", "config"},
+                {"XDG_STATE_HOME", "state"},
+                {"XDG_DATA_HOME", "data"}};
+    }
+
     std::filesystem::path previous;
     std::filesystem::path root;
-    std::optional<std::string> previousData;
+    std::map<const char*, std::string> previousValues;
 };
 
 }  // namespace Vantric::Testing

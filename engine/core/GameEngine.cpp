@@ -11,6 +11,7 @@
 #include "core/FSImpl.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "core/SystemsHandler.h"
 
 namespace Vantric {
@@ -43,10 +44,14 @@ void NoteMissing(std::string& missing, const char* key)
 
 EngineConfig ReadEngineConfig(const std::string& path, std::string& missing)
 {
+    auto file = ReadJSONFile(path);
+    return ReadEngineConfig(file->Root(), missing);
+}
+
+EngineConfig ReadEngineConfig(const rapidjson::Value& root, std::string& missing)
+{
     EngineConfig config;
     missing.clear();
-    auto file = ReadJSONFile(path);
-    const rapidjson::Value& root = file->Root();
 
     auto positiveInt = [&](const char* key, int& out) {
         const int value = Json::GetInt(root, key);
@@ -90,7 +95,8 @@ GameEngine::GameEngine()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     std::string missing;
-    const EngineConfig config = ReadEngineConfig(ConfigPath(), missing);
+    // The shipped defaults with the player's settings over them.
+    const EngineConfig config = ReadEngineConfig(Settings::Read()->Root(), missing);
     if (!missing.empty()) {
         std::cerr << "config.json: missing or invalid keys, using defaults for: " << missing << '\n';
     }

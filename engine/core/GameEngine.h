@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "core/CallbackMap.h"
 #include "core/Singleton.h"
 #include "platform/Paths.h"
@@ -34,6 +36,9 @@ struct EngineConfig {
 // rate of 0 or less) keep their defaults; their names are listed in `missing`
 // separated by spaces.
 EngineConfig ReadEngineConfig(const std::string& path, std::string& missing);
+// The same for a document already read (the configuration with the player's
+// settings laid over it).
+EngineConfig ReadEngineConfig(const rapidjson::Value& root, std::string& missing);
 
 class GameEngine;
 

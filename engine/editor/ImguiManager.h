@@ -31,6 +31,8 @@ EditorSettings ReadEditorSettings(const std::string& path);
 class ImguiManager : public ISystem<ImguiManager> {
 public:
     static std::string SettingsPath() { return Paths::DataPath("Data/config_editor.json"); }
+    // The editor's window layout, in the player's configuration folder.
+    static std::string LayoutPath() { return Paths::ConfigDir() + "imgui_editor.ini"; }
 
     ImguiManager();
     ~ImguiManager() override;
