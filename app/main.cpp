@@ -19,6 +19,7 @@
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
 #include "input/GameWindow.h"
+#include "platform/CrashReport.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -45,9 +46,11 @@ int main(int argc, char** argv)
     }
 
     // This run's log, beside the last ones, in the player's state folder.
-    Log::StartFile(Paths::StateDir());
+    const std::string logFile = Log::StartFile(Paths::StateDir());
     Log::Engine().info("Mirewick {} started; data in {}, settings in {}.", MIREWICK_VERSION, Paths::DataRoot(),
                        Settings::FilePath());
+    // A fatal signal leaves a report beside the log and says where.
+    CrashReport::Install(Paths::StateDir(), MIREWICK_VERSION, logFile);
 
     const std::optional<std::string> editScene = EditorRequest(argc, argv);
     PlayRecorder recorder(argc, argv);

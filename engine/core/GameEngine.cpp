@@ -30,7 +30,6 @@ void KeepFreedMemory()
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
-void IgnoreSignal(int) {}
 
 void NoteMissing(std::string& missing, const char* key)
 {
@@ -123,10 +122,10 @@ GameEngine::~GameEngine() = default;
 void GameEngine::InstallSignalHandlers()
 {
     // An interrupt or termination request ends the game like closing the
-    // window does; an abort is left to run its course.
+    // window does; the fatal signals are left to the crash report, when the
+    // program installed it (platform/CrashReport.h).
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
-    std::signal(SIGABRT, IgnoreSignal);
 }
 
 void GameEngine::EnterConfiguredFullscreen()
