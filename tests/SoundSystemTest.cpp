@@ -268,7 +268,7 @@ TEST_F(SoundSystemTest, ReportsFilesItCannotUse)
     SoundId sound;
     EXPECT_EQ(system->CreateSound(soundDir + "missing.ogg", {}, sound), SoundResult::FileNotFound);
     EXPECT_EQ(system->CreateSound("", {}, sound), SoundResult::FileNotFound);
-    EXPECT_EQ(system->CreateSound(Paths::DataPath("Data/config.json"), {}, sound), SoundResult::BadFormat);
+    EXPECT_EQ(system->CreateSound(Vantric::Paths::DataPath("Data/config.json"), {}, sound), SoundResult::BadFormat);
     EXPECT_EQ(sound.index, -1);
     ChannelId channel;
     EXPECT_EQ(system->PlaySound(SoundId{7}, groupA, false, channel), SoundResult::InvalidHandle);
