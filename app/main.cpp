@@ -13,10 +13,14 @@
 #include "debug/PlayRecorder.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "core/SingletonMem.h"
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
 #include "input/GameWindow.h"
+#include "platform/CrashReport.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -34,6 +38,19 @@ std::optional<std::string> EditorRequest(int argc, char** argv)
 int main(int argc, char** argv)
 {
     using namespace Vantric;
+
+    // Without its data the game cannot run, whatever the display offers.
+    if (Paths::DataRoot().empty()) {
+        std::cerr << "Mirewick: " << Paths::MissingDataMessage() << '\n';
+        return 1;
+    }
+
+    // This run's log, beside the last ones, in the player's state folder.
+    const std::string logFile = Log::StartFile(Paths::StateDir());
+    Log::Engine().info("Mirewick {} started; data in {}, settings in {}.", MIREWICK_VERSION, Paths::DataRoot(),
+                       Settings::FilePath());
+    // A fatal signal leaves a report beside the log and says where.
+    CrashReport::Install(Paths::StateDir(), MIREWICK_VERSION, logFile);
 
     const std::optional<std::string> editScene = EditorRequest(argc, argv);
     PlayRecorder recorder(argc, argv);

@@ -3,6 +3,7 @@
 #include "ScriptRegistry.h"
 #include "core/JSONFile.h"
 #include "core/ResourceManager.h"
+#include "core/Settings.h"
 #include "menus/OptionsPanel.h"
 #include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
@@ -19,7 +20,7 @@ void SampleState::Load()
     scenes->SortTypeNames();
     PlayMode::GetInstance()->editMode = false;
     // The volumes the player chose last time.
-    OptionsPanel::ApplySavedVolumes(ReadJSONFile(OptionsPanel::configPath)->Root());
+    OptionsPanel::ApplySavedVolumes(Settings::Read()->Root());
 }
 
 void SampleState::Init()

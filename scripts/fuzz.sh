@@ -16,7 +16,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIC_SANITIZ
   -DVANTRIC_BUILD_TESTS=OFF -DVANTRIC_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j2 --target vantric_fuzz
 
-# The loaders read ../Resources/: run inside a throw-away copy of the test tree.
+# The loaders read the data folder: a throw-away copy of the test tree.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/tests/fixtures/Resources" "$work/Resources"
@@ -24,6 +24,7 @@ mkdir -p "$work/run"
 findings="$build/findings"
 rm -rf "$findings"
 cd "$work/run"
+export MIREWICK_DATA="$work/Resources"
 # One allocation above 1 GiB (a 16384-pixel square image) or 4 GiB resident
 # counts as a finding, as does every sanitizer report.
 export ASAN_OPTIONS="detect_leaks=0:max_allocation_size_mb=1100:allocator_may_return_null=0:hard_rss_limit_mb=4096"

@@ -14,6 +14,7 @@
 #include "core/SingletonMem.h"
 #include "core/Texture.h"
 #include "platform/SoundSystem.h"
+#include "platform/Paths.h"
 
 using namespace Vantric;
 namespace fs = std::filesystem;
@@ -62,8 +63,8 @@ bool HeaderSize(const fs::path& path, int& width, int& height)
 TEST(Assets, EveryPictureDecodesAtItsHeaderSize)
 {
     ResourceManager* resources = ResourceManager::GetInstance();
-    std::vector<fs::path> pictures = FilesUnder("../Resources/Textures", {".dds", ".png"});
-    const std::vector<fs::path> modelPictures = FilesUnder("../Resources/Models", {".dds", ".png"});
+    std::vector<fs::path> pictures = FilesUnder(Paths::DataPath("Textures"), {".dds", ".png"});
+    const std::vector<fs::path> modelPictures = FilesUnder(Paths::DataPath("Models"), {".dds", ".png"});
     pictures.insert(pictures.end(), modelPictures.begin(), modelPictures.end());
     ASSERT_GT(pictures.size(), 150u);
     for (const fs::path& path : pictures) {
@@ -91,13 +92,13 @@ TEST(Assets, RequiredPicturesExistWithTheirExactNames)
         "Fonts/Game/MireHand/MireHand.ttf",
     };
     for (const char* name : required) {
-        EXPECT_TRUE(fs::exists(fs::path("../Resources") / name)) << name;
+        EXPECT_TRUE(fs::exists(fs::path(Paths::DataPath(name)))) << name;
     }
 }
 
 TEST(Assets, EverySoundDecodes)
 {
-    const std::vector<fs::path> sounds = FilesUnder("../Resources/Sounds", {".ogg", ".mp3", ".wav"});
+    const std::vector<fs::path> sounds = FilesUnder(Paths::DataPath("Sounds"), {".ogg", ".mp3", ".wav"});
     ASSERT_GE(sounds.size(), 46u);
     auto system = Platform::SoundSystem::Create({.output = Platform::SoundOutput::Loopback});
     ASSERT_NE(system, nullptr);

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paths.h"
+
 namespace Vantric::Testing {
 
-inline const std::string soundDir = "../Resources/Sounds/_Engine/";
+inline const std::string soundDir = Paths::DataPath("Sounds/_Engine/");
 inline const std::string toneMono = soundDir + "test_tone.ogg";      // 1 s, 440 Hz, amplitude 0.5
 inline const std::string toneStereo = soundDir + "test_tone_stereo.ogg";  // 440 Hz left, 660 Hz right
 inline const std::string toneShort = soundDir + "test_short.ogg";    // 0.3 s, 880 Hz, amplitude 0.5

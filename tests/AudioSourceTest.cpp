@@ -10,6 +10,7 @@
 #include "core/JSONFile.h"
 #include "core/SingletonMem.h"
 #include "scene/SceneManager.h"
+#include "platform/Paths.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;
@@ -17,7 +18,7 @@ using namespace Vantric::Testing;
 namespace {
 
 constexpr glm::vec3 origin{0.0f};
-const std::string sounds = "../Resources/Sounds/";
+const std::string sounds = Paths::DataPath("Sounds/");
 
 std::string Write(AudioSource& source)
 {
@@ -128,10 +129,10 @@ TEST_F(AudioSourceTest, PathsAreWrittenRelativeToTheSoundsFolder)
         std::string relative;
     };
     const Case cases[] = {
-        {"../Resources/Sounds/_Engine/test_tone.ogg", "_Engine/test_tone.ogg"},
+        {sounds + "_Engine/test_tone.ogg", "_Engine/test_tone.ogg"},
         {"C:\\Game\\Resources\\Sounds\\click.ogg", "click.ogg"},
         {"", ""},
-        {"../Resources/Sounds", ""},
+        {sounds, ""},
         {"/home/me/music/theme.ogg", "theme.ogg"},
         {"C:\\music\\theme.ogg", "theme.ogg"},
     };

@@ -17,6 +17,7 @@
 #include "scene/Transform.h"
 #include "ui/Button.h"
 #include "ui/UIManager.h"
+#include "platform/Paths.h"
 
 using namespace Vantric;
 using namespace Vantric::Platform;
@@ -199,7 +200,7 @@ TEST(Button, JsonRoundTripInKeyOrder)
     auto file = ParseJSONString(json);
     scenes->deserializeByName["Button"](entity, file->Root());
     Button* button = entity->GetComponent<Button>();
-    EXPECT_EQ(button->texturePath, "../Resources/Textures/Mirewick/BtnStart.dds");
+    EXPECT_EQ(button->texturePath, Paths::DataPath("Textures/Mirewick/BtnStart.dds"));
     EXPECT_GT(entity->GetComponent<Mesh2D>()->texture->width, 0);
     auto writer = CreateJSONWriter();
     writer->writer->StartObject();

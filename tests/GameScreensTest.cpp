@@ -59,7 +59,7 @@ protected:
         // A small window renders the game scene quickly; screenshots get
         // the game's own size.
         if (std::getenv("VANTRIC_SHOTS") == nullptr) {
-            std::ofstream(OptionsPanel::configPath)
+            std::ofstream(GameEngine::ConfigPath())
                 << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
                 << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         }
@@ -640,8 +640,7 @@ TEST(GameAudio, TheMenuMusicPlaysAtItsVolumeUnderTheSavedMaster)
 {
     Testing::ResourceSandbox sandbox;
     sandbox.UseGameTree();
-    std::ofstream(OptionsPanel::configPath)
-        << R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick","MasterVolume":0.5})";
+    Testing::ResourceSandbox::Write(sandbox.SettingsFile(), R"({"MasterVolume":0.5})");
     GameStateManager::initialState = SampleState::GetInstance();
     float menuLevel = 0.0f;
     float reference = 0.0f;

@@ -52,7 +52,7 @@ protected:
         }
         sandbox.UseGameTree();
         // A small window renders quickly; every position below is relative.
-        std::ofstream(OptionsPanel::configPath)
+        std::ofstream(GameEngine::ConfigPath())
             << R"({"Width":800,"Height":450,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
             << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         SampleState::GetInstance()->hardMode = false;
@@ -177,15 +177,16 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     Click("OptionMSLeft");
     EXPECT_EQ(TextOf("OptionMSValue"), "90%");
     Click("OptionBox");
-    EXPECT_TRUE(Json::GetBool(ReadJSONFile(OptionsPanel::configPath)->Root(), "Fullscreen"));
+    const std::string settings = sandbox.SettingsFile().string();
+    EXPECT_TRUE(Json::GetBool(ReadJSONFile(settings)->Root(), "Fullscreen"));
     EXPECT_EQ(TextOf("OptionFSText"), OptionsPanel::restartNote);
-    ::chmod(OptionsPanel::configPath, 0444);
-    const bool writable = ::access(OptionsPanel::configPath, W_OK) == 0;  // root writes anyway
+    ::chmod(settings.c_str(), 0444);
+    const bool writable = ::access(settings.c_str(), W_OK) == 0;  // root writes anyway
     Click("OptionBox");
     if (!writable) {
         EXPECT_EQ(TextOf("OptionFSText"), OptionsPanel::saveFailedNote) << "a setting that did not stick says so";
     }
-    ::chmod(OptionsPanel::configPath, 0644);
+    ::chmod(settings.c_str(), 0644);
     Shot("2-options");
     Click("OptionCloseButton");
     EXPECT_FALSE(Shown("OptionBKG"));

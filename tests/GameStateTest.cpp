@@ -12,6 +12,7 @@
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "script/Script.h"
+#include "platform/Paths.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;
@@ -82,5 +83,5 @@ TEST_F(GameStates, SampleStateRegistersAndRequestsTheSplashScene)
     ASSERT_TRUE(GameStateManager::GetInstance()->Init());
     EXPECT_FALSE(PlayMode::GetInstance()->editMode) << "the game starts in play mode";
     EXPECT_TRUE(std::is_sorted(scenes->typeNames.begin(), scenes->typeNames.end()));
-    EXPECT_EQ(ScriptsHandler::GetInstance()->pendingScene, "../Resources/Levels/Mirewick/splashscreen.json");
+    EXPECT_EQ(ScriptsHandler::GetInstance()->pendingScene, Paths::DataPath("Levels/Mirewick/splashscreen.json"));
 }

@@ -105,11 +105,12 @@ TEST(EditorSettings, FlagArraysAreOredAndMissingKeysReadAsZero)
 
 TEST_F(EditorHost, InitAppliesTheShippedSettingsFile)
 {
-    const EditorSettings shipped = ReadEditorSettings(ImguiManager::settingsPath);
+    const EditorSettings shipped = ReadEditorSettings(ImguiManager::SettingsPath());
     EXPECT_NE(shipped.dockspaceFlags, 0);
     EXPECT_EQ(manager->settings.dockspaceFlags, shipped.dockspaceFlags);
     EXPECT_EQ(ImGui::GetIO().ConfigFlags & shipped.ioConfigFlags, shipped.ioConfigFlags);
-    EXPECT_STREQ(ImGui::GetIO().IniFilename, "imgui_editor.ini");
+    EXPECT_STREQ(ImGui::GetIO().IniFilename, ImguiManager::LayoutPath().c_str());
+    EXPECT_TRUE(std::string(ImGui::GetIO().IniFilename).starts_with(Paths::ConfigDir())) << "beside the settings";
 }
 
 TEST_F(EditorHost, DeltaTimeIsTheLastFrameCappedOrTheFixedStep)

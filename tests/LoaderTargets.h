@@ -2,7 +2,7 @@
 // The engine's file loaders as fuzz targets: each kind writes the input where
 // its loader reads and runs the loader. Used by the fuzz driver (one process
 // per input) and by the regression test that replays the kept inputs. The
-// working directory must sit beside a resource tree ("../Resources/").
+// data folder ($MIREWICK_DATA) must be a throw-away resource tree.
 
 #include <string>
 #include <vector>

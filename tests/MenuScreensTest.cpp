@@ -38,11 +38,12 @@ class MenuScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The options write config.json: into the sandbox, not the game's.
+        // The options write the settings file: into the sandbox, not the
+        // player's.
         sandbox = std::make_unique<Testing::ResourceSandbox>();
         sandbox->UseGameTree();
         // A small window renders quickly; every position is relative.
-        std::ofstream(OptionsPanel::configPath)
+        std::ofstream(GameEngine::ConfigPath())
             << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
             << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         SampleState::GetInstance()->hardMode = false;
@@ -191,7 +192,7 @@ TEST_F(MenuScreens, OptionsStepTheMasterVolumeByATenth)
     EXPECT_EQ(TextOf("OptionMSValue"), "100%") << "the maximum holds";
     Press("OptionMSLeft");
     EXPECT_EQ(TextOf("OptionMSValue"), "90%");
-    const auto config = ReadJSONFile(OptionsPanel::configPath);
+    const auto config = ReadJSONFile(sandbox->SettingsFile().string());
     EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::masterKey), 0.9) << "kept for the next start";
     EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::musicKey), 1.0);
     Press("OptionCloseButton");
@@ -232,23 +233,27 @@ TEST(OptionsPanelRules, VolumeTextRoundsUpToATenth)
 TEST(OptionsPanelRules, FullscreenIsWrittenIndentedOrReported)
 {
     Testing::ResourceSandbox sandbox;
-    const std::filesystem::path config = OptionsPanel::configPath;
-    std::ofstream(config) << R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick"})";
+    const std::filesystem::path config = GameEngine::ConfigPath();
+    const std::string shipped = R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick"})";
+    std::ofstream(config) << shipped;
+    const std::filesystem::path settings = sandbox.SettingsFile();
+    Testing::ResourceSandbox::Write(settings, R"({"MusicVolume":0.5})");
 
     OptionsPanel panel;
     panel.Init();
     ASSERT_FALSE(panel.fullscreen);
     ASSERT_TRUE(panel.OnButton("FullscreenBox"));
     EXPECT_TRUE(panel.saved);
-    std::stringstream written;
-    written << std::ifstream(config).rdbuf();
-    EXPECT_NE(written.str().find("\n  \"Fullscreen\": true"), std::string::npos) << written.str();
-    EXPECT_EQ(Json::GetInt(ReadJSONFile(config.string())->Root(), "Width"), 1600) << "other keys are kept";
+    const std::string written = Testing::ResourceSandbox::Read(settings);
+    EXPECT_NE(written.find("\n  \"Fullscreen\": true"), std::string::npos) << written;
+    EXPECT_DOUBLE_EQ(Json::GetDouble(ReadJSONFile(settings.string())->Root(), "MusicVolume"), 0.5)
+        << "the player's other settings are kept";
+    EXPECT_EQ(Testing::ResourceSandbox::Read(config), shipped) << "the shipped configuration is never written";
 
-    ::chmod(config.c_str(), 0444);
+    ::chmod(settings.c_str(), 0444);
     ASSERT_TRUE(panel.OnButton("FullscreenBox"));
     EXPECT_FALSE(panel.saved);
-    EXPECT_TRUE(Json::GetBool(ReadJSONFile(config.string())->Root(), "Fullscreen")) << "the file is left alone";
+    EXPECT_TRUE(Json::GetBool(ReadJSONFile(settings.string())->Root(), "Fullscreen")) << "the file is left alone";
 }
 
 TEST(OptionsPanelRules, DetailArrowsStepTheRenderScaleInTenthsAndSaveIt)
@@ -265,8 +270,6 @@ TEST(OptionsPanelRules, DetailArrowsStepTheRenderScaleInTenthsAndSaveIt)
     }
 
     Testing::ResourceSandbox sandbox;
-    const std::filesystem::path config = OptionsPanel::configPath;
-    std::ofstream(config) << R"({"Width":1600,"Height":900,"Fullscreen":false,"Title":"Mirewick"})";
     OptionsPanel panel;
     panel.Init();
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
@@ -274,7 +277,7 @@ TEST(OptionsPanelRules, DetailArrowsStepTheRenderScaleInTenthsAndSaveIt)
     ASSERT_TRUE(panel.OnButton("Option_RSRight"));
     EXPECT_FLOAT_EQ(graphics->RenderScale(), 0.6f) << "applies at once";
     EXPECT_TRUE(panel.saved);
-    const auto written = ReadJSONFile(config.string());
+    const auto written = ReadJSONFile(sandbox.SettingsFile().string());
     EXPECT_NEAR(Json::GetDouble(written->Root(), "RenderScale"), 0.6, 1e-6);
-    EXPECT_EQ(Json::GetInt(written->Root(), "Width"), 1600) << "other keys are kept";
+    EXPECT_NEAR(Json::GetDouble(Settings::Read()->Root(), "RenderScale"), 0.6, 1e-6) << "read back over the defaults";
 }

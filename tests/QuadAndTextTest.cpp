@@ -17,6 +17,7 @@
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
+#include "platform/Paths.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;
@@ -121,7 +122,7 @@ TEST(Texture3D, AlphaReachesEveryVertexAndTheColourUniform)
     }
     EXPECT_FALSE(mesh->screenSpace);
     EXPECT_TRUE(mesh->subscribed);
-    EXPECT_EQ(entity->GetComponent<Texture3D>()->fullPath, "../Resources/Textures/Mirewick/Tallowen.dds");
+    EXPECT_EQ(entity->GetComponent<Texture3D>()->fullPath, Paths::DataPath("Textures/Mirewick/Tallowen.dds"));
     EXPECT_GT(mesh->texture->width, 0);
 }
 

@@ -21,6 +21,7 @@
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
+#include "platform/Paths.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;
@@ -354,7 +355,7 @@ TEST(ScreenFader, FadeToBlackSwitchesSceneOnceAndFadesOutAtHalfSpeed)
         ++frames;
         if (!scripts->pendingScene.empty()) {
             ++switches;
-            EXPECT_EQ(scripts->pendingScene, "../Resources/Levels/Mirewick/MainMenu.json");
+            EXPECT_EQ(scripts->pendingScene, Paths::DataPath("Levels/Mirewick/MainMenu.json"));
             scripts->pendingScene.clear();
         }
     }
@@ -419,13 +420,14 @@ bool InitWithShaders(const std::function<void(const fs::path&)>& edit)
     fs::remove_all(root);
     fs::create_directories(root / "build");
     fs::create_directories(root / "Resources/Shaders");
-    fs::copy("../Resources/Data", root / "Resources/Data", fs::copy_options::recursive);
-    fs::copy("../Resources/Shaders/_Engine", root / "Resources/Shaders/_Engine", fs::copy_options::recursive);
+    fs::copy(Paths::DataPath("Data"), root / "Resources/Data", fs::copy_options::recursive);
+    fs::copy(Paths::DataPath("Shaders/_Engine"), root / "Resources/Shaders/_Engine", fs::copy_options::recursive);
     fs::create_directories(root / "Resources/Textures");
-    fs::copy("../Resources/Textures/_Engine", root / "Resources/Textures/_Engine", fs::copy_options::recursive);
+    fs::copy(Paths::DataPath("Textures/_Engine"), root / "Resources/Textures/_Engine", fs::copy_options::recursive);
     edit(root / "Resources/Shaders/_Engine");
     const fs::path previous = fs::current_path();
     fs::current_path(root / "build");
+    ::setenv(Paths::dataVariable, (root / "Resources").c_str(), 1);
     Log::Enable(true);
     Log::ClearText();
     bool result = false;
@@ -433,6 +435,7 @@ bool InitWithShaders(const std::function<void(const fs::path&)>& edit)
         EngineHarness harness(false);
         result = harness.Init();
     }
+    ::unsetenv(Paths::dataVariable);
     fs::current_path(previous);
     fs::remove_all(root);
     return result;

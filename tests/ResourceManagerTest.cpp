@@ -17,6 +17,7 @@
 #include "core/ResourceManager.h"
 #include "platform/FileDialog.h"
 #include "platform/PlatformWindow.h"
+#include "platform/Paths.h"
 
 using namespace Vantric;
 using Vantric::Testing::ResourceSandbox;
@@ -138,7 +139,7 @@ protected:
     std::string Put(const std::string& relative, const std::string& bytes)
     {
         ResourceSandbox::Write(sandbox.Resources(relative), bytes);
-        return "../Resources/" + relative;
+        return Paths::DataPath(relative);
     }
 
     ResourceSandbox sandbox;
@@ -155,21 +156,22 @@ TEST(ResourceFolders, TitleNamesTheGameFolders)
         std::string folder;
     };
     const Case cases[] = {
-        {"Mirewick", 11, "../Resources/Levels/Mirewick/"},
-        {"", 11, "../Resources/Levels/DefaultGameTitle/"},
-        {"Mirewick", 0, "../Resources/Data/"},
-        {"Mirewick", 1, "../Resources/Textures/_Engine/"},
-        {"Mirewick", 2, "../Resources/Textures/Mirewick/"},
-        {"Mirewick", 6, "../Resources/Sounds/"},
-        {"Mirewick", 13, "../Resources/Objects/Mirewick/"},
-        {"Mirewick", 15, "../Resources/Info/"},
+        {"Mirewick", 11, "Levels/Mirewick/"},
+        {"", 11, "Levels/DefaultGameTitle/"},
+        {"Mirewick", 0, "Data/"},
+        {"Mirewick", 1, "Textures/_Engine/"},
+        {"Mirewick", 2, "Textures/Mirewick/"},
+        {"Mirewick", 6, "Sounds/"},
+        {"Mirewick", 13, "Objects/Mirewick/"},
+        {"Mirewick", 15, "Info/"},
         {"Mirewick", 16, ""},
         {"Mirewick", -1, ""},
     };
     for (const Case& c : cases) {
         ResourceSandbox sandbox(c.title);
         ResourceManager::GetInstance();
-        EXPECT_EQ(ResourceManager::GetFolder(c.type), c.folder) << c.title << " " << c.type;
+        const std::string expected = c.folder.empty() ? std::string() : Paths::DataRoot() + c.folder;
+        EXPECT_EQ(ResourceManager::GetFolder(c.type), expected) << c.title << " " << c.type;
     }
 }
 
@@ -291,14 +293,14 @@ TEST_F(Resources, DamagedImagesAreReportedAndRefused)
         // It stays cached, and a second load still reports the failure.
         bool cached = false;
         auto again = std::make_shared<Texture>();
-        EXPECT_FALSE(manager->LoadTexture(again, "../Resources/" + std::string(c.name), &cached)) << c.name;
+        EXPECT_FALSE(manager->LoadTexture(again, Paths::DataPath(c.name), &cached)) << c.name;
         EXPECT_TRUE(cached);
     }
     // A missing file, and truncated PNG files.
     const std::string png = ResourceSandbox::Read(fs::path(VANTRIC_SOURCE_DIR) / "tests/fixtures/tile.png");
     Put("cutdata.png", png.substr(0, png.size() - 20));
     Put("cuthead.png", png.substr(0, 20));
-    for (const char* path : {"../Resources/absent.png", "../Resources/cutdata.png", "../Resources/cuthead.png"}) {
+    for (const std::string path : {Paths::DataPath("absent.png"), Paths::DataPath("cutdata.png"), Paths::DataPath("cuthead.png")}) {
         testing::internal::CaptureStdout();
         const bool loaded = manager->LoadTexture(std::make_shared<Texture>(), path, nullptr);
         const std::string reason = testing::internal::GetCapturedStdout();
@@ -356,20 +358,20 @@ TEST_F(Resources, GameTexturesAreUploadedOnce)
 TEST_F(Resources, PackagedPaths)
 {
     bool replaced = false;
-    EXPECT_EQ(manager->GetPackagedPath("../Resources/Models/Mirewick/Frulet.FBX", true, &replaced),
-              "../Resources/Models/Mirewick/Frulet.sdata");
+    EXPECT_EQ(manager->GetPackagedPath(Paths::DataPath("Models/Mirewick/Frulet.FBX"), true, &replaced),
+              Paths::DataPath("Models/Mirewick/Frulet.sdata"));
     EXPECT_TRUE(replaced);
-    EXPECT_EQ(manager->GetPackagedPath("../Resources/Models/Mirewick/Frulet.FBX", false, &replaced),
-              "../Resources/Models/Mirewick/Frulet.FBX");
-    EXPECT_EQ(manager->GetPackagedPath("../Resources/Models/Mirewick/Pot.obj", true, &replaced),
-              "../Resources/Models/Mirewick/Pot.obj");
+    EXPECT_EQ(manager->GetPackagedPath(Paths::DataPath("Models/Mirewick/Frulet.FBX"), false, &replaced),
+              Paths::DataPath("Models/Mirewick/Frulet.FBX"));
+    EXPECT_EQ(manager->GetPackagedPath(Paths::DataPath("Models/Mirewick/Pot.obj"), true, &replaced),
+              Paths::DataPath("Models/Mirewick/Pot.obj"));
     EXPECT_FALSE(replaced);
 
     const std::string model("binary\r\n\0data\x1a", 14);
     const std::string source = Put("Models/Mirewick/Pot.Fbx", model);
     manager->ConvertToPackaged(source);
     EXPECT_EQ(ResourceSandbox::Read(sandbox.Resources("Models/Mirewick/Pot.sdata")), model);
-    EXPECT_EQ(manager->GetPackagedPath(source, true, nullptr), "../Resources/Models/Mirewick/Pot.sdata");
+    EXPECT_EQ(manager->GetPackagedPath(source, true, nullptr), Paths::DataPath("Models/Mirewick/Pot.sdata"));
 
     // A copy that cannot be completed (the disk fills up) leaves no packaged
     // file and says so.
@@ -386,9 +388,9 @@ TEST_F(Resources, PackagedPaths)
     EXPECT_FALSE(fs::exists(sandbox.Resources("Models/Mirewick/Big.sdata"))) << "no truncated copy";
     EXPECT_NE(Log::Text().find("is incomplete"), std::string::npos) << Log::Text();
 
-    manager->ConvertToPackaged("../Resources/Models/Mirewick/Gone.fbx");
+    manager->ConvertToPackaged(Paths::DataPath("Models/Mirewick/Gone.fbx"));
     EXPECT_FALSE(fs::exists(sandbox.Resources("Models/Mirewick/Gone.sdata"))) << "no empty copy";
-    EXPECT_NE(Log::Text().find("Unable to process binary file. Path: ../Resources/Models/Mirewick/Gone.fbx"),
+    EXPECT_NE(Log::Text().find("Unable to process binary file. Path: " + Paths::DataPath("Models/Mirewick/Gone.fbx")),
               std::string::npos);
 }
 
@@ -403,7 +405,7 @@ TEST(ResourceExtensions, APackagedCopyNeverReplacesItsSource)
     const std::string model("model bytes", 11);
     ResourceSandbox::Write(sandbox.Resources("Models/Mirewick/Pot.FBX"), model);
     ResourceManager* manager = ResourceManager::GetInstance();
-    manager->ConvertToPackaged("../Resources/Models/Mirewick/Pot.FBX");
+    manager->ConvertToPackaged(Paths::DataPath("Models/Mirewick/Pot.FBX"));
     EXPECT_EQ(ResourceSandbox::Read(sandbox.Resources("Models/Mirewick/Pot.FBX")), model);
     EXPECT_NE(Log::Text().find("would replace its source"), std::string::npos);
 }
@@ -416,8 +418,8 @@ TEST(ResourceExtensions, WithoutTheExtensionsFilePathsStayUnchanged)
     EXPECT_NE(Log::Text().find("extensions.json\" opening error."), std::string::npos);
     EXPECT_EQ(manager->rawExtension, "");
     bool replaced = true;
-    EXPECT_EQ(manager->GetPackagedPath("../Resources/Models/Mirewick/Frulet.FBX", true, &replaced),
-              "../Resources/Models/Mirewick/Frulet.FBX");
+    EXPECT_EQ(manager->GetPackagedPath(Paths::DataPath("Models/Mirewick/Frulet.FBX"), true, &replaced),
+              Paths::DataPath("Models/Mirewick/Frulet.FBX"));
     EXPECT_FALSE(replaced);
 }
 

@@ -1,18 +1,24 @@
 #pragma once
 // A throw-away resource tree for tests that read or write files through the
 // engine's folders: <temp>/Resources/ holds a copy of tests/fixtures/Resources
-// and the working directory is <temp>/run, so "../Resources/" resolves there.
+// and is the data folder ($MIREWICK_DATA) while the sandbox lives, the
+// player's folders are <temp>/config, state and data ($XDG_*_HOME), and the
+// working directory is <temp>/run, so nothing the engine writes lands
+// elsewhere.
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "core/GameEngine.h"
 #include "core/Log.h"
 #include "core/SingletonMem.h"
+#include "platform/Paths.h"
 
 namespace Vantric::Testing {
 
@@ -28,6 +34,13 @@ public:
         fs::copy(fs::path(VANTRIC_SOURCE_DIR) / "tests" / "fixtures" / "Resources", root / "Resources",
                  fs::copy_options::recursive);
         fs::current_path(root / "run");
+        // The data and the player's folders (settings, logs, saves).
+        for (const auto& [variable, folder] : Variables()) {
+            if (const char* value = std::getenv(variable)) {
+                previousValues[variable] = value;
+            }
+            ::setenv(variable, (root / folder).c_str(), 1);
+        }
         GameEngine::gameTitle = title;
         Log::Enable(true);
         Log::ClearText();
@@ -37,6 +50,10 @@ public:
     {
         DestroySingletons();
         Log::Enable(false);
+        for (const auto& [variable, folder] : Variables()) {
+            auto it = previousValues.find(variable);
+            it != previousValues.end() ? void(::setenv(variable, it->second.c_str(), 1)) : void(::unsetenv(variable));
+        }
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(root);
     }
@@ -68,6 +85,9 @@ public:
         LinkGameFolders();
     }
 
+    // The player's settings file of the sandbox.
+    std::filesystem::path SettingsFile() const { return root / "config" / "mirewick" / "settings.json"; }
+
     // A path under the sandbox's Resources folder.
     std::filesystem::path Resources(const std::string& relative = {}) const { return root / "Resources" / relative; }
 
@@ -84,8 +104,17 @@ public:
     }
 
 private:
+    static std::map<const char*, const char*> Variables()
+    {
+        return {{Paths::dataVariable, "Resources"},
+                {"XDG_CONFIG_HOME", "config"},
+                {"XDG_STATE_HOME", "state"},
+                {"XDG_DATA_HOME", "data"}};
+    }
+
     std::filesystem::path previous;
     std::filesystem::path root;
+    std::map<const char*, std::string> previousValues;
 };
 
 }  // namespace Vantric::Testing

@@ -1,9 +1,11 @@
 #pragma once
-// Runs the game from a temporary folder whose Resources/ links to the
-// repository's, with a small window so a long game renders quickly.
+// Runs the game on a temporary data folder ($MIREWICK_DATA) whose folders
+// link to the repository's Resources/, with a small window so a long game
+// renders quickly; the working directory is a folder beside it.
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,9 +33,11 @@ public:
             << R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
             << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         fs::current_path(root / "run");
+        ::setenv("MIREWICK_DATA", (root / "Resources").c_str(), 1);
     }
     ~SmallWindowResources()
     {
+        ::unsetenv("MIREWICK_DATA");
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(root);
     }

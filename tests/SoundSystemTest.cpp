@@ -13,6 +13,7 @@
 
 #include "AudioLevels.h"
 #include "platform/SoundSystem.h"
+#include "platform/Paths.h"
 
 using namespace Vantric::Platform;
 using namespace Vantric::Testing;
@@ -267,7 +268,7 @@ TEST_F(SoundSystemTest, ReportsFilesItCannotUse)
     SoundId sound;
     EXPECT_EQ(system->CreateSound(soundDir + "missing.ogg", {}, sound), SoundResult::FileNotFound);
     EXPECT_EQ(system->CreateSound("", {}, sound), SoundResult::FileNotFound);
-    EXPECT_EQ(system->CreateSound("../Resources/Data/config.json", {}, sound), SoundResult::BadFormat);
+    EXPECT_EQ(system->CreateSound(Vantric::Paths::DataPath("Data/config.json"), {}, sound), SoundResult::BadFormat);
     EXPECT_EQ(sound.index, -1);
     ChannelId channel;
     EXPECT_EQ(system->PlaySound(SoundId{7}, groupA, false, channel), SoundResult::InvalidHandle);

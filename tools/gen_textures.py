@@ -1145,19 +1145,30 @@ for _n in range(1, 6):
 
 # ------------------------------------------------------------------ app icon
 
+def app_icon(k=1):
+    """A sprout in a little terracotta pot, painted at 128 * k pixels."""
+    p = Pic(128 * k, 128 * k)
+    body = [(30 * k, 66 * k), (98 * k, 66 * k), (90 * k, 120 * k), (38 * k, 120 * k)]
+    blob(p, densify(body, 2 * k), TERRA_HI, TERRA_LO, INK, 6 * k, 700, wobble=0.5 * k)
+    rim = rounded_rect_points(22 * k, 56 * k, 106 * k, 74 * k, 6 * k)
+    blob(p, rim, (236, 150, 100), TERRA_LO, INK, 6 * k, 701, wobble=0.3 * k)
+    line(p, [(64 * k, 58 * k), (64 * k, 30 * k)], LEAF_DARK, 7 * k)
+    ic.leaf(p, 64 * k, 36 * k, 40 * k, 24 * k, -math.pi / 2 - 1.0, 702)
+    ic.leaf(p, 64 * k, 32 * k, 44 * k, 26 * k, -math.pi / 2 + 0.9, 703)
+    return p.finish()
+
+
 @out("Icons/Mirewick.bmp")
 def _():
-    # painted big, then reduced: a sprout in a little terracotta pot
-    p = Pic(128, 128)
-    body = [(30, 66), (98, 66), (90, 120), (38, 120)]
-    blob(p, densify(body, 2), TERRA_HI, TERRA_LO, INK, 6, 700, wobble=0.5)
-    rim = rounded_rect_points(22, 56, 106, 74, 6)
-    blob(p, rim, (236, 150, 100), TERRA_LO, INK, 6, 701, wobble=0.3)
-    line(p, [(64, 58), (64, 30)], LEAF_DARK, 7)
-    ic.leaf(p, 64, 36, 40, 24, -math.pi / 2 - 1.0, 702)
-    ic.leaf(p, 64, 32, 44, 26, -math.pi / 2 + 0.9, 703)
-    img = p.finish()
-    return img.resize((32, 32), Image.LANCZOS)
+    # painted big, then reduced
+    return app_icon().resize((32, 32), Image.LANCZOS)
+
+
+# The desktop icons (installed into the hicolor theme): the same painting at
+# twice the largest size, reduced.
+for _size in (48, 128, 256):
+    OUTPUTS["Icons/hicolor/%dx%d/apps/mirewick.png" % (_size, _size)] = (
+        lambda size: (lambda: app_icon(4).resize((size, size), Image.LANCZOS)))(_size)
 
 
 # Pictures painted at a comfortable layout size and stored smaller.

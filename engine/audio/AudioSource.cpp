@@ -62,6 +62,12 @@ void AudioSource::Resume() { AudioEngine::GetInstance()->ResumeChannel(channelId
 
 std::string AudioSource::RelativeSoundPath(const std::string& path)
 {
+    // Under the data's own sound folder: the rest of the path, whatever
+    // folder names the data folder's own path holds.
+    if (const std::string folder = ResourceManager::GetFolder(ResourceFolder::Sounds);
+        !folder.empty() && path.starts_with(folder)) {
+        return path.substr(folder.size());
+    }
     static constexpr std::string_view marker = "Sounds";
     const auto at = path.find(marker);
     if (at == std::string::npos) {

@@ -11,6 +11,7 @@
 #include "core/FSImpl.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "core/SystemsHandler.h"
 
 namespace Vantric {
@@ -29,7 +30,6 @@ void KeepFreedMemory()
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
-void IgnoreSignal(int) {}
 
 void NoteMissing(std::string& missing, const char* key)
 {
@@ -43,10 +43,14 @@ void NoteMissing(std::string& missing, const char* key)
 
 EngineConfig ReadEngineConfig(const std::string& path, std::string& missing)
 {
+    auto file = ReadJSONFile(path);
+    return ReadEngineConfig(file->Root(), missing);
+}
+
+EngineConfig ReadEngineConfig(const rapidjson::Value& root, std::string& missing)
+{
     EngineConfig config;
     missing.clear();
-    auto file = ReadJSONFile(path);
-    const rapidjson::Value& root = file->Root();
 
     auto positiveInt = [&](const char* key, int& out) {
         const int value = Json::GetInt(root, key);
@@ -90,7 +94,8 @@ GameEngine::GameEngine()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     std::string missing;
-    const EngineConfig config = ReadEngineConfig(configPath, missing);
+    // The shipped defaults with the player's settings over them.
+    const EngineConfig config = ReadEngineConfig(Settings::Read()->Root(), missing);
     if (!missing.empty()) {
         std::cerr << "config.json: missing or invalid keys, using defaults for: " << missing << '\n';
     }
@@ -117,10 +122,10 @@ GameEngine::~GameEngine() = default;
 void GameEngine::InstallSignalHandlers()
 {
     // An interrupt or termination request ends the game like closing the
-    // window does; an abort is left to run its course.
+    // window does; the fatal signals are left to the crash report, when the
+    // program installed it (platform/CrashReport.h).
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
-    std::signal(SIGABRT, IgnoreSignal);
 }
 
 void GameEngine::EnterConfiguredFullscreen()

@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "core/CallbackMap.h"
 #include "core/Singleton.h"
+#include "platform/Paths.h"
 #include "platform/PlatformWindow.h"
 
 namespace Vantric {
@@ -33,6 +36,9 @@ struct EngineConfig {
 // rate of 0 or less) keep their defaults; their names are listed in `missing`
 // separated by spaces.
 EngineConfig ReadEngineConfig(const std::string& path, std::string& missing);
+// The same for a document already read (the configuration with the player's
+// settings laid over it).
+EngineConfig ReadEngineConfig(const rapidjson::Value& root, std::string& missing);
 
 class GameEngine;
 
@@ -49,7 +55,8 @@ public:
     static constexpr double maxIntegratedTime = 0.05;
     float CappedDeltaTime() const { return static_cast<float>(deltaTime < maxIntegratedTime ? deltaTime : maxIntegratedTime); }
 
-    static constexpr const char* configPath = "../Resources/Data/config.json";
+    // The shipped configuration (read only).
+    static std::string ConfigPath() { return Paths::DataPath("Data/config.json"); }
 
     // Process-wide values set from the configuration.
     static inline std::string gameTitle;

@@ -27,6 +27,13 @@ void ClearText();
 void Enable(bool on);
 // True while the loggers emit.
 bool Enabled();
+// Starts this run's log file in `folder` (mirewick-<date>-<time>-<pid>.log):
+// both loggers write their information, warnings and errors there, flushed
+// line by line, and only the `keep` newest log files of the folder are kept.
+// Returns the file's path, or empty when it could not be opened.
+std::string StartFile(const std::string& folder, int keep = 3);
+// The file StartFile opened, or empty.
+std::string FilePath();
 // Adds a sink to both loggers, or takes it away again.
 void AddSink(const spdlog::sink_ptr& sink);
 void RemoveSink(const spdlog::sink_ptr& sink);

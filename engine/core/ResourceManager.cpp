@@ -13,6 +13,7 @@
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "platform/FileDialog.h"
+#include "platform/Paths.h"
 
 namespace Vantric {
 
@@ -27,7 +28,7 @@ std::unordered_map<int, std::string>& Folders()
 void FillFolders()
 {
     const std::string title = GameEngine::gameTitle.empty() ? "DefaultGameTitle" : GameEngine::gameTitle;
-    const std::string root = "../Resources/";
+    const std::string root = Paths::DataRoot();
     Folders() = {
         {0, root + "Data/"},
         {1, root + "Textures/_Engine/"},

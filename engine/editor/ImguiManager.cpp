@@ -227,9 +227,15 @@ bool ImguiManager::Init()
         ImGui::CreateContext();
     }
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = "imgui_editor.ini";
-    io.LogFilename = "imgui_log.txt";
-    ApplySettings(ReadEditorSettings(settingsPath));
+    // The window layout is the player's, beside the settings; ImGui keeps
+    // the pointers, so the strings live as long as the program.
+    static std::string layout;
+    static std::string imguiLog;
+    layout = LayoutPath();
+    imguiLog = Paths::StateDir() + "imgui_log.txt";
+    io.IniFilename = layout.c_str();
+    io.LogFilename = imguiLog.c_str();
+    ApplySettings(ReadEditorSettings(SettingsPath()));
     ApplyStyle();
     ApplyKeyMap();
     Log::Engine().info("ImGui successfully initialised.");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ISystem.h"
+#include "platform/Paths.h"
 #include "platform/PlatformWindow.h"
 
 namespace Vantric {
@@ -29,7 +30,9 @@ EditorSettings ReadEditorSettings(const std::string& path);
 
 class ImguiManager : public ISystem<ImguiManager> {
 public:
-    static constexpr const char* settingsPath = "../Resources/Data/config_editor.json";
+    static std::string SettingsPath() { return Paths::DataPath("Data/config_editor.json"); }
+    // The editor's window layout, in the player's configuration folder.
+    static std::string LayoutPath() { return Paths::ConfigDir() + "imgui_editor.ini"; }
 
     ImguiManager();
     ~ImguiManager() override;

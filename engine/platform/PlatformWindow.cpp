@@ -1,4 +1,5 @@
 #include "platform/PlatformWindow.h"
+#include "platform/Paths.h"
 
 #include <SDL2/SDL.h>
 
@@ -24,7 +25,6 @@ struct NativeWindow {
 namespace {
 
 constexpr const char* kHandleKey = "Vantric.Window";
-constexpr const char* kIconPath = "../Resources/Icons/Mirewick.bmp";
 constexpr std::uint32_t kFrameStyles = WS_CAPTION | WS_THICKFRAME;
 constexpr short kKeyDown = static_cast<short>(0x8000);
 
@@ -441,7 +441,7 @@ WindowHandle CreateWindowEx(std::uint32_t exStyle, const std::string& className,
     SDL_SetWindowData(sdl, kHandleKey, window.get());
 
     if (found->second.iconResource == IDI_APPLICATION_ICON) {
-        if (SDL_Surface* icon = SDL_LoadBMP(kIconPath)) {
+        if (SDL_Surface* icon = SDL_LoadBMP(Paths::DataPath("Icons/Mirewick.bmp").c_str())) {
             SDL_SetWindowIcon(sdl, icon);
             SDL_FreeSurface(icon);
         }

@@ -10,6 +10,7 @@
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "platform/Paths.h"
 #include "render/DrawCounter.h"
 #include "render/GraphicsEngine.h"
 #include "scene/Entity.h"
@@ -19,7 +20,7 @@ namespace Vantric {
 
 std::string FtFont::FontPath()
 {
-    return std::string("../Resources/Fonts/Game/") + fontName + "/" + fontName + ".ttf";
+    return Paths::DataPath("Fonts/Game/") + fontName + "/" + fontName + ".ttf";
 }
 
 FtFont::FtFont(bool editorVisible) : Component(editorVisible) { LoadGlyphs(); }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "audio/AudioEngine.h"
 #include "audio/AudioManagerScript.h"
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
@@ -192,6 +193,15 @@ std::string PlayRecorder::Snapshot(long pass)
         w.Bool(fader->state != 2);
     }
     WriteButtons(w);
+    if (const AudioEngine* sound = AudioEngine::Peek()) {
+        // Master, music and effects, as the options panel sets them.
+        w.Key("Volumes");
+        w.StartArray();
+        for (const float volume : {sound->masterVolume, sound->musicVolume, sound->sfxVolume}) {
+            w.Double(volume);
+        }
+        w.EndArray();
+    }
 
     const auto gameManager = scenes->FindEntity("Game Manager");
     if (const CinematicScript* cinematic = gameManager ? gameManager->GetComponent<CinematicScript>() : nullptr) {

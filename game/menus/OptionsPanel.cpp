@@ -36,8 +36,7 @@ void OptionsPanel::Init()
     detailLeft = Find("OptionRSLeft");
     detailRight = Find("OptionRSRight");
 
-    config = Vantric::ReadJSONFile(configPath);
-    fullscreen = config->Root().IsObject() && Vantric::Json::GetBool(config->Root(), "Fullscreen");
+    fullscreen = Vantric::Json::GetBool(Vantric::Settings::Read()->Root(), Vantric::Settings::fullscreen);
     SetText(fullscreenText, saved ? restartNote : saveFailedNote);
     Close();
 }
@@ -173,44 +172,28 @@ void OptionsPanel::ChangeRenderScale(int direction)
     Vantric::GameEngine::renderScale = scale;
     FillRenderScaleText();
     // Saved as the tenth it is, not the float's nearest double.
-    if (!SaveSetting("RenderScale", rapidjson::Value(std::round(static_cast<double>(scale) * 10.0) / 10.0))) {
-        Vantric::Log::App().error("The 3D detail setting could not be written to {}.", configPath);
+    if (!SaveSettings({{Vantric::Settings::renderScale, std::round(static_cast<double>(scale) * 10.0) / 10.0}})) {
+        Vantric::Log::App().error("The 3D detail setting could not be written to {}.", Vantric::Settings::FilePath());
     }
 }
 
-bool OptionsPanel::SaveSetting(const char* key, rapidjson::Value value)
+bool OptionsPanel::SaveSettings(const std::vector<std::pair<const char*, Vantric::SettingValue>>& values)
 {
-    Put(key, std::move(value));
-    saved = Vantric::WriteIndentedJSONFile(configPath, config->document);
-    if (!saved) {
-        std::fprintf(stderr, "Mirewick: the settings could not be written to %s.\n", configPath);
-    }
+    // Settings::Save tells a failure on the standard error once.
+    saved = Vantric::Settings::Save(values);
     SetText(fullscreenText, saved ? restartNote : saveFailedNote);
     return saved;
-}
-
-void OptionsPanel::Put(const char* key, rapidjson::Value value)
-{
-    rapidjson::Document& document = config->document;
-    if (!document.IsObject()) {
-        document.SetObject();
-    }
-    if (document.HasMember(key)) {
-        document[key] = value;
-    } else {
-        document.AddMember(rapidjson::StringRef(key), value, document.GetAllocator());
-    }
 }
 
 void OptionsPanel::SaveVolumes()
 {
     // Hundredths keep the file readable: 0.9, not 0.8999999761581421.
-    auto rounded = [](float volume) { return rapidjson::Value(std::round(static_cast<double>(volume) * 100.0) / 100.0); };
+    auto rounded = [](float volume) { return Vantric::SettingValue(std::round(static_cast<double>(volume) * 100.0) / 100.0); };
     const Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
-    Put(masterKey, rounded(audio->masterVolume));
-    Put(musicKey, rounded(audio->musicVolume));
-    if (!SaveSetting(effectsKey, rounded(audio->sfxVolume))) {
-        Vantric::Log::App().error("The volumes could not be written to {}.", configPath);
+    if (!SaveSettings({{masterKey, rounded(audio->masterVolume)},
+                       {musicKey, rounded(audio->musicVolume)},
+                       {effectsKey, rounded(audio->sfxVolume)}})) {
+        Vantric::Log::App().error("The volumes could not be written to {}.", Vantric::Settings::FilePath());
     }
 }
 
@@ -218,7 +201,7 @@ void OptionsPanel::ToggleFullscreen()
 {
     fullscreen = !fullscreen;
     ShowPicture(checkmark, fullscreen);
-    if (!SaveSetting("Fullscreen", rapidjson::Value(fullscreen))) {
-        Vantric::Log::App().error("The fullscreen setting could not be written to {}.", configPath);
+    if (!SaveSettings({{Vantric::Settings::fullscreen, fullscreen}})) {
+        Vantric::Log::App().error("The fullscreen setting could not be written to {}.", Vantric::Settings::FilePath());
     }
 }

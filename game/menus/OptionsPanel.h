@@ -1,31 +1,34 @@
 #pragma once
 // The options panel of the main menu and the pause menu: master, music and
-// effect volumes in steps of a tenth, the fullscreen setting, which is
-// written to config.json and applies at the next start, and the 3D detail
-// (the scene's render scale), which applies at once and is saved too. The
-// volumes are saved on every change and read back at the next start.
+// effect volumes in steps of a tenth, the fullscreen setting, which applies
+// at the next start, and the 3D detail (the scene's render scale), which
+// applies at once. Every change is saved at once in the player's settings
+// file (core/Settings.h) and read back at the next start.
 
 #include <memory>
 #include <string>
 
+#include <utility>
+#include <vector>
+
 #include "core/JSONFile.h"
+#include "core/Settings.h"
 #include "scene/Entity.h"
 
 class OptionsPanel {
 public:
-    static constexpr const char* configPath = "../Resources/Data/config.json";
     static constexpr const char* restartNote = "(fullscreen changes will be applied on app restart)";
-    static constexpr const char* saveFailedNote = "(the setting could not be saved: config.json is not writable)";
-    static constexpr const char* masterKey = "MasterVolume";
-    static constexpr const char* musicKey = "MusicVolume";
-    static constexpr const char* effectsKey = "EffectVolume";
+    static constexpr const char* saveFailedNote = "(the setting could not be saved: settings.json is not writable)";
+    static constexpr const char* masterKey = Vantric::Settings::masterVolume;
+    static constexpr const char* musicKey = Vantric::Settings::musicVolume;
+    static constexpr const char* effectsKey = Vantric::Settings::effectVolume;
 
-    // Puts the volumes saved in the configuration into the audio engine;
-    // a missing or unusable key keeps that volume as it is.
+    // Puts the volumes of the settings (Settings::Read) into the audio
+    // engine; a missing or unusable key keeps that volume as it is.
     static void ApplySavedVolumes(const rapidjson::Value& config);
 
-    // Finds the panel's entities in the current scene, reads the
-    // configuration and closes the panel.
+    // Finds the panel's entities in the current scene, reads the settings
+    // and closes the panel.
     void Init();
     // Shows the background, the close button, the arrows, the box and, when
     // set, the tick; `brakeTime` also shows the pause picture behind them.
@@ -47,7 +50,7 @@ public:
 
     bool open = false;
     bool fullscreen = false;
-    // False once writing the configuration failed.
+    // False once writing the settings failed.
     bool saved = true;
 
 private:
@@ -57,15 +60,12 @@ private:
     void ToggleFullscreen();
     void ChangeRenderScale(int direction);
     void FillRenderScaleText();
-    // Writes one key of config.json; false (and `saved` false) on failure,
-    // which is also told on the console and in the panel.
-    bool SaveSetting(const char* key, rapidjson::Value value);
+    // Writes settings; false (and `saved` false) on failure, which is also
+    // told on the console and in the panel.
+    bool SaveSettings(const std::vector<std::pair<const char*, Vantric::SettingValue>>& values);
     // The three volumes, in one write.
     void SaveVolumes();
-    // Sets a key of the configuration document without writing it.
-    void Put(const char* key, rapidjson::Value value);
 
-    std::shared_ptr<Vantric::JSONFile> config;
     EntityPtr background, closeButton, boxButton, checkmark, fullscreenText, brakeTimePicture;
     EntityPtr masterText, masterLeft, masterRight;
     EntityPtr musicText, musicLeft, musicRight;

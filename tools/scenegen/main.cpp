@@ -1,6 +1,6 @@
 // Generates the game's scenes, object and prefab files and data files into
-// ../Resources/ (run from a folder beside Resources/, under a display:
-// models load through the renderer). Running it again gives identical files.
+// the data folder (Resources/ beside the build folder, or $MIREWICK_DATA;
+// under a display: models load through the renderer). Running it again gives identical files.
 
 #include <cstdio>
 #include <exception>
@@ -12,9 +12,14 @@
 #include "SampleState.h"
 #include "core/GameStateManager.h"
 #include "core/ResourceManager.h"
+#include "platform/Paths.h"
 
 int main()
 {
+    if (Vantric::Paths::DataRoot().empty()) {
+        std::fprintf(stderr, "scenegen: %s\n", Vantric::Paths::MissingDataMessage().c_str());
+        return 1;
+    }
     Vantric::GameStateManager::initialState = SampleState::GetInstance();
     Vantric::Testing::EngineHarness harness;
     if (!harness.initResult) {
