@@ -63,7 +63,7 @@ TEST(PlayerFolders, FollowTheXdgVariablesOrTheirDefaultsUnderHome)
     EXPECT_EQ(Paths::ConfigDir(), (home / "cfg" / "mirewick").string() + "/");
     EXPECT_EQ(Paths::StateDir(), (home / ".local" / "state" / "mirewick").string() + "/");
     EXPECT_EQ(Paths::UserDataDir(), (home / ".local" / "share" / "mirewick").string() + "/")
-        << "a relative XDG folder is ignored, as the specification says";
+        << "a relative XDG folder is ignored";
     for (const std::string& folder : {Paths::ConfigDir(), Paths::StateDir(), Paths::UserDataDir()}) {
         EXPECT_TRUE(fs::is_directory(folder)) << folder << " is made on first use";
     }

@@ -34,8 +34,9 @@ std::string Home()
     return fs::temp_directory_path().string();
 }
 
-// $variable/mirewick/ when the variable holds an absolute path (the XDG
-// specification ignores relative ones), else ~/fallback/mirewick/; created
+// $variable/mirewick/ when the variable holds an absolute path (XDG base
+// directories must be absolute; relative ones are ignored), else
+// ~/fallback/mirewick/; created
 // when missing.
 std::string UserFolder(const char* variable, const char* fallback)
 {
