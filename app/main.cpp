@@ -11,6 +11,7 @@
 
 #include "SampleState.h"
 #include "debug/PlayRecorder.h"
+#include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
 #include "core/Log.h"
@@ -21,6 +22,9 @@
 #include "input/GameWindow.h"
 #include "platform/CrashReport.h"
 #include "platform/Paths.h"
+#include "platform/WindowState.h"
+#include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
 
 namespace {
 
@@ -74,11 +78,34 @@ int main(int argc, char** argv)
     if (!started) {
         std::cerr << "Mirewick: no display was found, or it offers no OpenGL 3.3; the game cannot start.\n";
     }
+    // A run with a fixed frame time (the recorded tests) goes as fast as it can;
+    // otherwise each pass is paced by the frame cap, and menus, pause and a
+    // window the player is not looking at idle.
+    const bool paced = !recorder.frameMilliseconds;
+    FramePacer pacer;
+    double lastPeriod = -1.0;
     while (engine->running) {
         recorder.BeforePass();
         GameWindow::PumpMessages(exitCode);
         engine->Update();
         recorder.AfterPass();
+        if (paced) {
+            const ScriptsHandler* scripts = ScriptsHandler::Peek();
+            const std::string& scene = SceneManager::GetInstance()->sceneName;
+            const bool lightLoad = (scripts != nullptr && scripts->paused) || scene == "MainMenu" ||
+                                   scene == "splashscreen";
+            const bool background = !engine->windowActive || Platform::IsMinimized(GameEngine::gameWindow);
+            const double period = DisplayOptions::PassPeriod(DisplayOptions::frameCap, lightLoad, background);
+            if (period != lastPeriod) {
+                Log::Engine().info("Main loop: {}{}.", period > 0.0 ? "at most " : "no cap",
+                                   period > 0.0 ? std::to_string(static_cast<int>(1.0 / period + 0.5)) +
+                                                      " passes a second" + (background ? " (window unseen)" :
+                                                                            lightLoad ? " (menus or pause)" : "")
+                                                : std::string());
+                lastPeriod = period;
+            }
+            pacer.Wait(period);
+        }
     }
 
     ImguiManager::ShutdownBackend();

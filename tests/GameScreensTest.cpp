@@ -23,6 +23,7 @@
 #include "audio/AudioSource.h"
 #include "buildings/BuildingScript.h"
 #include "cinematics/CinematicScript.h"
+#include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
 #include "core/GameStateManager.h"
 #include "core/ResourceManager.h"
@@ -39,6 +40,7 @@
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
+#include "ui/PopSlider.h"
 #include "script/ScreenFader.h"
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
@@ -291,6 +293,51 @@ TEST_F(GameScreensWithoutTutorial, ObjectiveChainStepByStepWithoutPopups)
 
 // With the tutorial a floor opening forces the step; opening floor 2 before
 // the farm objective must not leave the Farm locked for good.
+// The player's text size (the display options) scales the hover text, the
+// Frulet rows and the tutorial cards, also while the game runs.
+TEST_F(GameScreens, TheTextSizeScalesHoverTextsFruletRowsAndTutorialCards)
+{
+    DisplayOptions::textScale = 100;
+    LoadGame();
+    ProgressionManager* progression = ProgressionManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    auto hoverScale = [] { return Find("popUpText")->GetComponent<FtFont>()->scaleRatio[1]; };
+    // The Frulet panel's rows (the left drawer).
+    auto rowScales = [] {
+        std::vector<float> scales;
+        for (const auto& row : Find("PopSliderLeft")->GetComponent<PopSlider>()->panelButtons) {
+            scales.push_back(row->GetComponent<FtFont>()->scaleRatio[1]);
+        }
+        return scales;
+    };
+    auto cardScale = [] { return Find("Tutorial Popup")->GetComponent<Transform>()->scale; };
+    const float hover = hoverScale();
+    const std::vector<float> rows = rowScales();
+    ASSERT_FALSE(rows.empty());
+    Happen("cleaning room built", *progression, *frulets);
+    Frames(2);
+    ASSERT_TRUE(Shown("Tutorial Popup"));
+    const glm::vec3 card = cardScale();
+    Press("Close Popup");
+    Frames(1);
+
+    DisplayOptions::textScale = 150;
+    Frames(2);
+    EXPECT_FLOAT_EQ(hoverScale(), hover * 1.5f);
+    const std::vector<float> scaled = rowScales();
+    ASSERT_EQ(scaled.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_FLOAT_EQ(scaled[i], rows[i] * 1.5f) << "row " << i;
+    }
+    Happen("cleaner starts", *progression, *frulets);
+    Frames(2);
+    ASSERT_TRUE(Shown("Tutorial Popup"));
+    EXPECT_FLOAT_EQ(cardScale().x, card.x * 1.5f);
+    EXPECT_FLOAT_EQ(cardScale().y, card.y * 1.5f);
+    Shot("text-size-150");
+    DisplayOptions::textScale = 100;
+}
+
 TEST_F(GameScreens, AFloorOpeningEarlyStillUnlocksTheFarm)
 {
     LoadGame();

@@ -14,6 +14,7 @@
 #include "EngineHarness.h"
 #include "ResourceSandbox.h"
 #include "SampleState.h"
+#include "core/DisplayOptions.h"
 #include "core/GameStateManager.h"
 #include "core/JSONFile.h"
 #include "core/ResourceManager.h"
@@ -198,6 +199,56 @@ TEST_F(MenuScreens, OptionsStepTheMasterVolumeByATenth)
     Press("OptionCloseButton");
     EXPECT_FALSE(Shown("OptionBKG"));
     EXPECT_TRUE(Shown("OptionButton"));
+}
+
+// The display panel beside the options: the window size for the next start,
+// v-sync, the frame cap and the text size at once, each saved.
+TEST_F(MenuScreens, DisplayOptionsStepApplyAndAreSaved)
+{
+    DisplayOptions::frameCap = 60;
+    DisplayOptions::textScale = 100;
+    DisplayOptions::vsync = true;
+    Load("MainMenu.json");
+    EXPECT_FALSE(Shown("DisplayBKG"));
+    Press("OptionButton");
+    EXPECT_TRUE(Shown("DisplayBKG"));
+    EXPECT_TRUE(Shown("DisplayFCLeft"));
+    EXPECT_EQ(TextOf("DisplayWinValue"), "320 x 180") << "the size in force, even off the list";
+    EXPECT_EQ(TextOf("DisplayVSValue"), "On");
+    EXPECT_EQ(TextOf("DisplayFCValue"), "60 / s");
+    EXPECT_EQ(TextOf("DisplayTSValue"), "100%");
+
+    Press("DisplayWinRight");
+    EXPECT_EQ(TextOf("DisplayWinValue"), "1280 x 720");
+    Press("DisplayWinRight");
+    EXPECT_EQ(TextOf("DisplayWinValue"), "1366 x 768");
+    Press("DisplayVSLeft");
+    EXPECT_EQ(TextOf("DisplayVSValue"), "Off");
+    EXPECT_FALSE(DisplayOptions::vsync);
+    Press("DisplayFCRight");
+    EXPECT_EQ(TextOf("DisplayFCValue"), "Unlimited");
+    EXPECT_EQ(DisplayOptions::frameCap, 0);
+    Press("DisplayFCRight");
+    EXPECT_EQ(TextOf("DisplayFCValue"), "30 / s") << "round again";
+    Press("DisplayTSRight");
+    Press("DisplayTSRight");
+    EXPECT_EQ(TextOf("DisplayTSValue"), "150%");
+    EXPECT_EQ(DisplayOptions::textScale, 150);
+
+    const auto saved = ReadJSONFile(sandbox->SettingsFile().string());
+    EXPECT_EQ(Json::GetInt(saved->Root(), "Width"), 1366);
+    EXPECT_EQ(Json::GetInt(saved->Root(), "Height"), 768);
+    EXPECT_FALSE(Json::GetBool(saved->Root(), "VSync"));
+    EXPECT_TRUE(Json::Member(saved->Root(), "VSync").IsBool());
+    EXPECT_EQ(Json::GetInt(saved->Root(), "FrameCap"), 30);
+    EXPECT_EQ(Json::GetInt(saved->Root(), "TextScale"), 150);
+
+    Press("OptionCloseButton");
+    EXPECT_FALSE(Shown("DisplayBKG"));
+    EXPECT_FALSE(Shown("DisplayFCLeft"));
+    DisplayOptions::frameCap = 60;
+    DisplayOptions::textScale = 100;
+    DisplayOptions::vsync = true;
 }
 
 TEST_F(MenuScreens, NothingAnswersAfterTheExitIsConfirmed)

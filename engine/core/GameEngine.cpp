@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 
+#include "core/DisplayOptions.h"
 #include "core/FSImpl.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
@@ -95,7 +96,9 @@ GameEngine::GameEngine()
 
     std::string missing;
     // The shipped defaults with the player's settings over them.
-    const EngineConfig config = ReadEngineConfig(Settings::Read()->Root(), missing);
+    const auto settings = Settings::Read();
+    const EngineConfig config = ReadEngineConfig(settings->Root(), missing);
+    DisplayOptions::Read(settings->Root(), missing);
     if (!missing.empty()) {
         std::cerr << "config.json: missing or invalid keys, using defaults for: " << missing << '\n';
     }

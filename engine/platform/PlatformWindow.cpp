@@ -1,5 +1,6 @@
 #include "platform/PlatformWindow.h"
 #include "platform/Paths.h"
+#include "platform/WindowState.h"
 
 #include <SDL2/SDL.h>
 
@@ -561,6 +562,11 @@ Rect GetClientRect(WindowHandle window) {
     int width = 0, height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
     return {0, 0, width, height};
+}
+
+bool IsMinimized(WindowHandle window) {
+    if (!IsWindow(window)) return false;
+    return (SDL_GetWindowFlags(window->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
 // The frame counts as zero thickness, so a saved rectangle restores exactly.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
@@ -76,8 +77,9 @@ bool GraphicsEngine::CreateContext()
         context = nullptr;
         return false;
     }
-    // Presentation is paced by the display where there is one.
-    SetSwapInterval(1);
+    // Presentation is paced by the display where there is one, unless the
+    // player turned v-sync off.
+    SetSwapInterval(DisplayOptions::vsync ? 1 : 0);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "progression/ProgressionManager.h"
 #include "progression/Tuning.h"
 #include "core/ResourceManager.h"
+#include "core/DisplayOptions.h"
 #include "render/FtFont.h"
 #include "render/Mesh2D.h"
 #include "render/ParticleSystem.h"
@@ -159,7 +160,7 @@ void BuildingManager::Update()
     if (!blockersChosen) {
         ChooseFairyAndRockRooms();
     }
-    if (fruletListChanged) {
+    if (fruletListChanged || appliedTextScale != DisplayOptions::textScale) {
         RefreshFruletPanel();
     }
     if (FruletScript* held = FruletOf(heldFrulet); held && held->state != FruletScript::Work &&
@@ -694,6 +695,11 @@ void BuildingManager::RefreshFruletPanel()
         return;
     }
     const EntityPtr row = slider->panelButtons.front();
+    if (rowBaseScale[0] == 0.0f) {
+        const FtFont* templateFont = row->GetComponent<FtFont>();
+        std::copy(std::begin(templateFont->scaleRatio), std::end(templateFont->scaleRatio), rowBaseScale);
+    }
+    appliedTextScale = DisplayOptions::textScale;
     const std::size_t count = std::max<std::size_t>(1, frulets->frulets.size());
     SceneManager* scenes = SceneManager::GetInstance();
     while (slider->panelButtons.size() < count) {
@@ -723,6 +729,8 @@ void BuildingManager::RefreshFruletPanel()
         FtFont* font = entry->GetComponent<FtFont>();
         Button* button = entry->GetComponent<Button>();
         font->text = frulet != nullptr ? frulet->fruletName : "";
+        font->scaleRatio[0] = rowBaseScale[0] * DisplayOptions::TextScaleFactor();
+        font->scaleRatio[1] = rowBaseScale[1] * DisplayOptions::TextScaleFactor();
         font->SetRender(frulet != nullptr && slider->display);
         button->interactable = frulet != nullptr;
         button->eventId = "LeftPanel" + std::to_string(i + 1);

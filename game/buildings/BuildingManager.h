@@ -132,6 +132,9 @@ private:
     bool blockersChosen = false;
     bool cursorPlaced = false;
     bool fruletListChanged = false;
+    // The rows' own text scale, before the player's text size.
+    float rowBaseScale[2] = {0.0f, 0.0f};
+    int appliedTextScale = 0;
     int panelRowPressed = -1;
     int hoveredBuildRow = -1;
     int hoveredFruletRow = -1;

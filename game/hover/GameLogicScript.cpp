@@ -8,6 +8,7 @@
 #include "buildings/BuildingScript.h"
 #include "buildings/RoomGrid.h"
 #include "cinematics/CinematicScript.h"
+#include "core/DisplayOptions.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/TrackMouseScript.h"
@@ -48,7 +49,9 @@ void GameLogicScript::Init()
         font->lineSpacing = 1.4f;
         font->text.clear();
         font->SetRender(true);
+        std::copy(std::begin(font->scaleRatio), std::end(font->scaleRatio), baseScale);
     }
+    appliedTextScale = 0;
     backdrop = scenes->FindEntity("popUpBackdrop");
     if (Mesh2D* quad = backdrop ? backdrop->GetComponent<Mesh2D>() : nullptr) {
         quad->Unsubscribe();
@@ -111,6 +114,15 @@ void GameLogicScript::SetPointerOffsetX(float offset)
 
 void GameLogicScript::Update()
 {
+    // The player's text size, when it changed (also from the pause menu).
+    if (appliedTextScale != DisplayOptions::textScale) {
+        appliedTextScale = DisplayOptions::textScale;
+        if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
+            font->scaleRatio[0] = baseScale[0] * DisplayOptions::TextScaleFactor();
+            font->scaleRatio[1] = baseScale[1] * DisplayOptions::TextScaleFactor();
+        }
+        shownText = std::string(1, '\0');
+    }
     const PlayerController* player = PlayerController::Peek();
     if (CinematicScript::running || (player != nullptr && player->won)) {
         ClearText();
@@ -173,6 +185,8 @@ void GameLogicScript::SizeBackdrop()
             lines += i < shownText.size() ? 1 : 0;
         }
     }
+    const float charWidth = GameLogicScript::charWidth * DisplayOptions::TextScaleFactor();
+    const float lineHeight = GameLogicScript::lineHeight * DisplayOptions::TextScaleFactor();
     const float width = static_cast<float>(longest) * charWidth;
     const float height = static_cast<float>(lines) * lineHeight;
     transform->scale = {width, height, 1.0f};

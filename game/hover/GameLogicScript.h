@@ -45,6 +45,9 @@ public:
     std::string buildingTemplate;
     std::string fruletTemplate;
     std::string shownText;
+    // The text's own scale, before the player's text size.
+    float baseScale[2] = {1.0f, 1.0f};
+    int appliedTextScale = 0;
     std::map<int, std::string> workTexts;
     std::shared_ptr<Vantric::Entity> text, backdrop, meterBar;
 

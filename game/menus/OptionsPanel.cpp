@@ -6,11 +6,16 @@
 #include <utility>
 
 #include "audio/AudioEngine.h"
+#include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
 #include "core/JSONWriter.h"
 #include "core/Log.h"
 #include "menus/UiControls.h"
+#include "platform/PlatformWindow.h"
 #include "render/GraphicsEngine.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
+#include "ui/Button.h"
 
 using namespace UiControls;
 
@@ -36,16 +41,165 @@ void OptionsPanel::Init()
     detailLeft = Find("OptionRSLeft");
     detailRight = Find("OptionRSRight");
 
-    fullscreen = Vantric::Json::GetBool(Vantric::Settings::Read()->Root(), Vantric::Settings::fullscreen);
+    const auto settings = Vantric::Settings::Read();
+    fullscreen = Vantric::Json::GetBool(settings->Root(), Vantric::Settings::fullscreen);
+    windowWidth = Vantric::Json::GetInt(settings->Root(), Vantric::Settings::width);
+    windowHeight = Vantric::Json::GetInt(settings->Root(), Vantric::Settings::height);
     SetText(fullscreenText, saved ? restartNote : saveFailedNote);
+    MakeDisplayPanel();
     Close();
+}
+
+namespace {
+
+constexpr const char* darkText = "[0.3,0.18,0.1,1]";
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A screen entity of the current scene made from component descriptions,
+// at the interface depth.
+UiControls::EntityPtr MakeUI(const std::string& name, const std::string& components, float x, float y, float width,
+                             float height)
+{
+    auto entity = Vantric::SceneManager::GetInstance()->CreateEntityFromJSON(
+        "{\"Components\":[" + components + "]}", name);
+    Vantric::Transform* transform = entity->GetComponent<Vantric::Transform>();
+    transform->position = {x, y, Vantric::SceneManager::uiDepth};
+    transform->scale = {width, height, 1.0f};
+    // Buttons made after play started listen to the pointer from now on.
+    if (Vantric::Button* button = entity->GetComponent<Vantric::Button>()) {
+        button->SubscribeInput();
+    }
+    return entity;
+}
+
+std::string TextOf(const std::string& text, float size)
+{
+    const std::string scale = std::to_string(size);
+    return "{\"Name\":\"Font\",\"Text\":" + Quoted(text) + ",\"Render\":false,\"Color\":" + darkText +
+           ",\"Position Offset\":[0,0],\"Scale Ratio\":[" + scale + "," + scale + "]}";
+}
+
+std::string ArrowOf(const std::string& eventId, const std::string& file)
+{
+    return "{\"Name\":\"Button\",\"Default Color\":[1,1,1,1],\"Hovered Color\":[0.85,0.85,0.85,1],"
+           "\"Pressed Color\":[0.85,0.85,0.85,1],\"Button Event ID\":" +
+           Quoted(eventId) + ",\"TexPath\":1,\"TexFile\":" + Quoted(file) + "}";
+}
+
+}  // namespace
+
+void OptionsPanel::MakeDisplayPanel()
+{
+    displayBackground = Find("DisplayBKG");
+    if (displayBackground == nullptr && Vantric::SceneManager::Peek() != nullptr && background != nullptr) {
+        // Beside the options panel (0.35 wide at the centre), on the same
+        // paper as the quit confirmation (448 x 280 pixels).
+        const float width = 0.3f;
+        const float height = width * 280.0f / 448.0f * 16.0f / 9.0f;
+        const float centre = 0.34f;
+        displayBackground = MakeUI("DisplayBKG",
+                                   "{\"Name\":\"Texture2D\",\"Render\":false,\"TexPath\":1,"
+                                   "\"TexFile\":\"QuitBackground.dds\"}",
+                                   centre, 0.0f, width, height);
+        MakeUI("DisplayTitle", TextOf("Display", 0.7f), 0.285f, height * 0.5f - 0.06f, 1.0f, 1.0f);
+        const float arrow = 0.022f;
+        const float arrowHeight = arrow * 16.0f / 9.0f;
+        const struct {
+            const char* prefix;
+            const char* label;
+            float y;
+        } rows[] = {{"Win", "Window", 0.065f}, {"VS", "V-sync", 0.005f}, {"FC", "Frame cap", -0.055f},
+                    {"TS", "Text size", -0.115f}};
+        for (const auto& row : rows) {
+            const std::string prefix = std::string("Display") + row.prefix;
+            MakeUI(prefix + "Label", TextOf(row.label, 0.5f), 0.205f, row.y - 0.014f, 1.0f, 1.0f);
+            MakeUI(prefix + "Value", TextOf("", 0.45f), 0.35f, row.y - 0.014f, 1.0f, 1.0f);
+            MakeUI(prefix + "Left", ArrowOf(std::string("Option_") + row.prefix + "Left", "BtnVolLeft.dds"), 0.332f,
+                   row.y, arrow, arrowHeight);
+            MakeUI(prefix + "Right", ArrowOf(std::string("Option_") + row.prefix + "Right", "BtnVolRight.dds"),
+                   0.468f, row.y, arrow, arrowHeight);
+        }
+    }
+    displayTitle = Find("DisplayTitle");
+    auto rowOf = [](const char* prefix) {
+        const std::string name = std::string("Display") + prefix;
+        return DisplayRow{Find(name + "Label"), Find(name + "Value"), Find(name + "Left"), Find(name + "Right")};
+    };
+    windowRow = rowOf("Win");
+    vsyncRow = rowOf("VS");
+    capRow = rowOf("FC");
+    textRow = rowOf("TS");
+}
+
+std::vector<OptionsPanel::EntityPtr> OptionsPanel::DisplayEntities() const
+{
+    std::vector<EntityPtr> list{displayTitle};
+    for (const DisplayRow* row : {&windowRow, &vsyncRow, &capRow, &textRow}) {
+        list.insert(list.end(), {row->label, row->value, row->left, row->right});
+    }
+    return list;
+}
+
+std::string OptionsPanel::WindowSizeText(int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+std::string OptionsPanel::FrameCapText(int cap) { return cap > 0 ? std::to_string(cap) + " / s" : "Unlimited"; }
+
+std::string OptionsPanel::TextScaleText(int percent) { return std::to_string(percent) + "%"; }
+
+void OptionsPanel::FillDisplayTexts()
+{
+    SetText(windowRow.value, WindowSizeText(windowWidth, windowHeight));
+    SetText(vsyncRow.value, Vantric::DisplayOptions::vsync ? "On" : "Off");
+    SetText(capRow.value, FrameCapText(Vantric::DisplayOptions::frameCap));
+    SetText(textRow.value, TextScaleText(Vantric::DisplayOptions::textScale));
+}
+
+bool OptionsPanel::OnDisplayButton(const std::string& eventId)
+{
+    using Vantric::DisplayOptions;
+    using Vantric::Settings;
+    const auto ends = [&eventId](const char* row, int& direction) {
+        const std::string prefix = std::string("Option_") + row;
+        if (eventId == prefix + "Left" || eventId == prefix + "Right") {
+            direction = eventId == prefix + "Left" ? -1 : 1;
+            return true;
+        }
+        return false;
+    };
+    int direction = 0;
+    if (ends("Win", direction)) {
+        const auto next = Step(DisplayOptions::windowSizes, std::make_pair(windowWidth, windowHeight), direction);
+        windowWidth = next.first;
+        windowHeight = next.second;
+        SaveSettings({{Settings::width, windowWidth}, {Settings::height, windowHeight}});
+    } else if (ends("VS", direction)) {
+        DisplayOptions::vsync = !DisplayOptions::vsync;
+        Vantric::Platform::SetSwapInterval(DisplayOptions::vsync ? 1 : 0);
+        SaveSettings({{Settings::vsync, DisplayOptions::vsync}});
+    } else if (ends("FC", direction)) {
+        DisplayOptions::frameCap = Step(DisplayOptions::frameCaps, DisplayOptions::frameCap, direction);
+        SaveSettings({{Settings::frameCap, DisplayOptions::frameCap}});
+    } else if (ends("TS", direction)) {
+        DisplayOptions::textScale = Step(DisplayOptions::textScales, DisplayOptions::textScale, direction);
+        SaveSettings({{Settings::textScale, DisplayOptions::textScale}});
+    } else {
+        return false;
+    }
+    FillDisplayTexts();
+    return true;
 }
 
 void OptionsPanel::Open(bool brakeTime)
 {
     FillVolumeTexts();
     FillRenderScaleText();
+    FillDisplayTexts();
     ShowPicture(background, true);
+    ShowPicture(displayBackground, true);
     if (brakeTime) {
         ShowPicture(brakeTimePicture, true);
     }
@@ -55,6 +209,10 @@ void OptionsPanel::Open(bool brakeTime)
     }
     for (const EntityPtr& text : {masterText, musicText, effectsText, fullscreenText, detailLabel, detailText}) {
         ShowText(text, true);
+    }
+    for (const EntityPtr& entity : DisplayEntities()) {
+        SetButtonActive(entity, true);
+        ShowText(entity, true);
     }
     ShowPicture(checkmark, fullscreen);
     open = true;
@@ -70,6 +228,11 @@ void OptionsPanel::Close()
     }
     for (const EntityPtr& text : {masterText, musicText, effectsText, fullscreenText, detailLabel, detailText}) {
         ShowText(text, false);
+    }
+    ShowPicture(displayBackground, false);
+    for (const EntityPtr& entity : DisplayEntities()) {
+        SetButtonActive(entity, false);
+        ShowText(entity, false);
     }
     ShowPicture(checkmark, false);
     open = false;
@@ -102,7 +265,7 @@ bool OptionsPanel::OnButton(const std::string& eventId)
         ChangeRenderScale(eventId == "Option_RSLeft" ? -1 : 1);
         return true;
     } else {
-        return false;
+        return OnDisplayButton(eventId);
     }
     FillVolumeTexts();
     SaveVolumes();

@@ -2,8 +2,11 @@
 // The options panel of the main menu and the pause menu: master, music and
 // effect volumes in steps of a tenth, the fullscreen setting, which applies
 // at the next start, and the 3D detail (the scene's render scale), which
-// applies at once. Every change is saved at once in the player's settings
-// file (core/Settings.h) and read back at the next start.
+// applies at once. Beside it, the display panel: the window size (at the
+// next start), v-sync, the frame cap and the size of the game's small texts
+// (at once); its entities are made by the panel itself. Every change is saved
+// at once in the player's settings file (core/Settings.h) and read back at
+// the next start.
 
 #include <memory>
 #include <string>
@@ -17,7 +20,7 @@
 
 class OptionsPanel {
 public:
-    static constexpr const char* restartNote = "(fullscreen changes will be applied on app restart)";
+    static constexpr const char* restartNote = "(fullscreen and window size apply at the next start)";
     static constexpr const char* saveFailedNote = "(the setting could not be saved: settings.json is not writable)";
     static constexpr const char* masterKey = Vantric::Settings::masterVolume;
     static constexpr const char* musicKey = Vantric::Settings::musicVolume;
@@ -35,7 +38,8 @@ public:
     void Open(bool brakeTime);
     void Close();
     // Handles the arrow buttons and the fullscreen box; false for any other
-    // event.
+    // event. The display rows' arrows are "Option_<row>Left" and
+    // "Option_<row>Right" with the rows Win, VS, FC and TS.
     bool OnButton(const std::string& eventId);
     // Keeps the tick in step with `fullscreen` while the panel is open.
     void Update();
@@ -48,8 +52,31 @@ public:
 
     static constexpr float lowestRenderScale = 0.3f;
 
+    // The display rows' texts.
+    static std::string WindowSizeText(int width, int height);
+    static std::string FrameCapText(int cap);
+    static std::string TextScaleText(int percent);
+    // The entry one arrow press away in a list (wrapping round); the first
+    // one when `current` is not in it.
+    template <typename List, typename Value>
+    static Value Step(const List& list, const Value& current, int direction)
+    {
+        const int count = static_cast<int>(list.size());
+        int at = 0;
+        for (int i = 0; i < count; ++i) {
+            if (list[static_cast<std::size_t>(i)] == current) {
+                at = ((i + direction) % count + count) % count;
+                return list[static_cast<std::size_t>(at)];
+            }
+        }
+        return list[0];
+    }
+
     bool open = false;
     bool fullscreen = false;
+    // The window size saved for the next start.
+    int windowWidth = 1600;
+    int windowHeight = 900;
     // False once writing the settings failed.
     bool saved = true;
 
@@ -57,6 +84,11 @@ private:
     using EntityPtr = std::shared_ptr<Vantric::Entity>;
 
     void FillVolumeTexts();
+    // Makes the display panel's entities when the scene has none yet.
+    void MakeDisplayPanel();
+    void FillDisplayTexts();
+    bool OnDisplayButton(const std::string& eventId);
+    std::vector<EntityPtr> DisplayEntities() const;
     void ToggleFullscreen();
     void ChangeRenderScale(int direction);
     void FillRenderScaleText();
@@ -71,4 +103,9 @@ private:
     EntityPtr musicText, musicLeft, musicRight;
     EntityPtr effectsText, effectsLeft, effectsRight;
     EntityPtr detailLabel, detailText, detailLeft, detailRight;
+    struct DisplayRow {
+        EntityPtr label, value, left, right;
+    };
+    EntityPtr displayBackground, displayTitle;
+    DisplayRow windowRow, vsyncRow, capRow, textRow;
 };

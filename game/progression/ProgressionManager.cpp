@@ -6,6 +6,7 @@
 #include "SampleState.h"
 #include "audio/AudioSource.h"
 #include "cinematics/CinematicScript.h"
+#include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
 #include "core/Texture.h"
@@ -77,6 +78,13 @@ void ProgressionManager::Init()
     SetButtonActive(closePopup, false);
     if (const Vantric::Transform* transform = TransformOf(notepad)) {
         notepadHome = transform->position;
+    }
+    if (const Vantric::Transform* card = TransformOf(popup)) {
+        popupHome = card->position;
+        popupSize = card->scale;
+    }
+    if (const Vantric::Transform* close = TransformOf(closePopup)) {
+        closeHome = close->position;
     }
     objectiveTexts = GameData::Strings(GameData::Read("Objective Info.json")->Root(), "Objective");
     lockHammock = lockJuicer = lockFarm = lockHospital = true;
@@ -278,6 +286,16 @@ void ProgressionManager::StartShake()
 
 void ProgressionManager::ShowPopup(bool shown)
 {
+    // The card's text is painted on it: the player's text size scales the
+    // card about its centre, its close button moving with its corner.
+    const float factor = Vantric::DisplayOptions::TextScaleFactor();
+    if (Vantric::Transform* card = TransformOf(popup); card != nullptr && popupSize.x != 0.0f) {
+        card->scale = {popupSize.x * factor, popupSize.y * factor, popupSize.z};
+    }
+    if (Vantric::Transform* close = TransformOf(closePopup); close != nullptr && popupSize.x != 0.0f) {
+        close->position = popupHome + (closeHome - popupHome) * factor;
+        close->position.z = closeHome.z;
+    }
     ShowPicture(popup, shown);
     SetButtonActive(closePopup, shown);
 }
