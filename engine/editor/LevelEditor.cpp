@@ -247,14 +247,13 @@ void LevelEditor::ReturnToEditor()
     if (!playingFromEditor) {
         return;
     }
-    ScriptsHandler* handler = ScriptsHandler::GetInstance();
-    handler->pendingScene.clear();
-    // The scene is rebuilt from the snapshot: paused scripts go with it.
-    handler->paused = false;
-    handler->pauseRequested = false;
-    PlayMode::GetInstance()->StopPlay(true);
+    // Every script's Exit runs while the play scene is whole; then the play
+    // scene is dropped completely, and only then is the edit scene rebuilt.
+    PlayMode::GetInstance()->StopPlayNow();
     playingFromEditor = false;
-    beforePlay.Restore(*SceneManager::GetInstance());
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->ClearScene();
+    beforePlay.Restore(*scenes);
     beforePlay.Clear();
     ResetForNewScene();
 }

@@ -97,6 +97,25 @@ void Entity::UnsubscribeEditorHooks()
     lists->EntityLookup.Unsubscribe(lookupHandle.first, lookupHandle.second);
 }
 
+void Entity::Dismantle()
+{
+    if (editorRegistered) {
+        UnsubscribeEditorHooks();
+        editorRegistered = false;
+    }
+    // Unreachable before deleted: a dying component that looks up its
+    // neighbours finds none.
+    std::vector<Component*> doomed;
+    doomed.swap(ownedComponents);
+    components.fill(nullptr);
+    componentMask.reset();
+    for (Component* component : doomed) {
+        delete component;
+    }
+    children.clear();
+    parent.reset();
+}
+
 void Entity::AddChild(const std::shared_ptr<Entity>& child) { children.push_back(child); }
 
 void Entity::RemoveChild(const Entity* child)

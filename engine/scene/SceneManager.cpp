@@ -116,6 +116,12 @@ void SceneManager::DropEntities()
     dropped.swap(entities);
     usedNames.clear();
     nextSuffix.clear();
+    // Handles that scripts hold to entities (their own among them) would
+    // keep entities of the old scene alive, and listed in the editor, after
+    // the drop; emptied, they hold nothing and are freed with the list.
+    for (const EntityPtr& entity : dropped) {
+        entity->Dismantle();
+    }
     dropped.clear();
     Entity::ResetCounter();
 }
