@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
 #include "EngineHarness.h"
 #include "ResourceSandbox.h"
 #include "SampleState.h"
@@ -17,10 +20,14 @@
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
 #include "platform/PlatformWindow.h"
+#include "render/Camera.h"
+#include "render/GeometryArithmetic.h"
+#include "render/Model.h"
 #include "scene/Entity.h"
 #include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
+#include "scene/Transform.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;
@@ -190,4 +197,48 @@ TEST_F(EditorGameScene, TheSceneAfterF5SavesAsTheSceneBeforePlay)
     EXPECT_GT(before.size(), 300u);
     const std::vector<std::string> differ = Differences(before, after);
     EXPECT_TRUE(differ.empty()) << differ.size() << " files differ, the first: " << differ.front();
+}
+
+// Editor-only looks never reach a file: with the pointer over a model (the
+// hover tint), a node marker selected (the highlight) and every node marker
+// shown half-transparent, saving the untouched scene changes no byte.
+TEST_F(EditorGameScene, SavingTheUntouchedSceneUnderTheHoverTintChangesNoByte)
+{
+    Start(800, 450);
+    const fs::path game = fs::path(VANTRIC_SOURCE_DIR) / "Resources";
+    std::map<std::string, std::string> original;
+    original["scene"] = ResourceSandbox::Read(game / "Levels/Mirewick/sceneGamenew.json");
+    for (const auto& [file, bytes] : Files(game / "Objects/Mirewick/sceneGamenew")) {
+        original["Objects/" + file] = bytes;
+    }
+    for (const auto& [file, bytes] : Files(game / "Prefabs/Mirewick/sceneGamenew")) {
+        original["Prefabs/" + file] = bytes;
+    }
+
+    SceneManager* scenes = SceneManager::GetInstance();
+    const auto marker = scenes->FindEntity("Node 0");
+    ASSERT_TRUE(marker);
+    editor->selectedId = marker->id;
+    Frames(2);
+
+    // The pointer over the viewport until a model lights up under it.
+    const Platform::Point corner = Platform::ClientToScreen(harness->Window(), {0, 0});
+    std::shared_ptr<Entity> lit;
+    for (int y = 120; y < 330 && !lit; y += 30) {
+        for (int x = 200; x < 600 && !lit; x += 40) {
+            Platform::SetCursorPos(corner.x + x, corner.y + y);
+            Frames(2);
+            if (editor->hovered && editor->hovered->GetComponent<Model>() != nullptr) {
+                lit = editor->hovered;
+            }
+        }
+    }
+    ASSERT_TRUE(lit) << "no model under any point of the viewport";
+
+    editor->SaveScene();
+    const auto saved = Saved("sceneGamenew");
+    const std::vector<std::string> differ = Differences(original, saved);
+    EXPECT_TRUE(differ.empty()) << differ.size() << " files differ, the first: " << differ.front() << " (hovered: "
+                                << lit->name << ")";
+    Platform::SetCursorPos(0, 0);
 }

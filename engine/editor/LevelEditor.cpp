@@ -88,14 +88,17 @@ LevelEditor::LevelEditor()
 {
     EditorRows::Install([this](const Entity& entity, const std::string& path) { prefabSources[entity.name] = path; });
     EditorLists* lists = EditorLists::GetInstance();
+    // Node markers are shown in these colours; the files keep their own.
     lists->setModelColour = [](Entity& entity, const std::array<float, 4>& colour) {
         if (Model* model = entity.GetComponent<Model>()) {
-            model->color = colour;
+            model->markerColor = colour;
         }
     };
     lists->setModelAlpha = [](Entity& entity, float alpha) {
         if (Model* model = entity.GetComponent<Model>()) {
-            model->color[3] = alpha;
+            std::array<float, 4> shown = model->markerColor.value_or(model->color);
+            shown[3] = alpha;
+            model->markerColor = shown;
         }
     };
     // Below the automatic order: the windows are built before the ImGui host
@@ -221,6 +224,14 @@ void LevelEditor::OnPlayStarted()
         loggingForEditor = false;
     }
     ClearSelection();
+    // The tint is the editor's: play shows the model as it is.
+    if (std::shared_ptr<Entity> previous = Lookup(hoveredId)) {
+        if (Model* model = previous->GetComponent<Model>()) {
+            model->hoverColor.reset();
+        }
+    }
+    hovered.reset();
+    hoveredId = -1;
 }
 
 void LevelEditor::StartEditing(const std::string& scenePath)
@@ -269,6 +280,7 @@ void LevelEditor::ResetForNewScene()
 {
     ClearSelection();
     hovered.reset();
+    hoveredId = -1;
     editorController->Reset();
     UndoHistory::GetInstance()->ClearHistory();
 }
@@ -432,8 +444,9 @@ void LevelEditor::DeleteSelected()
     if (!doomed) {
         return;
     }
-    if (hovered.get() == doomed.get()) {
+    if (hoveredId == doomed->id) {
         hovered.reset();
+        hoveredId = -1;
     }
     SceneManager::GetInstance()->RemoveEntity(doomed);
 }
@@ -661,21 +674,22 @@ void LevelEditor::DrawMenuBar()
 
 void LevelEditor::UpdateHover(bool pickable)
 {
-    if (std::shared_ptr<Entity> previous = Lookup(hovered ? hovered->id : -1)) {
+    if (std::shared_ptr<Entity> previous = Lookup(hoveredId)) {
         if (Model* model = previous->GetComponent<Model>()) {
-            model->color = hoveredColour;
+            model->hoverColor.reset();
         }
     }
     hovered.reset();
+    hoveredId = -1;
     if (!pickable) {
         return;
     }
     std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&pickExclusions);
     hovered = Lookup(hit ? hit->id : -1);
+    hoveredId = hovered ? hovered->id : -1;
     if (hovered) {
         if (Model* model = hovered->GetComponent<Model>()) {
-            hoveredColour = model->color;
-            model->color = hoverTint;
+            model->hoverColor = hoverTint;
         }
     }
 }

@@ -67,7 +67,10 @@ public:
     void OnLMouseDown();
 
     std::shared_ptr<Entity> selected;
+    // The entity under the pointer in the last frame; its handle is valid
+    // only in that frame: look it up again by `hoveredId`.
     std::shared_ptr<Entity> hovered;
+    int hoveredId = -1;
     int selectedId = -1;
     int previousSelectedId = -1;
     std::unique_ptr<EditorController> editorController;
@@ -126,7 +129,6 @@ private:
     void ResetForNewScene();
     void CopyPrefabFilesForSave(const std::string& newSceneName);
 
-    std::array<float, 4> hoveredColour{1.0f, 1.0f, 1.0f, 1.0f};
     // The editor switched the loggers on for its console.
     bool loggingForEditor = false;
 
