@@ -42,9 +42,10 @@ public:
     Program(const fs::path& binary, const std::vector<std::string>& arguments) : child(CommandLine(binary, arguments))
     {
         Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
-               " --name '^Mirewick$'");
+               " --name '^Mirewick'");
         Pause(1000);
-        window = WidestWindow(child.Pid(), "Mirewick");
+        // "Mirewick Editor - <scene>", with "*" while changes are unsaved.
+        window = WidestWindow(child.Pid(), "Mirewick.*");
         Pause(3000);
     }
     bool Exited(int waitMilliseconds) { return child.Exited(waitMilliseconds); }

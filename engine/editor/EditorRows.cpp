@@ -120,19 +120,85 @@ void EditorRows::SavePrefabTo(Entity& entity, const std::string& path)
     }
 }
 
+namespace {
+
+// The prefab file of `entity` under its current name, written now; false with
+// the reason reported when it cannot be.
+bool WriteOwnPrefabFile(Entity& entity, const std::string& what)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    std::string problem;
+    if (scenes->sceneName.empty()) {
+        problem = "the scene has no file yet: save it first";
+    } else if (!scenes->SavePrefab(entity.Self())) {
+        problem = "its prefab file \"" + scenes->PrefabPathOf(entity) + "\" could not be written";
+    }
+    if (!problem.empty()) {
+        Log::Engine().error("{} \"{}\": {}.", what, entity.name, problem);
+        EditorLists::GetInstance()->statusText = what + " \"" + entity.name + "\": " + problem + ".";
+        return false;
+    }
+    if (PrefabSaved()) {
+        PrefabSaved()(entity, scenes->PrefabPathOf(entity));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EditorRows::RenameEntity(Entity& entity, const std::string& newName)
+{
+    const std::string oldName = entity.name;
+    if (newName.empty() || newName == oldName) {
+        return false;
+    }
+    if (!entity.Rename(newName)) {
+        EditorLists::GetInstance()->statusText = "Not renamed: the name \"" + newName + "\" is in use.";
+        return false;
+    }
+    if (entity.isPrefab && !WriteOwnPrefabFile(entity, "Not renamed")) {
+        entity.Rename(oldName);
+        return false;
+    }
+    return true;
+}
+
+bool EditorRows::MakePrefab(Entity& entity, bool prefab)
+{
+    if (prefab == entity.isPrefab) {
+        return false;
+    }
+    entity.SetPrefab(prefab);
+    if (prefab && !WriteOwnPrefabFile(entity, "Not made a prefab")) {
+        entity.SetPrefab(false);
+        return false;
+    }
+    return true;
+}
+
 void EditorRows::InspectorHeader(Entity& entity)
 {
     ImGui::Text("Game Object Name: ");
     ImGui::SameLine();
-    std::array<char, nameCapacity> buffer{};
-    entity.name.copy(buffer.data(), buffer.size() - 1);
-    if (ImGui::InputText("###GameObjectName", buffer.data(), buffer.size())) {
-        entity.Rename(buffer.data());
+    // The typed name is applied when the field is left, not per letter: a
+    // prefab instance's file follows its name.
+    static std::array<char, nameCapacity> buffer{};
+    static int bufferOwner = -1;
+    static bool editing = false;
+    if (!editing || bufferOwner != entity.id) {
+        buffer.fill('\0');
+        entity.name.copy(buffer.data(), buffer.size() - 1);
+        bufferOwner = entity.id;
+    }
+    ImGui::InputText("###GameObjectName", buffer.data(), buffer.size());
+    editing = ImGui::IsItemActive();
+    if (ImGui::IsItemDeactivatedAfterEdit()) {
+        RenameEntity(entity, buffer.data());
     }
     ImGui::NewLine();
     bool prefab = entity.isPrefab;
     if (ImGui::Checkbox("Prefab", &prefab)) {
-        entity.SetPrefab(prefab);
+        MakePrefab(entity, prefab);
     }
     if (entity.isPrefab) {
         SceneManager* scenes = SceneManager::GetInstance();

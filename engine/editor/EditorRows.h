@@ -24,6 +24,13 @@ public:
     static void InspectorHeader(Entity& entity);
     static void ComponentEntry(Component& component);
 
+    // A prefab instance's file follows its name, and a newly ticked prefab
+    // gets its file: when the file cannot be written the name or the tick is
+    // taken back, with the reason in the console and the Error pop-up.
+    // True when the change was made.
+    static bool RenameEntity(Entity& entity, const std::string& newName);
+    static bool MakePrefab(Entity& entity, bool prefab);
+
 private:
     static void DropTarget(Entity& entity);
     static void SavePrefabTo(Entity& entity, const std::string& path);

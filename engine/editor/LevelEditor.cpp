@@ -1,6 +1,7 @@
 #include "editor/LevelEditor.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <glm/geometric.hpp>
@@ -21,12 +22,14 @@
 #include "input/InputSystem.h"
 #include "script/RayCast.h"
 #include "platform/FileDialog.h"
+#include "platform/PlatformWindow.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Light.h"
 #include "render/Model.h"
 #include "scene/EditorLists.h"
+#include "scene/SafeFileName.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
@@ -84,7 +87,14 @@ Camera*& CameraBeforeEditing()
 LevelEditor::LevelEditor()
     : editorController(std::make_unique<EditorController>(selected, selectedId)),
       assetBrowser(std::make_unique<AssetBrowser>(fs::path(ResourceManager::GetFolder(ResourceFolder::Data)).parent_path().parent_path(),
-                                                  [this](const std::string& path) { OpenSceneFile(path, false); }))
+                                                  [this](const std::string& path) {
+                                                      // Refused before asking when it is no scene.
+                                                      if (!SceneManager::IsSceneFile(path)) {
+                                                          OpenSceneFile(path, false);
+                                                          return;
+                                                      }
+                                                      AskBeforeLosingChanges([this, path] { OpenSceneFile(path, false); });
+                                                  }))
 {
     EditorRows::Install([this](const Entity& entity, const std::string& path) { prefabSources[entity.name] = path; });
     EditorLists* lists = EditorLists::GetInstance();
@@ -118,6 +128,15 @@ LevelEditor::LevelEditor()
             }
         },
         returnKeyId);
+    GameEngine::GetInstance()->closeRequests.Subscribe(
+        [this] {
+            if (!PlayMode::GetInstance()->editMode || !HasUnsavedChanges()) {
+                return true;
+            }
+            Quit();
+            return false;
+        },
+        closeRequestId);
     RegisterShortcuts();
     Platform::SetFileDialogProvider(&FileBrowser::Run);
     if (PlayMode::GetInstance()->editMode) {
@@ -148,6 +167,9 @@ LevelEditor::~LevelEditor()
     if (SceneManager* scenes = SceneManager::Peek()) {
         scenes->sceneUnloadCallbacks.Unsubscribe(sceneUnloadId);
     }
+    if (GameEngine* engine = GameEngine::Peek()) {
+        engine->closeRequests.Unsubscribe(closeRequestId);
+    }
 }
 
 void LevelEditor::RegisterShortcuts()
@@ -163,7 +185,7 @@ void LevelEditor::RegisterShortcuts()
     shortcuts.Add({ctrl, shift, 'S'}, [this] { SaveSceneAs(); });
     shortcuts.Add({ctrl, 'O'}, [this] { OpenScene(false); });
     shortcuts.Add({ctrl, 'D'}, [this] { DuplicateSelected(); });
-    shortcuts.Add({alt, 115}, [] { GameEngine::GetInstance()->Quit(); });
+    shortcuts.Add({alt, 115}, [this] { Quit(); });
 }
 
 // Handlers join once however often play stops, and leave when play starts.
@@ -237,12 +259,10 @@ void LevelEditor::OnPlayStarted()
 void LevelEditor::StartEditing(const std::string& scenePath)
 {
     ScriptsHandler::GetInstance()->pendingScene.clear();
-    if (scenePath.empty()) {
-        NewScene();
-    } else {
-        OpenSceneFile(scenePath, false);
-    }
     PlayMode::GetInstance()->StopPlay(true);
+    if (scenePath.empty() || !OpenSceneFile(scenePath, false)) {
+        NewScene();
+    }
 }
 
 void LevelEditor::Play()
@@ -287,20 +307,30 @@ void LevelEditor::ResetForNewScene()
 
 void LevelEditor::OpenScene(bool packaged)
 {
-    std::string path;
-    if (ResourceManager::GetInstance()->OpenFileDialog(path)) {
-        OpenSceneFile(path, packaged);
-    }
+    AskBeforeLosingChanges([this, packaged] {
+        std::string path;
+        if (ResourceManager::GetInstance()->OpenFileDialog(path)) {
+            OpenSceneFile(path, packaged);
+        }
+    });
 }
 
-void LevelEditor::OpenSceneFile(const std::string& path, bool packaged)
+bool LevelEditor::OpenSceneFile(const std::string& path, bool packaged)
 {
+    if (!SceneManager::IsSceneFile(path)) {
+        Log::Engine().error("\"{}\" is not a scene (it has no \"Objects\" array); it was not opened.", path);
+        EditorLists::GetInstance()->statusText =
+            "Not opened: \"" + ResourceManager::FileName(path) + "\" is not a scene.";
+        return false;
+    }
     ResetForNewScene();
     prefabSources.clear();
     const bool previous = ResourceManager::writePackagedData;
     ResourceManager::writePackagedData = packaged;
     SceneManager::GetInstance()->LoadScene(path);
     ResourceManager::writePackagedData = previous;
+    MarkSaved();
+    return true;
 }
 
 void LevelEditor::SaveScene()
@@ -323,7 +353,9 @@ void LevelEditor::SaveSceneAs()
 
 // Prefab entries load from the scene's own prefab folder: a prefab that came
 // from elsewhere, or a scene saved under a new name, needs its file there.
-void LevelEditor::CopyPrefabFilesForSave(const std::string& newSceneName)
+// A prefab without a file would load as a bare transform: the save is
+// refused instead (the reason is returned; empty when all is in place).
+std::string LevelEditor::CopyPrefabFilesForSave(const std::string& newSceneName)
 {
     SceneManager* scenes = SceneManager::GetInstance();
     const fs::path targetFolder = fs::path(ResourceManager::GetFolder(ResourceFolder::Prefabs)) / newSceneName;
@@ -332,33 +364,148 @@ void LevelEditor::CopyPrefabFilesForSave(const std::string& newSceneName)
         if (!entity->isPrefab) {
             continue;
         }
-        const fs::path target = targetFolder / (entity->name + ".json");
+        const fs::path target = targetFolder / (SafeFileName::For(entity->name) + ".json");
         std::error_code error;
-        if (fs::exists(target, error)) {
+        if (fs::is_regular_file(target, error)) {
             continue;
         }
         auto known = prefabSources.find(entity->name);
         const fs::path source = known != prefabSources.end() ? fs::path(known->second)
-                                                             : oldFolder / (entity->name + ".json");
+                                                             : oldFolder / (SafeFileName::For(entity->name) + ".json");
         if (!fs::is_regular_file(source, error)) {
-            Log::Engine().warn("Prefab \"{}\" has no file to copy next to the scene.", entity->name);
-            continue;
+            EditorLists::GetInstance()->statusText =
+                "Not saved: the prefab \"" + entity->name + "\" has no prefab file. Save it with \"Save Prefab\" first.";
+            return "the prefab \"" + entity->name + "\" has no prefab file";
         }
         fs::create_directories(targetFolder, error);
         if (!fs::copy_file(source, target, error)) {
-            Log::Engine().error("Prefab file \"{}\" could not be copied to \"{}\".", source.string(), target.string());
+            return "the prefab file \"" + source.string() + "\" could not be copied to \"" + target.string() + "\"";
         }
+    }
+    return {};
+}
+
+bool LevelEditor::SaveSceneTo(const std::string& path)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    std::string problem = CopyPrefabFilesForSave(SceneManager::SceneNameOf(path));
+    if (problem.empty() && !scenes->SaveScene(path)) {
+        problem = "the scene's files could not all be written";
+    }
+    if (!problem.empty()) {
+        Log::Engine().error("Scene \"{}\" was not saved: {}; its files are unchanged.", path, problem);
+        std::string& status = EditorLists::GetInstance()->statusText;
+        if (status.empty()) {
+            status = "Not saved: " + problem + ". The old files are kept.";
+        }
+        return false;
+    }
+    Log::Engine().info("Scene {} saved.", scenes->sceneName);
+    MarkSaved();
+    return true;
+}
+
+void LevelEditor::Quit()
+{
+    AskBeforeLosingChanges([] { GameEngine::GetInstance()->Quit(); });
+}
+
+void LevelEditor::MarkSaved()
+{
+    savedForm = SceneManager::GetInstance()->SavedForm();
+    unsaved = false;
+    lastUnsavedCheck = Platform::TimeGetTime();
+}
+
+bool LevelEditor::HasUnsavedChanges()
+{
+    unsaved = SceneManager::GetInstance()->SavedForm() != savedForm;
+    lastUnsavedCheck = Platform::TimeGetTime();
+    return unsaved;
+}
+
+std::string LevelEditor::Title() const
+{
+    const std::string& name = SceneManager::GetInstance()->sceneName;
+    return GameEngine::gameTitle + " Editor - " + (name.empty() ? std::string("Untitled") : name) + (unsaved ? "*" : "");
+}
+
+void LevelEditor::UpdateTitle()
+{
+    constexpr std::uint32_t checkInterval = 500;
+    if (Platform::TimeGetTime() - lastUnsavedCheck >= checkInterval) {
+        HasUnsavedChanges();
+    }
+    const std::string title = Title();
+    if (title != shownTitle && GameEngine::gameWindow != nullptr) {
+        Platform::SetWindowText(GameEngine::gameWindow, title);
+        shownTitle = title;
     }
 }
 
-void LevelEditor::SaveSceneTo(const std::string& path)
+void LevelEditor::AskBeforeLosingChanges(std::function<void()> action)
 {
-    SceneManager* scenes = SceneManager::GetInstance();
-    CopyPrefabFilesForSave(SceneManager::SceneNameOf(path));
-    if (scenes->SaveScene(path)) {
-        Log::Engine().info("Scene {} saved.", scenes->sceneName);
-    } else {
-        EditorLists::GetInstance()->statusText = "The scene was not saved completely.";
+    if (!HasUnsavedChanges()) {
+        action();
+        return;
+    }
+    pendingAction = std::move(action);
+}
+
+void LevelEditor::Respond(Answer answer)
+{
+    std::function<void()> action = std::move(pendingAction);
+    pendingAction = nullptr;
+    if (answer == Answer::Cancel || !action) {
+        return;
+    }
+    if (answer == Answer::Save) {
+        SceneManager* scenes = SceneManager::GetInstance();
+        std::string path = scenes->scenePath;
+        if (path.empty() && !ResourceManager::GetInstance()->SaveFileDialog(path, "json")) {
+            return;
+        }
+        if (!SaveSceneTo(path)) {
+            return;
+        }
+    }
+    action();
+}
+
+void LevelEditor::DrawUnsavedPopup()
+{
+    if (!pendingAction) {
+        return;
+    }
+    constexpr const char* title = "Unsaved changes";
+    if (!ImGui::IsPopupOpen(title)) {
+        ImGui::OpenPopup(title);
+    }
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y * 0.5f),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    if (ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove)) {
+        const std::string& name = SceneManager::GetInstance()->sceneName;
+        ImGui::Text("\"%s\" has unsaved changes.", name.empty() ? "Untitled" : name.c_str());
+        std::optional<Answer> answer;
+        if (ImGui::Button("Save", ImVec2(90.0f, 0.0f))) {
+            answer = Answer::Save;
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Discard", ImVec2(90.0f, 0.0f))) {
+            answer = Answer::Discard;
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel", ImVec2(90.0f, 0.0f))) {
+            answer = Answer::Cancel;
+        }
+        if (answer) {
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+        if (answer) {
+            Respond(*answer);
+        }
     }
 }
 
@@ -371,6 +518,7 @@ void LevelEditor::NewScene()
     scenes->sceneUnloadCallbacks.Invoke();
     scenes->ClearScene();
     scenes->sceneName.clear();
+    MarkSaved();
 }
 
 void LevelEditor::NewGameObject()
@@ -606,7 +754,7 @@ void LevelEditor::DrawMenuBar()
                 NewGameObject();
             }
             if (ImGui::MenuItem("Scene")) {
-                NewScene();
+                AskBeforeLosingChanges([this] { NewScene(); });
             }
             ImGui::EndMenu();
         }
@@ -637,7 +785,7 @@ void LevelEditor::DrawMenuBar()
             ImGui::EndMenu();
         }
         if (ImGui::MenuItem("Quit", "Alt+F4")) {
-            GameEngine::GetInstance()->Quit();
+            Quit();
         }
         ImGui::EndMenu();
     }
@@ -811,6 +959,8 @@ void LevelEditor::Draw()
     DrawScene();
     NotifySelection();
     DrawErrorPopup();
+    DrawUnsavedPopup();
+    UpdateTitle();
     doubleClicked = false;
 }
 

@@ -7,6 +7,8 @@
 // with the settings and shown in "Options" but do nothing.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,12 +49,34 @@ public:
     // Stops play that the editor started and restores the scene as it was.
     void ReturnToEditor();
 
+    // Asks about unsaved changes, then the file dialog.
     void OpenScene(bool packaged);
-    void OpenSceneFile(const std::string& path, bool packaged);
+    // Opens the file when it is a scene; a file without an "Objects" array
+    // is refused with a console line and the Error pop-up. True when opened.
+    bool OpenSceneFile(const std::string& path, bool packaged);
     void SaveScene();
     void SaveSceneAs();
-    void SaveSceneTo(const std::string& path);
+    // False, with the reason in the console and the Error pop-up and the old
+    // files kept, when not everything could be written.
+    bool SaveSceneTo(const std::string& path);
     void NewScene();
+    // Quits, after asking about unsaved changes.
+    void Quit();
+
+    // Runs `action` now when nothing is unsaved; otherwise the "Unsaved
+    // changes" pop-up asks first: Save (the action runs when the save
+    // succeeded), Discard (it runs), or Cancel (it is dropped).
+    void AskBeforeLosingChanges(std::function<void()> action);
+    // The scene's saved form differs from the one of the last load or save.
+    bool HasUnsavedChanges();
+    // The scene as it is now counts as saved.
+    void MarkSaved();
+    // The scene's name, with "*" while changes are unsaved.
+    std::string Title() const;
+    bool AskingAboutChanges() const { return static_cast<bool>(pendingAction); }
+    // The "Unsaved changes" pop-up's answers.
+    enum class Answer { Save, Discard, Cancel };
+    void Respond(Answer answer);
     void NewGameObject();
     void LoadPrefab();
     void LoadPrefabFile(const std::string& path);
@@ -122,15 +146,27 @@ private:
     void DrawMenuBar();
     void DrawScene();
     void DrawErrorPopup();
+    void DrawUnsavedPopup();
+    void UpdateTitle();
     void NotifySelection();
     void UpdateHover(bool pickable);
     void UpdateGizmo(bool pointerFree);
     void BeginPanel(const char* title, float x, float y, float width, float height, float alpha, int extraFlags);
     void ResetForNewScene();
-    void CopyPrefabFilesForSave(const std::string& newSceneName);
+    std::string CopyPrefabFilesForSave(const std::string& newSceneName);
 
     // The editor switched the loggers on for its console.
     bool loggingForEditor = false;
+
+    // What the scene saved as at its last load or save, and whether it
+    // differs now (checked a few times a second).
+    std::string savedForm;
+    bool unsaved = false;
+    std::uint32_t lastUnsavedCheck = 0;
+    std::string shownTitle;
+    // The action waiting for the "Unsaved changes" answer.
+    std::function<void()> pendingAction;
+    int closeRequestId = -1;
 
     int keyPollId = -1;
     int keyDownId = -1;

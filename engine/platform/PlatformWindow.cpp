@@ -501,6 +501,10 @@ std::string GetWindowText(WindowHandle window) {
     return IsWindow(window) ? SDL_GetWindowTitle(window->sdl) : std::string();
 }
 
+void SetWindowText(WindowHandle window, const std::string& text) {
+    if (IsWindow(window)) SDL_SetWindowTitle(window->sdl, text.c_str());
+}
+
 bool PeekMessage(Message& message) {
     PumpNativeEvents();
     auto& queue = State().queue;

@@ -203,6 +203,7 @@ bool ShowWindow(WindowHandle window, int command);
 void UpdateWindow(WindowHandle window);
 bool IsWindow(WindowHandle window);
 std::string GetWindowText(WindowHandle window);
+void SetWindowText(WindowHandle window, const std::string& text);
 
 // Message pump. PeekMessage first translates pending native events into
 // messages (key, char, mouse, wheel, close, focus, paint), then removes and

@@ -1,0 +1,265 @@
+// A designer's day in the level editor, on small scenes in a sandbox: only
+// scenes open, unsaved changes are marked and asked about, prefab edits keep
+// their data or say why not, text fields own their keys, and clicks count
+// however slow the frames are.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "EngineHarness.h"
+#include "ResourceSandbox.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+#include "core/GameEngine.h"
+#include "core/Log.h"
+#include "editor/EditorRows.h"
+#include "editor/ImguiManager.h"
+#include "editor/LevelEditor.h"
+#include "platform/PlatformWindow.h"
+#include "scene/EditorLists.h"
+#include "scene/Entity.h"
+#include "scene/PlayMode.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
+#include "script/SimpleDetectScript.h"
+
+using namespace Vantric;
+using namespace Vantric::Testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditorWorkday : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The shipped editor layout in a window that fits the screen.
+        ResourceSandbox::Write(sandbox.Resources("Data/config.json"),
+                               R"({"Width":1280,"Height":720,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,)"
+                               R"("TargetFPS":60,"LoadPackagedData":false,"Title":"Mirewick"})");
+        fs::copy_file(fs::path(VANTRIC_SOURCE_DIR) / "Resources/Data/config_editor.json",
+                      sandbox.Resources("Data/config_editor.json"));
+        sandbox.LinkGameFolders();
+        harness = std::make_unique<EngineHarness>();
+        ASSERT_TRUE(harness->initResult);
+        editor = ImguiManager::GetInstance()->levelEditor.get();
+        PlayMode::GetInstance()->StopPlay(true);
+        harness->SettlePointer();
+        // A quit message left by an earlier harness in this process.
+        GameEngine::GetInstance()->running = true;
+    }
+
+    void TearDown() override
+    {
+        Platform::SetCursorPos(0, 0);
+        harness.reset();
+    }
+
+    fs::path Level(const std::string& name) const { return sandbox.Resources("Levels/Mirewick/" + name); }
+
+    void Open(const std::string& name)
+    {
+        ASSERT_TRUE(editor->OpenSceneFile(Level(name).string(), false));
+        Frames(2);
+    }
+
+    void Frames(int count, std::uint32_t milliseconds = 50)
+    {
+        for (int i = 0; i < count; ++i) {
+            harness->Pass(milliseconds);
+        }
+    }
+
+    void Key(unsigned virtualKey, bool down)
+    {
+        harness->Post(down ? Platform::WM_KEYDOWN : Platform::WM_KEYUP, virtualKey, down ? 0 : 0xC0000000);
+    }
+
+    // Ctrl+`letter` as the editor's shortcut poll sees it (the device's key
+    // state, which posted messages do not change): held for two polls, then
+    // let go, with a frame between.
+    void Chord(unsigned letter)
+    {
+        const auto held = [letter](unsigned key) { return key == Platform::VK_CONTROL || key == letter; };
+        editor->OnKeyPoll(held);
+        editor->OnKeyPoll(held);
+        editor->OnKeyPoll([](unsigned) { return false; });
+        Frames(1);
+    }
+
+    // The real pointer at client (x, y), where ImGui looks for it.
+    void PointAt(int x, int y)
+    {
+        const Platform::Point corner = Platform::ClientToScreen(harness->Window(), {0, 0});
+        Platform::SetCursorPos(corner.x + x, corner.y + y);
+        Frames(2);
+    }
+
+    // A press and a release that arrive together, before one frame.
+    void QuickClick(int x, int y)
+    {
+        harness->Post(Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, MousePosition(x, y));
+        harness->Post(Platform::WM_LBUTTONUP, 0, MousePosition(x, y));
+    }
+
+    std::string Title() const { return Platform::GetWindowText(harness->Window()); }
+
+    static std::string& Status() { return EditorLists::GetInstance()->statusText; }
+
+    ResourceSandbox sandbox;
+    std::unique_ptr<EngineHarness> harness;
+    LevelEditor* editor = nullptr;
+    SceneManager* scenes = SceneManager::GetInstance();
+};
+
+}  // namespace
+
+// --- Only scenes open --------------------------------------------------------
+
+TEST_F(EditorWorkday, AFileWithoutObjectsIsRefusedAndNeverOverwritten)
+{
+    Open("Orchard.json");
+    const fs::path values = sandbox.Resources("Info/System Values Easy.json");
+    ResourceSandbox::Write(values, R"({"Spawn Rate":3,"Infection":[1,2,3]})");
+    Log::ClearText();
+
+    EXPECT_FALSE(editor->OpenSceneFile(values.string(), false));
+    EXPECT_EQ(scenes->scenePath, Level("Orchard.json").string()) << "the open scene stays";
+    EXPECT_EQ(scenes->entities.size(), 2u);
+    EXPECT_NE(Log::Text().find("is not a scene"), std::string::npos) << Log::Text();
+    EXPECT_FALSE(Status().empty()) << "the Error pop-up tells";
+    Frames(2);
+    EXPECT_NE(ImGui::FindWindowByName("Error!"), nullptr);
+
+    Chord('S');
+    EXPECT_EQ(ResourceSandbox::Read(values), R"({"Spawn Rate":3,"Infection":[1,2,3]})");
+}
+
+// --- Unsaved changes ---------------------------------------------------------
+
+TEST_F(EditorWorkday, UnsavedChangesShowAStarAndAreAskedAboutBeforeTheyAreLost)
+{
+    Open("Orchard.json");
+    Frames(12);
+    EXPECT_EQ(Title().find('*'), std::string::npos) << Title();
+    EXPECT_NE(Title().find("Orchard"), std::string::npos) << Title();
+
+    scenes->entities[0]->GetComponent<Transform>()->position.x = 7.0f;
+    Frames(12);
+    EXPECT_NE(Title().find("Orchard*"), std::string::npos) << Title();
+
+    // New, Open and quitting wait for the answer; Cancel keeps everything.
+    editor->AskBeforeLosingChanges([this] { editor->NewScene(); });
+    Frames(2);
+    EXPECT_TRUE(editor->AskingAboutChanges());
+    const ImGuiWindow* popup = ImGui::FindWindowByName("Unsaved changes");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->WasActive);
+    EXPECT_EQ(scenes->entities.size(), 2u);
+    editor->Respond(LevelEditor::Answer::Cancel);
+    EXPECT_EQ(scenes->entities.size(), 2u);
+
+    // Closing the window asks too, and Cancel keeps the program running.
+    ASSERT_TRUE(PlayMode::GetInstance()->editMode);
+    ASSERT_TRUE(editor->HasUnsavedChanges());
+    ASSERT_FALSE(GameEngine::GetInstance()->closeRequests.InvokeAll());
+    editor->Respond(LevelEditor::Answer::Cancel);
+    harness->Post(Platform::WM_CLOSE, 0, 0);
+    harness->Pass(50);
+    EXPECT_TRUE(GameEngine::GetInstance()->running) << "after the close: asking " << editor->AskingAboutChanges()
+                                                    << " window " << Platform::IsWindow(harness->Window());
+    Frames(1);
+    EXPECT_TRUE(GameEngine::GetInstance()->running);
+    EXPECT_TRUE(Platform::IsWindow(harness->Window()));
+    EXPECT_TRUE(editor->AskingAboutChanges());
+    editor->Respond(LevelEditor::Answer::Cancel);
+
+    // Save, then the action: the file has the change and the star is gone.
+    editor->AskBeforeLosingChanges([this] { editor->NewScene(); });
+    editor->Respond(LevelEditor::Answer::Save);
+    EXPECT_TRUE(scenes->entities.empty()) << "the new scene after the save";
+    editor->OpenSceneFile(Level("Orchard.json").string(), false);
+    EXPECT_FLOAT_EQ(scenes->entities[0]->GetComponent<Transform>()->position.x, 7.0f);
+    Frames(12);
+    EXPECT_EQ(Title().find('*'), std::string::npos) << Title();
+
+    // Discard runs the action without saving.
+    scenes->entities[0]->GetComponent<Transform>()->position.x = 9.0f;
+    editor->AskBeforeLosingChanges([this] { editor->NewScene(); });
+    editor->Respond(LevelEditor::Answer::Discard);
+    EXPECT_TRUE(scenes->entities.empty());
+    editor->OpenSceneFile(Level("Orchard.json").string(), false);
+    EXPECT_FLOAT_EQ(scenes->entities[0]->GetComponent<Transform>()->position.x, 7.0f);
+}
+
+// --- Prefabs keep their data -------------------------------------------------
+
+TEST_F(EditorWorkday, TickingPrefabWritesThePrefabFileAndTheEntityKeepsItsComponents)
+{
+    Open("Forest.json");
+    const auto tree = scenes->entities[0];
+    ASSERT_TRUE(tree->HasComponent<SimpleDetectScript>());
+    const int key = tree->GetComponent<SimpleDetectScript>()->detectionKey;
+    ASSERT_TRUE(EditorRows::MakePrefab(*tree, true));
+    EXPECT_TRUE(fs::exists(sandbox.Resources("Prefabs/Mirewick/Forest/" + tree->name + ".json")));
+    const std::string name = tree->name;
+    ASSERT_TRUE(editor->SaveSceneTo(Level("Forest.json").string()));
+
+    Open("Forest.json");
+    const auto reloaded = scenes->FindEntity(name);
+    ASSERT_TRUE(reloaded);
+    EXPECT_TRUE(reloaded->isPrefab);
+    ASSERT_TRUE(reloaded->HasComponent<SimpleDetectScript>()) << "not a bare transform";
+    EXPECT_EQ(reloaded->GetComponent<SimpleDetectScript>()->detectionKey, key);
+}
+
+TEST_F(EditorWorkday, RenamingAPrefabInstanceWritesItsFileUnderTheNewName)
+{
+    Open("Orchard.json");
+    const auto tree = scenes->entities[0];
+    ASSERT_TRUE(tree->isPrefab);
+    ASSERT_TRUE(EditorRows::RenameEntity(*tree, "Oak"));
+    EXPECT_TRUE(fs::exists(sandbox.Resources("Prefabs/Mirewick/Orchard/Oak.json")));
+    ASSERT_TRUE(editor->SaveSceneTo(Level("Orchard.json").string()));
+
+    Open("Orchard.json");
+    const auto oak = scenes->FindEntity("Oak");
+    ASSERT_TRUE(oak);
+    EXPECT_TRUE(oak->isPrefab);
+    ASSERT_TRUE(oak->HasComponent<SimpleDetectScript>());
+    EXPECT_EQ(oak->GetComponent<SimpleDetectScript>()->detectionKey, 3);
+}
+
+TEST_F(EditorWorkday, APrefabEditThatCannotWriteItsFileIsTakenBackVisibly)
+{
+    editor->NewScene();
+    editor->NewGameObject();
+    const auto entity = scenes->entities[0];
+    Status().clear();
+    EXPECT_FALSE(EditorRows::MakePrefab(*entity, true)) << "an unsaved scene has no prefab folder";
+    EXPECT_FALSE(entity->isPrefab);
+    EXPECT_FALSE(Status().empty());
+}
+
+TEST_F(EditorWorkday, ASaveThatCannotWriteEverythingSaysSoAndKeepsTheOldFiles)
+{
+    Open("Orchard.json");
+    const std::string before = ResourceSandbox::Read(Level("Orchard.json"));
+    // A prefab instance whose prefab file is nowhere.
+    scenes->entities[0]->name = "Ghost";
+    Status().clear();
+    Log::ClearText();
+    EXPECT_FALSE(editor->SaveSceneTo(Level("Orchard.json").string()));
+    EXPECT_NE(Status().find("Ghost"), std::string::npos) << Status();
+    EXPECT_NE(Log::Text().find("was not saved"), std::string::npos) << Log::Text();
+    EXPECT_EQ(ResourceSandbox::Read(Level("Orchard.json")), before);
+    EXPECT_EQ(scenes->scenePath, Level("Orchard.json").string());
+
+    // Save As to a new name that fails keeps the old name too.
+    EXPECT_FALSE(editor->SaveSceneTo(Level("Elsewhere.json").string()));
+    EXPECT_FALSE(fs::exists(Level("Elsewhere.json")));
+    EXPECT_EQ(scenes->sceneName, "Orchard");
+}
