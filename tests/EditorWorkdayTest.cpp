@@ -18,6 +18,8 @@
 #include "editor/EditorRows.h"
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
+#include "editor/UndoHistory.h"
+#include "editor/ValueCommand.h"
 #include "platform/PlatformWindow.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
@@ -262,4 +264,64 @@ TEST_F(EditorWorkday, ASaveThatCannotWriteEverythingSaysSoAndKeepsTheOldFiles)
     EXPECT_FALSE(editor->SaveSceneTo(Level("Elsewhere.json").string()));
     EXPECT_FALSE(fs::exists(Level("Elsewhere.json")));
     EXPECT_EQ(scenes->sceneName, "Orchard");
+}
+
+// --- Text fields own their keys ----------------------------------------------
+
+TEST_F(EditorWorkday, ShortcutsDoNotFireWhileTheNameFieldHasTheKeyboard)
+{
+    Open("Forest.json");
+    const auto tree = scenes->entities[0];
+    editor->selectedId = tree->id;
+    Frames(3);
+    Transform* transform = tree->GetComponent<Transform>();
+    transform->position.y = 5.0f;
+    UndoHistory::GetInstance()->RecordCommand(std::make_shared<FloatCommand>(*transform, transform->position.y, 1.0f));
+    const std::size_t entities = scenes->entities.size();
+
+    // Click into the name field at the top of the inspector.
+    const ImGuiWindow* inspector = ImGui::FindWindowByName("Inspector");
+    ASSERT_NE(inspector, nullptr);
+    const ImVec2 field(inspector->ContentRegionRect.Min.x + ImGui::CalcTextSize("Game Object Name: ").x + 40.0f,
+                       inspector->ContentRegionRect.Min.y + 8.0f);
+    PointAt(static_cast<int>(field.x), static_cast<int>(field.y));
+    harness->Post(Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, MousePosition(int(field.x), int(field.y)));
+    Frames(1);
+    harness->Post(Platform::WM_LBUTTONUP, 0, MousePosition(int(field.x), int(field.y)));
+    Frames(2);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the name field has the keyboard; status \"" << Status() << "\" clicked at " << field.x << ","
+                                              << field.y << " in " << inspector->Pos.x << "," << inspector->Pos.y
+                                              << " " << inspector->Size.x << "x" << inspector->Size.y << " active "
+                                              << ImGui::GetCurrentContext()->ActiveId << " hovered window "
+                                              << (ImGui::GetCurrentContext()->HoveredWindow
+                                                      ? ImGui::GetCurrentContext()->HoveredWindow->Name
+                                                      : "none")
+                                              << " mouse " << ImGui::GetIO().MousePos.x << ","
+                                              << ImGui::GetIO().MousePos.y;
+
+    Chord('Z');
+    EXPECT_FLOAT_EQ(transform->position.y, 5.0f) << "Ctrl+Z undid an inspector edit while typing";
+    editor->CopySelected();
+    Chord('V');
+    EXPECT_EQ(scenes->entities.size(), entities) << "Ctrl+V pasted an entity while typing";
+    Chord('D');
+    EXPECT_EQ(scenes->entities.size(), entities) << "Ctrl+D duplicated while typing";
+
+    // Out of the field the same keys act.
+    Key(Platform::VK_ESCAPE, true);
+    Frames(1);
+    Key(Platform::VK_ESCAPE, false);
+    const ImGuiWindow* hierarchy = ImGui::FindWindowByName("Hierarchy");
+    ASSERT_NE(hierarchy, nullptr);
+    const int outX = static_cast<int>(hierarchy->Pos.x + hierarchy->Size.x / 2.0f);
+    const int outY = static_cast<int>(hierarchy->Pos.y + hierarchy->Size.y - 20.0f);
+    PointAt(outX, outY);
+    QuickClick(outX, outY);
+    Frames(3);
+    ASSERT_FALSE(ImGui::GetIO().WantTextInput);
+    ASSERT_EQ(UndoHistory::GetInstance()->undoStack.size(), 1u);
+    ASSERT_TRUE(UndoHistory::GetInstance()->undoStack.back()->TargetAlive());
+    Chord('Z');
+    EXPECT_FLOAT_EQ(transform->position.y, 1.0f) << UndoHistory::GetInstance()->undoStack.size() << " "
+                                                 << UndoHistory::GetInstance()->redoStack.size();
 }

@@ -602,13 +602,18 @@ void LevelEditor::DeleteSelected()
 void LevelEditor::OnKeyPoll(const std::function<bool(unsigned)>& held)
 {
     if (PlayMode::GetInstance()->editMode) {
-        shortcuts.Poll(held);
+        shortcuts.Poll(held, KeysAreFree());
     }
+}
+
+bool LevelEditor::KeysAreFree()
+{
+    return ImGui::GetCurrentContext() == nullptr || !ImGui::GetIO().WantTextInput;
 }
 
 void LevelEditor::OnKeyDown(unsigned virtualKey, bool firstPress)
 {
-    if (!firstPress || !editorController->sceneHovered || FileBrowser::running) {
+    if (!firstPress || !editorController->sceneHovered || FileBrowser::running || !KeysAreFree()) {
         return;
     }
     if (virtualKey == keyW) {

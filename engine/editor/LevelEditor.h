@@ -148,6 +148,8 @@ private:
     void DrawErrorPopup();
     void DrawUnsavedPopup();
     void UpdateTitle();
+    // An editor shortcut may act: no ImGui text field has the keyboard.
+    static bool KeysAreFree();
     void NotifySelection();
     void UpdateHover(bool pickable);
     void UpdateGizmo(bool pointerFree);
