@@ -20,6 +20,7 @@
 #include "editor/LevelEditor.h"
 #include "editor/UndoHistory.h"
 #include "editor/ValueCommand.h"
+#include "input/InputSystem.h"
 #include "platform/PlatformWindow.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
@@ -324,4 +325,45 @@ TEST_F(EditorWorkday, ShortcutsDoNotFireWhileTheNameFieldHasTheKeyboard)
     Chord('Z');
     EXPECT_FLOAT_EQ(transform->position.y, 1.0f) << UndoHistory::GetInstance()->undoStack.size() << " "
                                                  << UndoHistory::GetInstance()->redoStack.size();
+}
+
+// --- Input at low frame rates ------------------------------------------------
+
+TEST_F(EditorWorkday, APressAndReleaseBetweenTwoFramesClickPlay)
+{
+    Open("Forest.json");
+    Frames(2);
+    const int x = static_cast<int>(editor->hierarchyWidth + editor->sceneWidth / 2.0f) + 14;
+    const int y = static_cast<int>(editor->menuBarSize[1] / 2.0f);
+    PointAt(x, y);
+    QuickClick(x, y);
+    Frames(3, 200);
+    EXPECT_FALSE(PlayMode::GetInstance()->editMode) << "the quick click on Play was lost";
+    InputSystem::GetInstance()->RaiseKeyDown(0, LevelEditor::returnToEditorKey);
+    EXPECT_TRUE(PlayMode::GetInstance()->editMode);
+}
+
+TEST_F(EditorWorkday, DoubleClicksAreTimedByTheEventsNotByTheFrames)
+{
+    int doubles = 0;
+    int id = -1;
+    InputSystem::GetInstance()->LMouseDoubleClick.Subscribe([&](unsigned, int, int) { ++doubles; }, id);
+    PointAt(300, 300);
+
+    // Two clicks 120 ms apart, seen at five frames a second.
+    QuickClick(300, 300);
+    harness->AdvanceClock(120);
+    QuickClick(300, 300);
+    Frames(5, 200);
+    EXPECT_EQ(doubles, 1) << "a double-click between slow frames";
+
+    // Two clicks 700 ms apart, seen in consecutive fast frames.
+    doubles = 0;
+    harness->AdvanceClock(2000);
+    QuickClick(300, 300);
+    harness->AdvanceClock(700);
+    QuickClick(300, 300);
+    Frames(5, 10);
+    EXPECT_EQ(doubles, 0) << "two slow clicks are not a double-click";
+    InputSystem::GetInstance()->LMouseDoubleClick.Unsubscribe(id);
 }

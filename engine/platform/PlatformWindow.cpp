@@ -179,6 +179,7 @@ struct Layer {
     std::array<bool, 256> keyDown{};  // as of the dispatched key messages
     int cursorCounter = 0;
     std::function<std::uint32_t()> clock;
+    std::uint32_t messageTime = 0;  // of the message being dispatched
 };
 
 Layer& State() {
@@ -227,8 +228,19 @@ WPARAM MouseFlags(std::uint32_t buttons) {
     return flags;
 }
 
+// An SDL event's time on the layer's clock: a replaced clock (tests) stamps
+// the moment the event is queued.
+std::uint32_t EventTime(Uint32 timestamp) {
+    const auto& clock = State().clock;
+    return clock ? clock() : std::uint32_t(timestamp);
+}
+
+void Queue(WindowHandle window, unsigned id, WPARAM wParam, LPARAM lParam, std::uint32_t time) {
+    State().queue.push_back({window, id, wParam, lParam, time});
+}
+
 void Queue(WindowHandle window, unsigned id, WPARAM wParam, LPARAM lParam) {
-    State().queue.push_back({window, id, wParam, lParam});
+    Queue(window, id, wParam, lParam, TimeGetTime());
 }
 
 void TranslateKey(const SDL_KeyboardEvent& key) {
@@ -311,7 +323,7 @@ void TranslateButton(const SDL_MouseButtonEvent& button) {
     // DOWN, UP and DBLCLK are consecutive ids for each button.
     unsigned id = down ? downId : downId + 1;
     if (down && button.clicks >= 2 && (window->windowClass->style & CS_DBLCLKS)) id = downId + 2;
-    Queue(window, id, MouseFlags(layer.mouseButtons), LPARAM(PackPoint(button.x, button.y)));
+    Queue(window, id, MouseFlags(layer.mouseButtons), LPARAM(PackPoint(button.x, button.y)), EventTime(button.timestamp));
 }
 
 void TranslateWheel(const SDL_MouseWheelEvent& wheel) {
@@ -517,6 +529,7 @@ bool PeekMessage(Message& message) {
 void TranslateMessage(const Message&) {}
 
 LRESULT DispatchMessage(const Message& message) {
+    State().messageTime = message.time;
     switch (message.id) {
     case WM_KEYDOWN: case WM_SYSKEYDOWN:
         RecordKeyState(unsigned(message.wParam & 0xFF), std::uint32_t(message.lParam), true);
@@ -702,6 +715,8 @@ std::uint32_t TimeGetTime() {
 }
 
 void SetClock(std::function<std::uint32_t()> clock) { State().clock = std::move(clock); }
+
+std::uint32_t GetMessageTime() { return State().messageTime; }
 
 GLContext CreateGLContext(WindowHandle window, int major, int minor) {
     if (!IsWindow(window)) return nullptr;
