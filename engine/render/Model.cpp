@@ -196,6 +196,11 @@ void Model::LoadModelType(const std::string& path, bool includeTextures)
     }
     SelectModelType(fileName);
     currentFileName = fileName;
+    if (type.data == nullptr) {
+        // The file name stays listed, so a save keeps it.
+        Log::Engine().error("Model \"{}\" could not be loaded; it is listed but not shown.", fileName);
+        return;
+    }
     Log::Engine().info("Model \"{}\" loaded successfully.", fileName);
     loaded = true;
 }
