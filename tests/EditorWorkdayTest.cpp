@@ -125,7 +125,7 @@ protected:
 TEST_F(EditorWorkday, AFileWithoutObjectsIsRefusedAndNeverOverwritten)
 {
     Open("Orchard.json");
-    const fs::path values = sandbox.Resources("Info/System Values Easy.json");
+    const fs::path values = Level("System Values Easy.json");
     ResourceSandbox::Write(values, R"({"Spawn Rate":3,"Infection":[1,2,3]})");
     Log::ClearText();
 
