@@ -108,6 +108,8 @@ TEST_F(EditorScene, CopiesAreIndependentWithUniqueNames)
     Select(frulet);
     editor->CopySelected();
     editor->Paste();
+    EXPECT_NE(editor->selectedId, frulet->id) << "the pasted copy is selected";
+    Select(frulet);
     editor->DuplicateSelected();
     Select(prefab);
     editor->CopySelected();

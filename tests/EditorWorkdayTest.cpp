@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "EngineHarness.h"
 #include "ResourceSandbox.h"
@@ -16,6 +19,7 @@
 #include "core/GameEngine.h"
 #include "core/Log.h"
 #include "editor/EditorRows.h"
+#include "editor/EntityCommand.h"
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
 #include "editor/UndoHistory.h"
@@ -366,4 +370,103 @@ TEST_F(EditorWorkday, DoubleClicksAreTimedByTheEventsNotByTheFrames)
     Frames(5, 10);
     EXPECT_EQ(doubles, 0) << "two slow clicks are not a double-click";
     InputSystem::GetInstance()->LMouseDoubleClick.Unsubscribe(id);
+}
+
+// --- One undo history for every edit ----------------------------------------
+
+TEST_F(EditorWorkday, UndoCoversCreateDeleteDuplicatePasteReparentRenameAndComponents)
+{
+    Open("Forest.json");
+    UndoHistory* history = UndoHistory::GetInstance();
+    const std::string saved = scenes->SavedForm();
+    const auto names = [this] {
+        std::vector<std::string> list;
+        for (const auto& entity : scenes->entities) {
+            list.push_back(entity->name);
+        }
+        return list;
+    };
+    const std::vector<std::string> before = names();
+    ASSERT_EQ(before.size(), 3u);
+
+    editor->NewGameObject();
+    EXPECT_EQ(scenes->entities.size(), 4u);
+    history->UndoLast();
+    EXPECT_EQ(names(), before);
+    history->RedoLast();
+    EXPECT_EQ(scenes->entities.size(), 4u);
+    history->UndoLast();
+
+    // Delete the middle tree: undo puts it back in its place with its values.
+    editor->Select(scenes->entities[1]);
+    editor->DeleteSelected();
+    EXPECT_EQ(scenes->entities.size(), 2u);
+    history->UndoLast();
+    EXPECT_EQ(names(), before);
+    ASSERT_TRUE(scenes->entities[1]->HasComponent<SimpleDetectScript>());
+    EXPECT_EQ(scenes->entities[1]->GetComponent<SimpleDetectScript>()->detectionKey, 7);
+    EXPECT_EQ(scenes->SavedForm(), saved);
+
+    // A duplicate lands beside the original and is selected.
+    const auto first = scenes->entities[0];
+    editor->Select(first);
+    editor->DuplicateSelected();
+    ASSERT_EQ(scenes->entities.size(), 4u);
+    const auto copy = scenes->entities[3];
+    EXPECT_EQ(editor->selectedId, copy->id) << "the copy is selected";
+    const glm::vec3 offset = copy->GetComponent<Transform>()->position - first->GetComponent<Transform>()->position;
+    EXPECT_GE(glm::length(offset), 0.99f) << "not on top of the original";
+    history->UndoLast();
+    EXPECT_EQ(names(), before);
+
+    // Paste, also beside, also selected; undone.
+    editor->Select(first);
+    editor->CopySelected();
+    editor->Paste();
+    ASSERT_EQ(scenes->entities.size(), 4u);
+    EXPECT_EQ(editor->selectedId, scenes->entities[3]->id);
+    EXPECT_GE(glm::length(scenes->entities[3]->GetComponent<Transform>()->position -
+                          first->GetComponent<Transform>()->position),
+              0.99f);
+    history->UndoLast();
+    EXPECT_EQ(names(), before);
+
+    // Re-parent and rename, as the Hierarchy and the inspector record them.
+    const auto second = scenes->entities[1];
+    first->AcceptDrop(second);
+    history->RecordCommand(std::make_shared<ParentCommand>(second, nullptr, first));
+    history->UndoLast();
+    EXPECT_FALSE(second->Parent());
+    history->RedoLast();
+    EXPECT_EQ(second->Parent(), first);
+    history->UndoLast();
+    ASSERT_TRUE(EditorRows::RenameEntity(*first, "Oak"));
+    history->RecordCommand(std::make_shared<RenameCommand>(first, "Tree", "Oak"));
+    history->UndoLast();
+    EXPECT_EQ(first->name, "Tree");
+
+    // A removed component comes back with its values.
+    history->RecordCommand(std::make_shared<ComponentCommand>(first, "SimpleDetectScript", false));
+    scenes->RemoveComponent("SimpleDetectScript", first);
+    history->UndoLast();
+    ASSERT_TRUE(first->HasComponent<SimpleDetectScript>());
+    EXPECT_EQ(first->GetComponent<SimpleDetectScript>()->detectionKey, 7);
+    EXPECT_EQ(scenes->SavedForm(), saved) << "every step undone, the scene saves as it was";
+}
+
+TEST_F(EditorWorkday, CtrlClickBuildsASelectionThatIsDeletedAndRestoredTogether)
+{
+    Open("Forest.json");
+    editor->Select(scenes->entities[0]);
+    EditorRows::ToggleSelected(scenes->entities[2]->id, editor->selectedId);
+    EXPECT_EQ(EditorRows::MoreSelected().size(), 1u);
+    Frames(2);
+    editor->DeleteSelected();
+    ASSERT_EQ(scenes->entities.size(), 1u);
+    EXPECT_EQ(scenes->entities[0]->name, "Tree_2");
+    UndoHistory::GetInstance()->UndoLast();
+    UndoHistory::GetInstance()->UndoLast();
+    ASSERT_EQ(scenes->entities.size(), 3u);
+    EXPECT_EQ(scenes->entities[0]->name, "Tree");
+    EXPECT_EQ(scenes->entities[2]->name, "Tree_3");
 }

@@ -1,6 +1,8 @@
 #include "editor/EditorRows.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 
@@ -9,6 +11,8 @@
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
+#include "editor/EntityCommand.h"
+#include "editor/UndoHistory.h"
 #include "scene/Component.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
@@ -67,47 +71,159 @@ void EditorRows::DropTarget(Entity& entity)
         std::shared_ptr<Entity> dropped;
         EditorLists::GetInstance()->EntityLookup.Invoke(dropped, droppedId);
         if (dropped && dropped.get() != &entity) {
+            const std::shared_ptr<Entity> before = dropped->Parent();
             entity.AcceptDrop(dropped);
+            const std::shared_ptr<Entity> after = dropped->Parent();
+            if (after != before) {
+                UndoHistory::GetInstance()->RecordCommand(std::make_shared<ParentCommand>(dropped, before, after));
+            }
         }
     }
     ImGui::EndDragDropTarget();
 }
 
+namespace {
+
+int& RevealId()
+{
+    static int id = -1;
+    return id;
+}
+
+bool NameMatches(const std::string& name, const std::string& search)
+{
+    const auto lower = [](std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    };
+    return lower(name).find(lower(search)) != std::string::npos;
+}
+
+// The entity to reveal, when it lies below `entity`.
+bool RevealBelow(const Entity& entity)
+{
+    if (RevealId() < 0) {
+        return false;
+    }
+    std::shared_ptr<Entity> target;
+    EditorLists::GetInstance()->EntityLookup.Invoke(target, RevealId());
+    for (std::shared_ptr<Entity> up = target ? target->Parent() : nullptr; up; up = up->Parent()) {
+        if (up.get() == &entity) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EyeBox(Entity& entity)
+{
+    bool shown = !entity.editorHidden;
+    ImGui::PushID(entity.id);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1.0f, 0.0f));
+    if (ImGui::Checkbox("##eye", &shown)) {
+        entity.editorHidden = !shown;
+    }
+    ImGui::PopStyleVar();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("Shown in the editor's view (not saved)");
+    }
+    ImGui::PopID();
+    ImGui::SameLine();
+}
+
+}  // namespace
+
+void EditorRows::RevealInHierarchy(int id) { RevealId() = id; }
+
+std::vector<int>& EditorRows::MoreSelected()
+{
+    static std::vector<int> ids;
+    return ids;
+}
+
+void EditorRows::ToggleSelected(int id, int& selectedId)
+{
+    std::vector<int>& more = MoreSelected();
+    if (selectedId < 0) {
+        selectedId = id;
+    } else if (id == selectedId) {
+        // The next one becomes the main selection.
+        selectedId = more.empty() ? -1 : more.front();
+        if (!more.empty()) {
+            more.erase(more.begin());
+        }
+    } else if (auto at = std::find(more.begin(), more.end(), id); at != more.end()) {
+        more.erase(at);
+    } else {
+        more.push_back(id);
+    }
+}
+
+std::string& EditorRows::SearchText()
+{
+    static std::string text;
+    return text;
+}
+
 void EditorRows::HierarchyRow(Entity& entity, int& selectedId)
 {
-    const bool leaf = entity.children.empty();
-    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
-                               ImGuiTreeNodeFlags_SpanAvailWidth;
-    if (leaf) {
-        flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
+    const std::string& search = SearchText();
+    const bool searching = !search.empty();
+    const bool leaf = entity.children.empty() || searching;
+    const bool listed = !searching || NameMatches(entity.name, search);
+    bool open = false;
+    if (listed) {
+        ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
+                                   ImGuiTreeNodeFlags_SpanAvailWidth;
+        if (leaf) {
+            flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
+        }
+        const std::vector<int>& more = MoreSelected();
+        if (selectedId == entity.id || std::find(more.begin(), more.end(), entity.id) != more.end()) {
+            flags |= ImGuiTreeNodeFlags_Selected;
+        }
+        if (!leaf && RevealBelow(entity)) {
+            ImGui::SetNextItemOpen(true);
+        }
+        EyeBox(entity);
+        if (entity.isPrefab) {
+            ImGui::PushStyleColor(ImGuiCol_Text, prefabText);
+        }
+        open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<std::intptr_t>(entity.id)), flags, "%s",
+                                 entity.name.c_str());
+        if (entity.isPrefab) {
+            ImGui::PopStyleColor();
+        }
+        if (RevealId() == entity.id) {
+            ImGui::SetScrollHereY(0.5f);
+            RevealId() = -1;
+        }
+        if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
+            if (ImGui::GetIO().KeyCtrl) {
+                ToggleSelected(entity.id, selectedId);
+            } else {
+                selectedId = entity.id;
+                MoreSelected().clear();
+            }
+        }
+        if (selectedId == entity.id && ImGui::BeginDragDropSource()) {
+            ImGui::SetDragDropPayload(payloadType, &entity.id, sizeof(int));
+            ImGui::Text("Attach %s to", entity.name.c_str());
+            ImGui::EndDragDropSource();
+        }
+        DropTarget(entity);
     }
-    if (selectedId == entity.id) {
-        flags |= ImGuiTreeNodeFlags_Selected;
-    }
-    if (entity.isPrefab) {
-        ImGui::PushStyleColor(ImGuiCol_Text, prefabText);
-    }
-    const bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<std::intptr_t>(entity.id)), flags, "%s",
-                                        entity.name.c_str());
-    if (entity.isPrefab) {
-        ImGui::PopStyleColor();
-    }
-    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
-        selectedId = entity.id;
-    }
-    if (selectedId == entity.id && ImGui::BeginDragDropSource()) {
-        ImGui::SetDragDropPayload(payloadType, &entity.id, sizeof(int));
-        ImGui::Text("Attach %s to", entity.name.c_str());
-        ImGui::EndDragDropSource();
-    }
-    DropTarget(entity);
-    if (open && !leaf) {
+    if (searching || (open && !leaf)) {
         // A drop may change the list while it is walked.
         const std::vector<std::shared_ptr<Entity>> children = entity.children;
         for (const std::shared_ptr<Entity>& child : children) {
             child->EnsureName();
             HierarchyRow(*child, selectedId);
         }
+    }
+    if (open && !leaf) {
         ImGui::TreePop();
     }
 }
@@ -193,7 +309,11 @@ void EditorRows::InspectorHeader(Entity& entity)
     ImGui::InputText("###GameObjectName", buffer.data(), buffer.size());
     editing = ImGui::IsItemActive();
     if (ImGui::IsItemDeactivatedAfterEdit()) {
-        RenameEntity(entity, buffer.data());
+        const std::string before = entity.name;
+        if (RenameEntity(entity, buffer.data())) {
+            UndoHistory::GetInstance()->RecordCommand(
+                std::make_shared<RenameCommand>(entity.Owning(), before, entity.name));
+        }
     }
     ImGui::NewLine();
     bool prefab = entity.isPrefab;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -21,11 +22,13 @@
 #include "editor/ImguiManager.h"
 #include "editor/SceneSnapshot.h"
 #include "editor/ShortcutTable.h"
+#include "editor/TransformCommand.h"
 #include "editor/TransformGizmo.h"
 
 namespace Vantric {
 
 class Entity;
+class Transform;
 
 class LevelEditor {
 public:
@@ -83,8 +86,16 @@ public:
     void CopySelected();
     void Paste();
     void DuplicateSelected();
+    // Deletes every selected entity (one undo step each).
     void DeleteSelected();
+    void DeleteEntity(const std::shared_ptr<Entity>& doomed);
+    // The transforms of the entities selected besides the main one.
+    std::vector<Transform*> OtherSelectedTransforms() const;
     void ClearSelection();
+    // Selects the entity (or nothing) and shows it in the Hierarchy.
+    void Select(const std::shared_ptr<Entity>& entity);
+    // Moves the camera to look at the selection from close by (F).
+    void FrameSelection();
 
     void OnKeyPoll(const std::function<bool(unsigned)>& held);
     void OnKeyDown(unsigned virtualKey, bool firstPress);
@@ -119,10 +130,21 @@ public:
     std::string clipboardName;
     glm::vec3 clipboardScale{1.0f};
     glm::vec3 clipboardRotation{0.0f};
+    // Where the last copy went: the next paste lands one step beside it.
+    glm::vec3 clipboardPosition{0.0f};
     float clipboardDistance = 0.0f;
 
     // Layout ratios, window alpha and flags from the editor settings file.
     EditorSettings layout;
+
+    // Gizmo snapping: moves to multiples of `move`, turns to multiples of
+    // `turnDegrees`, scales to multiples of `scale`. Held Ctrl switches it.
+    struct Snapping {
+        bool enabled = false;
+        float move = 0.25f;
+        float turnDegrees = 15.0f;
+        float scale = 0.1f;
+    } snap;
 
     // Prefab files of entities that came from another scene's folder, by
     // entity name: copied next to the scene when it is saved.
@@ -130,6 +152,8 @@ public:
     // Play started by the editor's "Play".
     bool playingFromEditor = false;
     SceneSnapshot beforePlay;
+    // The eye toggles before play, by the scene's list order.
+    std::vector<bool> hiddenBeforePlay;
 
 private:
     void SubscribeInput();
@@ -152,9 +176,17 @@ private:
     static bool KeysAreFree();
     void NotifySelection();
     void UpdateHover(bool pickable);
+    // The nearest shown model under the pointer.
+    std::shared_ptr<Entity> PickDrawnModel() const;
     void UpdateGizmo(bool pointerFree);
     void BeginPanel(const char* title, float x, float y, float width, float height, float alpha, int extraFlags);
     void ResetForNewScene();
+    // Per entity of the scene's list: a button, picture or text of it shows.
+    static std::vector<bool> ShownEntities();
+    // Hides in the editor's view what the scripts hide when play starts.
+    void HideWhatPlayHides();
+    // One step along the camera's right, at least as large as the entity.
+    glm::vec3 BesideOffset(const glm::vec3& scale) const;
     std::string CopyPrefabFilesForSave(const std::string& newSceneName);
 
     // The editor switched the loggers on for its console.
@@ -169,6 +201,9 @@ private:
     // The action waiting for the "Unsaved changes" answer.
     std::function<void()> pendingAction;
     int closeRequestId = -1;
+    // The selection's pose when the current gizmo drag began.
+    TransformCommand::Pose dragStart;
+    std::vector<TransformCommand::Pose> othersAtDragStart;
 
     int keyPollId = -1;
     int keyDownId = -1;

@@ -329,7 +329,7 @@ void Model::RefreshModelMatrix()
 
 bool Model::Invisible() const
 {
-    return !loaded || ShownColor()[3] <= GraphicsEngine::invisibleAlpha || (owner && owner->hidden);
+    return !loaded || ShownColor()[3] <= GraphicsEngine::invisibleAlpha || (owner && owner->Hidden());
 }
 
 void Model::SetCommonUniforms(Shader& shader, bool depthProgram)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scene/EditorLists.h"
+#include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
 
 namespace Vantric {
@@ -114,6 +115,15 @@ void Entity::Dismantle()
     }
     children.clear();
     parent.reset();
+}
+
+bool Entity::Hidden() const
+{
+    if (hidden) {
+        return true;
+    }
+    const PlayMode* play = PlayMode::Peek();
+    return editorHidden && play != nullptr && play->editMode;
 }
 
 void Entity::AddChild(const std::shared_ptr<Entity>& child) { children.push_back(child); }

@@ -116,6 +116,9 @@ public:
     // kept alive by a stray handle, or by a cycle of handles through its own
     // scripts, is an inert shell that nothing finds or draws.
     void Dismantle();
+    // Hidden from the renderer and from picking: by the game, or in edit
+    // mode by the editor's eye toggle (never saved).
+    bool Hidden() const;
     // Marks or unmarks the entity as a prefab. Prefab names are not
     // reserved; an unmarked entity whose name is taken gets a unique one.
     void SetPrefab(bool prefab);
@@ -136,6 +139,8 @@ public:
     std::weak_ptr<Entity> parent;
     std::vector<Component*> ownedComponents;
     bool hidden = false;
+    // The editor's eye toggle: hidden in edit mode only.
+    bool editorHidden = false;
     std::string name;
     bool isPrefab = false;
 
