@@ -24,8 +24,8 @@ namespace {
 struct At {
     int x, y;
 };
-constexpr At crateRow{60, 85};
-constexpr At barrelRow{60, 102};
+constexpr At crateRow{60, 110};
+constexpr At barrelRow{60, 127};
 // The inspector's first position field.
 constexpr At positionX{1400, 187};
 // The crate at (2.5, 0, 0) seen from (0, 0, 7): the y arrow rises from
