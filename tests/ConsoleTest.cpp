@@ -74,3 +74,16 @@ TEST(Console, ASinkLeavesTheLoggersWithItsConsole)
     EXPECT_NE(Log::Text().find("after"), std::string::npos);
     Log::Enable(false);
 }
+
+TEST(Console, KeepsTheLastFiveThousandLines)
+{
+    Console console;
+    for (int line = 0; line < 6000; ++line) {
+        console.out << "line " << line << "\n";
+    }
+    console.Collect();
+    EXPECT_EQ(console.LineCount(), Console::maxLines);
+    const std::string text(console.buffer.begin(), console.buffer.end());
+    EXPECT_EQ(text.rfind("line 1000\n", 0), 0u) << text.substr(0, 40);
+    EXPECT_NE(text.find("line 5999\n"), std::string::npos);
+}

@@ -108,6 +108,8 @@ TEST_F(EditorScene, CopiesAreIndependentWithUniqueNames)
     Select(frulet);
     editor->CopySelected();
     editor->Paste();
+    EXPECT_NE(editor->selectedId, frulet->id) << "the pasted copy is selected";
+    Select(frulet);
     editor->DuplicateSelected();
     Select(prefab);
     editor->CopySelected();
@@ -190,13 +192,15 @@ TEST_F(EditorScene, NodeMarkersHideInPlayAndHighlightBySelection)
     ASSERT_TRUE(na->AddEdge(b->GetComponent<Node>()));
     PlayMode* play = PlayMode::GetInstance();
     play->StopPlay(true);
+    // Shown so, never saved so: the models keep the colour of their files.
     for (const auto& e : {a, b, c}) {
-        EXPECT_FLOAT_EQ(e->GetComponent<Model>()->color[3], 0.5f);
+        EXPECT_FLOAT_EQ(e->GetComponent<Model>()->ShownColor()[3], 0.5f);
+        EXPECT_FLOAT_EQ(e->GetComponent<Model>()->color[3], 1.0f);
     }
     EditorLists* lists = EditorLists::GetInstance();
     int selected = a->id;
     lists->SelectedEntityTick.Invoke(selected);
-    const auto colour = [](const std::shared_ptr<Entity>& e) { return e->GetComponent<Model>()->color; };
+    const auto colour = [](const std::shared_ptr<Entity>& e) { return e->GetComponent<Model>()->ShownColor(); };
     EXPECT_EQ(colour(a), (std::array<float, 4>{0.0f, 0.0f, 1.0f, 0.5f}));
     EXPECT_EQ(colour(b), (std::array<float, 4>{0.0f, 1.0f, 0.0f, 0.5f}));
     EXPECT_EQ(colour(c)[0], 1.0f);
@@ -205,7 +209,7 @@ TEST_F(EditorScene, NodeMarkersHideInPlayAndHighlightBySelection)
     EXPECT_EQ(colour(b), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 0.5f}));
     play->StartPlay();
     for (const auto& e : {a, b, c}) {
-        EXPECT_FLOAT_EQ(e->GetComponent<Model>()->color[3], 0.0f);
+        EXPECT_FLOAT_EQ(e->GetComponent<Model>()->ShownColor()[3], 0.0f);
     }
 }
 

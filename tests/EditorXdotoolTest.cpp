@@ -24,8 +24,8 @@ namespace {
 struct At {
     int x, y;
 };
-constexpr At crateRow{60, 85};
-constexpr At barrelRow{60, 102};
+constexpr At crateRow{60, 110};
+constexpr At barrelRow{60, 127};
 // The inspector's first position field.
 constexpr At positionX{1400, 187};
 // The crate at (2.5, 0, 0) seen from (0, 0, 7): the y arrow rises from
@@ -42,9 +42,10 @@ public:
     Program(const fs::path& binary, const std::vector<std::string>& arguments) : child(CommandLine(binary, arguments))
     {
         Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
-               " --name '^Mirewick$'");
+               " --name '^Mirewick'");
         Pause(1000);
-        window = WidestWindow(child.Pid(), "Mirewick");
+        // "Mirewick Editor - <scene>", with "*" while changes are unsaved.
+        window = WidestWindow(child.Pid(), "Mirewick.*");
         Pause(3000);
     }
     bool Exited(int waitMilliseconds) { return child.Exited(waitMilliseconds); }

@@ -88,6 +88,34 @@ public:
     // The player's settings file of the sandbox.
     std::filesystem::path SettingsFile() const { return root / "config" / "mirewick" / "settings.json"; }
 
+    // A writable copy of one of the game's scenes (its scene file, object
+    // and prefab folders) and of its data folder; the other game folders are
+    // linked. A width and height replace the copied configuration's window
+    // size.
+    void CopyGameScene(const std::string& scene, int width = 0, int height = 0) const
+    {
+        namespace fs = std::filesystem;
+        const fs::path game = fs::path(VANTRIC_SOURCE_DIR) / "Resources";
+        const auto copy = [&](const std::string& relative) {
+            if (fs::exists(game / relative)) {
+                fs::create_directories((root / "Resources" / relative).parent_path());
+                fs::copy(game / relative, root / "Resources" / relative,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            }
+        };
+        copy("Levels/Mirewick/" + scene + ".json");
+        copy("Objects/Mirewick/" + scene);
+        copy("Prefabs/Mirewick/" + scene);
+        copy("Data");
+        if (width > 0 && height > 0) {
+            Write(root / "Resources/Data/config.json",
+                  R"({"Width":)" + std::to_string(width) + R"(,"Height":)" + std::to_string(height) +
+                      R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+                  R"("LoadPackagedData":false,"Title":"Mirewick"})");
+        }
+        LinkGameFolders();
+    }
+
     // A path under the sandbox's Resources folder.
     std::filesystem::path Resources(const std::string& relative = {}) const { return root / "Resources" / relative; }
 

@@ -21,5 +21,6 @@ blender -b -t 1 -noaudio --factory-startup --python-exit-code 1 --python "$TOOLS
 grep '^models:' "$LOG"
 rm -f "$LOG"
 $PY "$TOOLS/check_models.py" "$ROOT"           # models as the game imports them
+$PY "$TOOLS/model_hashes.py" "$ROOT"           # the shipped models' content hashes
 
 echo "assets: done"

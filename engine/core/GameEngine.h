@@ -75,6 +75,9 @@ public:
     void Update();
     // Ends the loop after the current pass.
     void Quit();
+    // Asked when the user closes the window; one false answer keeps it open
+    // (the editor asks about unsaved changes first and quits itself).
+    CallbackMap<bool()> closeRequests;
     void HideTaskbar(bool hide);
     // Runs the Free phase (also when the instance is destroyed).
     void Shutdown() override;

@@ -116,7 +116,28 @@ void Console::Collect()
             stream->str({});
         }
     }
+    KeepLastLines();
 }
+
+void Console::KeepLastLines()
+{
+    // lineOffsets holds one more entry than there are finished lines.
+    const int excess = lineOffsets.Size - 1 - maxLines;
+    if (excess <= 0) {
+        return;
+    }
+    const int cut = lineOffsets[excess];
+    const std::string kept(buffer.begin() + cut, buffer.end());
+    buffer.clear();
+    buffer.append(kept.data(), kept.data() + kept.size());
+    ImVector<int> offsets;
+    for (int line = excess; line < lineOffsets.Size; ++line) {
+        offsets.push_back(lineOffsets[line] - cut);
+    }
+    lineOffsets.swap(offsets);
+}
+
+int Console::LineCount() const { return lineOffsets.Size - 1; }
 
 void Console::Clear()
 {
@@ -149,7 +170,13 @@ void Console::Draw()
     filter.Draw("Filter", 300.0f);
     ImGui::Separator();
     ImGui::BeginChild("Scrolling", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_HorizontalScrollbar);
+    // At the bottom (as of the last frame) it stays there as lines come in;
+    // scrolled up, it stays where the reader is.
+    const bool following = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
     DrawLines();
+    if (following) {
+        ImGui::SetScrollHereY(1.0f);
+    }
     ImGui::EndChild();
 }
 

@@ -26,6 +26,9 @@ public:
     // Moves the text written since the last call, the output stream's and
     // then the error stream's, into the log.
     void Collect();
+    // Lines beyond this drop off the top.
+    static constexpr int maxLines = 5000;
+    int LineCount() const;
     void Clear();
     // Collects, then draws the tab bar, "Clear", "Filter" and the lines.
     void Draw();
@@ -41,6 +44,7 @@ public:
 
 private:
     void Append(const std::string& text);
+    void KeepLastLines();
     void DrawLines();
 
     std::shared_ptr<spdlog::sinks::sink> outSink;

@@ -1,6 +1,8 @@
 #include "editor/EditorRows.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 
@@ -9,6 +11,8 @@
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
+#include "editor/EntityCommand.h"
+#include "editor/UndoHistory.h"
 #include "scene/Component.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
@@ -67,47 +71,159 @@ void EditorRows::DropTarget(Entity& entity)
         std::shared_ptr<Entity> dropped;
         EditorLists::GetInstance()->EntityLookup.Invoke(dropped, droppedId);
         if (dropped && dropped.get() != &entity) {
+            const std::shared_ptr<Entity> before = dropped->Parent();
             entity.AcceptDrop(dropped);
+            const std::shared_ptr<Entity> after = dropped->Parent();
+            if (after != before) {
+                UndoHistory::GetInstance()->RecordCommand(std::make_shared<ParentCommand>(dropped, before, after));
+            }
         }
     }
     ImGui::EndDragDropTarget();
 }
 
+namespace {
+
+int& RevealId()
+{
+    static int id = -1;
+    return id;
+}
+
+bool NameMatches(const std::string& name, const std::string& search)
+{
+    const auto lower = [](std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    };
+    return lower(name).find(lower(search)) != std::string::npos;
+}
+
+// The entity to reveal, when it lies below `entity`.
+bool RevealBelow(const Entity& entity)
+{
+    if (RevealId() < 0) {
+        return false;
+    }
+    std::shared_ptr<Entity> target;
+    EditorLists::GetInstance()->EntityLookup.Invoke(target, RevealId());
+    for (std::shared_ptr<Entity> up = target ? target->Parent() : nullptr; up; up = up->Parent()) {
+        if (up.get() == &entity) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EyeBox(Entity& entity)
+{
+    bool shown = !entity.editorHidden;
+    ImGui::PushID(entity.id);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1.0f, 0.0f));
+    if (ImGui::Checkbox("##eye", &shown)) {
+        entity.editorHidden = !shown;
+    }
+    ImGui::PopStyleVar();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("Shown in the editor's view (not saved)");
+    }
+    ImGui::PopID();
+    ImGui::SameLine();
+}
+
+}  // namespace
+
+void EditorRows::RevealInHierarchy(int id) { RevealId() = id; }
+
+std::vector<int>& EditorRows::MoreSelected()
+{
+    static std::vector<int> ids;
+    return ids;
+}
+
+void EditorRows::ToggleSelected(int id, int& selectedId)
+{
+    std::vector<int>& more = MoreSelected();
+    if (selectedId < 0) {
+        selectedId = id;
+    } else if (id == selectedId) {
+        // The next one becomes the main selection.
+        selectedId = more.empty() ? -1 : more.front();
+        if (!more.empty()) {
+            more.erase(more.begin());
+        }
+    } else if (auto at = std::find(more.begin(), more.end(), id); at != more.end()) {
+        more.erase(at);
+    } else {
+        more.push_back(id);
+    }
+}
+
+std::string& EditorRows::SearchText()
+{
+    static std::string text;
+    return text;
+}
+
 void EditorRows::HierarchyRow(Entity& entity, int& selectedId)
 {
-    const bool leaf = entity.children.empty();
-    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
-                               ImGuiTreeNodeFlags_SpanAvailWidth;
-    if (leaf) {
-        flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
+    const std::string& search = SearchText();
+    const bool searching = !search.empty();
+    const bool leaf = entity.children.empty() || searching;
+    const bool listed = !searching || NameMatches(entity.name, search);
+    bool open = false;
+    if (listed) {
+        ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
+                                   ImGuiTreeNodeFlags_SpanAvailWidth;
+        if (leaf) {
+            flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
+        }
+        const std::vector<int>& more = MoreSelected();
+        if (selectedId == entity.id || std::find(more.begin(), more.end(), entity.id) != more.end()) {
+            flags |= ImGuiTreeNodeFlags_Selected;
+        }
+        if (!leaf && RevealBelow(entity)) {
+            ImGui::SetNextItemOpen(true);
+        }
+        EyeBox(entity);
+        if (entity.isPrefab) {
+            ImGui::PushStyleColor(ImGuiCol_Text, prefabText);
+        }
+        open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<std::intptr_t>(entity.id)), flags, "%s",
+                                 entity.name.c_str());
+        if (entity.isPrefab) {
+            ImGui::PopStyleColor();
+        }
+        if (RevealId() == entity.id) {
+            ImGui::SetScrollHereY(0.5f);
+            RevealId() = -1;
+        }
+        if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
+            if (ImGui::GetIO().KeyCtrl) {
+                ToggleSelected(entity.id, selectedId);
+            } else {
+                selectedId = entity.id;
+                MoreSelected().clear();
+            }
+        }
+        if (selectedId == entity.id && ImGui::BeginDragDropSource()) {
+            ImGui::SetDragDropPayload(payloadType, &entity.id, sizeof(int));
+            ImGui::Text("Attach %s to", entity.name.c_str());
+            ImGui::EndDragDropSource();
+        }
+        DropTarget(entity);
     }
-    if (selectedId == entity.id) {
-        flags |= ImGuiTreeNodeFlags_Selected;
-    }
-    if (entity.isPrefab) {
-        ImGui::PushStyleColor(ImGuiCol_Text, prefabText);
-    }
-    const bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<std::intptr_t>(entity.id)), flags, "%s",
-                                        entity.name.c_str());
-    if (entity.isPrefab) {
-        ImGui::PopStyleColor();
-    }
-    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
-        selectedId = entity.id;
-    }
-    if (selectedId == entity.id && ImGui::BeginDragDropSource()) {
-        ImGui::SetDragDropPayload(payloadType, &entity.id, sizeof(int));
-        ImGui::Text("Attach %s to", entity.name.c_str());
-        ImGui::EndDragDropSource();
-    }
-    DropTarget(entity);
-    if (open && !leaf) {
+    if (searching || (open && !leaf)) {
         // A drop may change the list while it is walked.
         const std::vector<std::shared_ptr<Entity>> children = entity.children;
         for (const std::shared_ptr<Entity>& child : children) {
             child->EnsureName();
             HierarchyRow(*child, selectedId);
         }
+    }
+    if (open && !leaf) {
         ImGui::TreePop();
     }
 }
@@ -120,19 +236,89 @@ void EditorRows::SavePrefabTo(Entity& entity, const std::string& path)
     }
 }
 
+namespace {
+
+// The prefab file of `entity` under its current name, written now; false with
+// the reason reported when it cannot be.
+bool WriteOwnPrefabFile(Entity& entity, const std::string& what)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    std::string problem;
+    if (scenes->sceneName.empty()) {
+        problem = "the scene has no file yet: save it first";
+    } else if (!scenes->SavePrefab(entity.Self())) {
+        problem = "its prefab file \"" + scenes->PrefabPathOf(entity) + "\" could not be written";
+    }
+    if (!problem.empty()) {
+        Log::Engine().error("{} \"{}\": {}.", what, entity.name, problem);
+        EditorLists::GetInstance()->statusText = what + " \"" + entity.name + "\": " + problem + ".";
+        return false;
+    }
+    if (PrefabSaved()) {
+        PrefabSaved()(entity, scenes->PrefabPathOf(entity));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EditorRows::RenameEntity(Entity& entity, const std::string& newName)
+{
+    const std::string oldName = entity.name;
+    if (newName.empty() || newName == oldName) {
+        return false;
+    }
+    if (!entity.Rename(newName)) {
+        EditorLists::GetInstance()->statusText = "Not renamed: the name \"" + newName + "\" is in use.";
+        return false;
+    }
+    if (entity.isPrefab && !WriteOwnPrefabFile(entity, "Not renamed")) {
+        entity.Rename(oldName);
+        return false;
+    }
+    return true;
+}
+
+bool EditorRows::MakePrefab(Entity& entity, bool prefab)
+{
+    if (prefab == entity.isPrefab) {
+        return false;
+    }
+    entity.SetPrefab(prefab);
+    if (prefab && !WriteOwnPrefabFile(entity, "Not made a prefab")) {
+        entity.SetPrefab(false);
+        return false;
+    }
+    return true;
+}
+
 void EditorRows::InspectorHeader(Entity& entity)
 {
     ImGui::Text("Game Object Name: ");
     ImGui::SameLine();
-    std::array<char, nameCapacity> buffer{};
-    entity.name.copy(buffer.data(), buffer.size() - 1);
-    if (ImGui::InputText("###GameObjectName", buffer.data(), buffer.size())) {
-        entity.Rename(buffer.data());
+    // The typed name is applied when the field is left, not per letter: a
+    // prefab instance's file follows its name.
+    static std::array<char, nameCapacity> buffer{};
+    static int bufferOwner = -1;
+    static bool editing = false;
+    if (!editing || bufferOwner != entity.id) {
+        buffer.fill('\0');
+        entity.name.copy(buffer.data(), buffer.size() - 1);
+        bufferOwner = entity.id;
+    }
+    ImGui::InputText("###GameObjectName", buffer.data(), buffer.size());
+    editing = ImGui::IsItemActive();
+    if (ImGui::IsItemDeactivatedAfterEdit()) {
+        const std::string before = entity.name;
+        if (RenameEntity(entity, buffer.data())) {
+            UndoHistory::GetInstance()->RecordCommand(
+                std::make_shared<RenameCommand>(entity.Owning(), before, entity.name));
+        }
     }
     ImGui::NewLine();
     bool prefab = entity.isPrefab;
     if (ImGui::Checkbox("Prefab", &prefab)) {
-        entity.SetPrefab(prefab);
+        MakePrefab(entity, prefab);
     }
     if (entity.isPrefab) {
         SceneManager* scenes = SceneManager::GetInstance();

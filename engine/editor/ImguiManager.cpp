@@ -1,6 +1,8 @@
 #include "editor/ImguiManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 
 #include "backends/imgui_impl_opengl3.h"
 #include "imgui.h"
@@ -119,11 +121,68 @@ void SetKey(unsigned virtualKey, bool down)
     }
 }
 
-void SetMouseButton(int button, bool down)
+// Button presses and releases with their event times, applied to ImGui at
+// the start of its frames: at most one change per button and frame, so a
+// press and a release that arrive between two frames are still a click.
+struct ButtonChange {
+    int button;
+    bool down;
+    std::uint32_t time;
+    ImVec2 position;
+};
+
+std::deque<ButtonChange>& PendingButtons()
 {
-    if (ImGuiIO* io = CurrentIO()) {
-        io->MouseDown[button] = down;
+    static std::deque<ButtonChange> pending;
+    return pending;
+}
+
+// The last left press that could start a double-click.
+struct LeftPress {
+    std::uint32_t time = 0;
+    ImVec2 position;
+    bool valid = false;
+};
+
+void SetMouseButton(int button, bool down, int x, int y)
+{
+    if (CurrentIO() != nullptr) {
+        PendingButtons().push_back(
+            {button, down, GetMessageTime(), ImVec2(static_cast<float>(x), static_cast<float>(y))});
     }
+}
+
+// Applies the waiting changes up to the second change of any one button; true
+// when a left press in them is a double-click by the event times.
+bool ApplyButtonChanges(ImGuiIO& io)
+{
+    static LeftPress lastPress;
+    std::deque<ButtonChange>& pending = PendingButtons();
+    bool changed[5]{};
+    bool doubleClick = false;
+    while (!pending.empty()) {
+        const ButtonChange change = pending.front();
+        if (changed[change.button]) {
+            break;
+        }
+        pending.pop_front();
+        changed[change.button] = true;
+        io.MouseDown[change.button] = change.down;
+        if (change.button != 0 || !change.down) {
+            continue;
+        }
+        const float dx = change.position.x - lastPress.position.x;
+        const float dy = change.position.y - lastPress.position.y;
+        const auto limit = static_cast<std::uint32_t>(io.MouseDoubleClickTime * 1000.0f);
+        if (lastPress.valid && change.time - lastPress.time <= limit &&
+            dx * dx + dy * dy <= io.MouseDoubleClickMaxDist * io.MouseDoubleClickMaxDist) {
+            doubleClick = true;
+            lastPress.valid = false;  // a third press starts again
+        } else {
+            lastPress = {change.time, change.position, true};
+        }
+    }
+    return doubleClick;
 }
 
 }  // namespace
@@ -174,10 +233,10 @@ ImguiManager::~ImguiManager()
 void ImguiManager::SubscribeInput()
 {
     InputSystem* input = InputSystem::GetInstance();
-    input->LMouseDown.Subscribe([](unsigned, int, int) { SetMouseButton(0, true); }, inputIds.lDown);
-    input->LMouseUp.Subscribe([](unsigned, int, int) { SetMouseButton(0, false); }, inputIds.lUp);
-    input->RMouseDown.Subscribe([](unsigned, int, int) { SetMouseButton(1, true); }, inputIds.rDown);
-    input->RMouseUp.Subscribe([](unsigned, int, int) { SetMouseButton(1, false); }, inputIds.rUp);
+    input->LMouseDown.Subscribe([](unsigned, int x, int y) { SetMouseButton(0, true, x, y); }, inputIds.lDown);
+    input->LMouseUp.Subscribe([](unsigned, int x, int y) { SetMouseButton(0, false, x, y); }, inputIds.lUp);
+    input->RMouseDown.Subscribe([](unsigned, int x, int y) { SetMouseButton(1, true, x, y); }, inputIds.rDown);
+    input->RMouseUp.Subscribe([](unsigned, int x, int y) { SetMouseButton(1, false, x, y); }, inputIds.rUp);
     input->KeyDown.Subscribe([](unsigned, unsigned virtualKey, bool) { SetKey(virtualKey, true); }, inputIds.keyDown);
     input->KeyUp.Subscribe([](unsigned, unsigned virtualKey) { SetKey(virtualKey, false); }, inputIds.keyUp);
     input->Char.Subscribe(
@@ -195,13 +254,6 @@ void ImguiManager::SubscribeInput()
             }
         },
         inputIds.wheel);
-    input->LMouseDoubleClick.Subscribe(
-        [](unsigned, int, int) {
-            if (ImGuiIO* io = CurrentIO()) {
-                io->MouseDoubleClicked[0] = true;
-            }
-        },
-        inputIds.doubleClick);
 }
 
 void ImguiManager::UnsubscribeInput()
@@ -218,7 +270,6 @@ void ImguiManager::UnsubscribeInput()
     input->KeyUp.Unsubscribe(inputIds.keyUp);
     input->Char.Unsubscribe(inputIds.character);
     input->MouseWheel.Unsubscribe(inputIds.wheel);
-    input->LMouseDoubleClick.Unsubscribe(inputIds.doubleClick);
 }
 
 bool ImguiManager::Init()
@@ -285,12 +336,19 @@ void ImguiManager::BeginFrame()
     const Point cursor = ScreenToClient(*windowHandle, GetCursorPos());
     io.MousePos = ImVec2(static_cast<float>(cursor.x), static_cast<float>(cursor.y));
 
+    const bool doubleClick = ApplyButtonChanges(io);
+
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     frameOpen = true;
 
-    // The window gets no double-click messages: ImGui's detection is the source.
-    if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+    // Double-clicks are timed by the events, not by frames: at a few frames
+    // a second ImGui's own timing misses them, or pairs slow clicks.
+    if (io.MouseClicked[0]) {
+        io.MouseClickedCount[0] = io.MouseClickedLastCount[0] = doubleClick ? 2 : 1;
+        io.MouseDoubleClicked[0] = doubleClick;
+    }
+    if (doubleClick) {
         InputSystem::GetInstance()->RaiseLMouseDoubleClick(0, 0, 0);
     }
     EditorLists::GetInstance()->EditorDraw.Invoke();
@@ -322,7 +380,6 @@ void ImguiManager::FinishFrame()
         return;
     }
     ImGui::EndFrame();
-    ImGui::GetIO().MouseDoubleClicked[0] = false;
     frameOpen = false;
 }
 

@@ -84,7 +84,7 @@ private:
     int windowId = -1;
     struct InputIds {
         int lDown = -1, lUp = -1, rDown = -1, rUp = -1;
-        int keyDown = -1, keyUp = -1, character = -1, wheel = -1, doubleClick = -1;
+        int keyDown = -1, keyUp = -1, character = -1, wheel = -1;
     } inputIds;
 };
 

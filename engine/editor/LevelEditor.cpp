@@ -1,9 +1,13 @@
 #include "editor/LevelEditor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
@@ -15,18 +19,28 @@
 #include "scene/PlayMode.h"
 #include "core/ResourceManager.h"
 #include "editor/EditorRows.h"
+#include "editor/EntityCommand.h"
 #include "editor/FileBrowser.h"
 #include "editor/ImguiManager.h"
+#include "editor/ModelPicker.h"
+#include "editor/TransformCommand.h"
 #include "editor/UndoHistory.h"
 #include "input/InputSystem.h"
 #include "script/RayCast.h"
 #include "platform/FileDialog.h"
+#include "platform/PlatformWindow.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Light.h"
 #include "render/Model.h"
+#include "script/Script.h"
+#include "ui/Button.h"
+#include "render/Texture3D.h"
+#include "render/Texture2D.h"
+#include "render/FtFont.h"
 #include "scene/EditorLists.h"
+#include "scene/SafeFileName.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
@@ -41,6 +55,7 @@ namespace {
 constexpr unsigned keyW = 87;
 constexpr unsigned keyE = 69;
 constexpr unsigned keyR = 82;
+constexpr unsigned keyF = 70;
 constexpr float buttonMargin = 50.0f;
 const std::set<int> pickExclusions{1};
 constexpr std::array<float, 4> hoverTint{0.0f, 1.0f, 0.0f, 1.0f};
@@ -84,18 +99,28 @@ Camera*& CameraBeforeEditing()
 LevelEditor::LevelEditor()
     : editorController(std::make_unique<EditorController>(selected, selectedId)),
       assetBrowser(std::make_unique<AssetBrowser>(fs::path(ResourceManager::GetFolder(ResourceFolder::Data)).parent_path().parent_path(),
-                                                  [this](const std::string& path) { OpenSceneFile(path, false); }))
+                                                  [this](const std::string& path) {
+                                                      // Refused before asking when it is no scene.
+                                                      if (!SceneManager::IsSceneFile(path)) {
+                                                          OpenSceneFile(path, false);
+                                                          return;
+                                                      }
+                                                      AskBeforeLosingChanges([this, path] { OpenSceneFile(path, false); });
+                                                  }))
 {
     EditorRows::Install([this](const Entity& entity, const std::string& path) { prefabSources[entity.name] = path; });
     EditorLists* lists = EditorLists::GetInstance();
+    // Node markers are shown in these colours; the files keep their own.
     lists->setModelColour = [](Entity& entity, const std::array<float, 4>& colour) {
         if (Model* model = entity.GetComponent<Model>()) {
-            model->color = colour;
+            model->markerColor = colour;
         }
     };
     lists->setModelAlpha = [](Entity& entity, float alpha) {
         if (Model* model = entity.GetComponent<Model>()) {
-            model->color[3] = alpha;
+            std::array<float, 4> shown = model->markerColor.value_or(model->color);
+            shown[3] = alpha;
+            model->markerColor = shown;
         }
     };
     // Below the automatic order: the windows are built before the ImGui host
@@ -115,6 +140,15 @@ LevelEditor::LevelEditor()
             }
         },
         returnKeyId);
+    GameEngine::GetInstance()->closeRequests.Subscribe(
+        [this] {
+            if (!PlayMode::GetInstance()->editMode || !HasUnsavedChanges()) {
+                return true;
+            }
+            Quit();
+            return false;
+        },
+        closeRequestId);
     RegisterShortcuts();
     Platform::SetFileDialogProvider(&FileBrowser::Run);
     if (PlayMode::GetInstance()->editMode) {
@@ -145,6 +179,9 @@ LevelEditor::~LevelEditor()
     if (SceneManager* scenes = SceneManager::Peek()) {
         scenes->sceneUnloadCallbacks.Unsubscribe(sceneUnloadId);
     }
+    if (GameEngine* engine = GameEngine::Peek()) {
+        engine->closeRequests.Unsubscribe(closeRequestId);
+    }
 }
 
 void LevelEditor::RegisterShortcuts()
@@ -160,7 +197,7 @@ void LevelEditor::RegisterShortcuts()
     shortcuts.Add({ctrl, shift, 'S'}, [this] { SaveSceneAs(); });
     shortcuts.Add({ctrl, 'O'}, [this] { OpenScene(false); });
     shortcuts.Add({ctrl, 'D'}, [this] { DuplicateSelected(); });
-    shortcuts.Add({alt, 115}, [] { GameEngine::GetInstance()->Quit(); });
+    shortcuts.Add({alt, 115}, [this] { Quit(); });
 }
 
 // Handlers join once however often play stops, and leave when play starts.
@@ -221,21 +258,31 @@ void LevelEditor::OnPlayStarted()
         loggingForEditor = false;
     }
     ClearSelection();
+    // The tint is the editor's: play shows the model as it is.
+    if (std::shared_ptr<Entity> previous = Lookup(hoveredId)) {
+        if (Model* model = previous->GetComponent<Model>()) {
+            model->hoverColor.reset();
+        }
+    }
+    hovered.reset();
+    hoveredId = -1;
 }
 
 void LevelEditor::StartEditing(const std::string& scenePath)
 {
     ScriptsHandler::GetInstance()->pendingScene.clear();
-    if (scenePath.empty()) {
-        NewScene();
-    } else {
-        OpenSceneFile(scenePath, false);
-    }
     PlayMode::GetInstance()->StopPlay(true);
+    if (scenePath.empty() || !OpenSceneFile(scenePath, false)) {
+        NewScene();
+    }
 }
 
 void LevelEditor::Play()
 {
+    hiddenBeforePlay.clear();
+    for (const auto& entity : SceneManager::GetInstance()->entities) {
+        hiddenBeforePlay.push_back(entity->editorHidden);
+    }
     beforePlay.Capture(*SceneManager::GetInstance());
     playingFromEditor = true;
     ClearSelection();
@@ -247,15 +294,17 @@ void LevelEditor::ReturnToEditor()
     if (!playingFromEditor) {
         return;
     }
-    ScriptsHandler* handler = ScriptsHandler::GetInstance();
-    handler->pendingScene.clear();
-    // The scene is rebuilt from the snapshot: paused scripts go with it.
-    handler->paused = false;
-    handler->pauseRequested = false;
-    PlayMode::GetInstance()->StopPlay(true);
+    // Every script's Exit runs while the play scene is whole; then the play
+    // scene is dropped completely, and only then is the edit scene rebuilt.
+    PlayMode::GetInstance()->StopPlayNow();
     playingFromEditor = false;
-    beforePlay.Restore(*SceneManager::GetInstance());
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->ClearScene();
+    beforePlay.Restore(*scenes);
     beforePlay.Clear();
+    for (std::size_t i = 0; i < hiddenBeforePlay.size() && i < scenes->entities.size(); ++i) {
+        scenes->entities[i]->editorHidden = hiddenBeforePlay[i];
+    }
     ResetForNewScene();
 }
 
@@ -263,6 +312,7 @@ void LevelEditor::ClearSelection()
 {
     selected.reset();
     selectedId = -1;
+    EditorRows::MoreSelected().clear();
     gizmo.Cancel();
 }
 
@@ -270,26 +320,88 @@ void LevelEditor::ResetForNewScene()
 {
     ClearSelection();
     hovered.reset();
+    hoveredId = -1;
     editorController->Reset();
     UndoHistory::GetInstance()->ClearHistory();
 }
 
 void LevelEditor::OpenScene(bool packaged)
 {
-    std::string path;
-    if (ResourceManager::GetInstance()->OpenFileDialog(path)) {
-        OpenSceneFile(path, packaged);
-    }
+    AskBeforeLosingChanges([this, packaged] {
+        std::string path;
+        if (ResourceManager::GetInstance()->OpenFileDialog(path)) {
+            OpenSceneFile(path, packaged);
+        }
+    });
 }
 
-void LevelEditor::OpenSceneFile(const std::string& path, bool packaged)
+bool LevelEditor::OpenSceneFile(const std::string& path, bool packaged)
 {
+    if (!SceneManager::IsSceneFile(path)) {
+        Log::Engine().error("\"{}\" is not a scene (it has no \"Objects\" array); it was not opened.", path);
+        EditorLists::GetInstance()->statusText =
+            "Not opened: \"" + ResourceManager::FileName(path) + "\" is not a scene.";
+        return false;
+    }
     ResetForNewScene();
     prefabSources.clear();
     const bool previous = ResourceManager::writePackagedData;
     ResourceManager::writePackagedData = packaged;
     SceneManager::GetInstance()->LoadScene(path);
     ResourceManager::writePackagedData = previous;
+    HideWhatPlayHides();
+    MarkSaved();
+    return true;
+}
+
+std::vector<bool> LevelEditor::ShownEntities()
+{
+    std::vector<bool> shown;
+    for (const auto& entity : SceneManager::GetInstance()->entities) {
+        bool visible = false;
+        if (const Button* button = entity->GetComponent<Button>()) {
+            visible = visible || button->render;
+        }
+        for (const QuadTexture* quad : {static_cast<const QuadTexture*>(entity->GetComponent<Texture2D>()),
+                                        static_cast<const QuadTexture*>(entity->GetComponent<Texture3D>())}) {
+            visible = visible || (quad != nullptr && quad->render);
+        }
+        if (const FtFont* font = entity->GetComponent<FtFont>()) {
+            visible = visible || font->render;
+        }
+        shown.push_back(visible && !entity->hidden);
+    }
+    return shown;
+}
+
+void LevelEditor::HideWhatPlayHides()
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    const bool scripted = std::any_of(scenes->entities.begin(), scenes->entities.end(), [](const auto& entity) {
+        return std::any_of(entity->ownedComponents.begin(), entity->ownedComponents.end(),
+                           [](Component* component) { return dynamic_cast<Script*>(component) != nullptr; });
+    });
+    if (!scripted || !PlayMode::GetInstance()->editMode) {
+        return;
+    }
+    // The scripts' start, tried on the scene and then undone: what it hides
+    // (the pause menu, confirmations, end screen, tutorial card) starts
+    // hidden in the editor's view too.
+    SceneSnapshot asLoaded;
+    asLoaded.Capture(*scenes);
+    const std::vector<bool> shownInFile = ShownEntities();
+    const bool wasLogging = Log::Enabled();
+    Log::Enable(false);
+    PlayMode::GetInstance()->StartPlay();
+    const std::vector<bool> shownInPlay = ShownEntities();
+    PlayMode::GetInstance()->StopPlayNow();
+    Log::Enable(wasLogging);
+    scenes->ClearScene();
+    asLoaded.Restore(*scenes);
+    const std::size_t count = std::min({shownInFile.size(), shownInPlay.size(), scenes->entities.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        scenes->entities[i]->editorHidden = shownInFile[i] && !shownInPlay[i];
+    }
 }
 
 void LevelEditor::SaveScene()
@@ -312,7 +424,9 @@ void LevelEditor::SaveSceneAs()
 
 // Prefab entries load from the scene's own prefab folder: a prefab that came
 // from elsewhere, or a scene saved under a new name, needs its file there.
-void LevelEditor::CopyPrefabFilesForSave(const std::string& newSceneName)
+// A prefab without a file would load as a bare transform: the save is
+// refused instead (the reason is returned; empty when all is in place).
+std::string LevelEditor::CopyPrefabFilesForSave(const std::string& newSceneName)
 {
     SceneManager* scenes = SceneManager::GetInstance();
     const fs::path targetFolder = fs::path(ResourceManager::GetFolder(ResourceFolder::Prefabs)) / newSceneName;
@@ -321,33 +435,148 @@ void LevelEditor::CopyPrefabFilesForSave(const std::string& newSceneName)
         if (!entity->isPrefab) {
             continue;
         }
-        const fs::path target = targetFolder / (entity->name + ".json");
+        const fs::path target = targetFolder / (SafeFileName::For(entity->name) + ".json");
         std::error_code error;
-        if (fs::exists(target, error)) {
+        if (fs::is_regular_file(target, error)) {
             continue;
         }
         auto known = prefabSources.find(entity->name);
         const fs::path source = known != prefabSources.end() ? fs::path(known->second)
-                                                             : oldFolder / (entity->name + ".json");
+                                                             : oldFolder / (SafeFileName::For(entity->name) + ".json");
         if (!fs::is_regular_file(source, error)) {
-            Log::Engine().warn("Prefab \"{}\" has no file to copy next to the scene.", entity->name);
-            continue;
+            EditorLists::GetInstance()->statusText =
+                "Not saved: the prefab \"" + entity->name + "\" has no prefab file. Save it with \"Save Prefab\" first.";
+            return "the prefab \"" + entity->name + "\" has no prefab file";
         }
         fs::create_directories(targetFolder, error);
         if (!fs::copy_file(source, target, error)) {
-            Log::Engine().error("Prefab file \"{}\" could not be copied to \"{}\".", source.string(), target.string());
+            return "the prefab file \"" + source.string() + "\" could not be copied to \"" + target.string() + "\"";
         }
+    }
+    return {};
+}
+
+bool LevelEditor::SaveSceneTo(const std::string& path)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    std::string problem = CopyPrefabFilesForSave(SceneManager::SceneNameOf(path));
+    if (problem.empty() && !scenes->SaveScene(path)) {
+        problem = "the scene's files could not all be written";
+    }
+    if (!problem.empty()) {
+        Log::Engine().error("Scene \"{}\" was not saved: {}; its files are unchanged.", path, problem);
+        std::string& status = EditorLists::GetInstance()->statusText;
+        if (status.empty()) {
+            status = "Not saved: " + problem + ". The old files are kept.";
+        }
+        return false;
+    }
+    Log::Engine().info("Scene {} saved.", scenes->sceneName);
+    MarkSaved();
+    return true;
+}
+
+void LevelEditor::Quit()
+{
+    AskBeforeLosingChanges([] { GameEngine::GetInstance()->Quit(); });
+}
+
+void LevelEditor::MarkSaved()
+{
+    savedForm = SceneManager::GetInstance()->SavedForm();
+    unsaved = false;
+    lastUnsavedCheck = Platform::TimeGetTime();
+}
+
+bool LevelEditor::HasUnsavedChanges()
+{
+    unsaved = SceneManager::GetInstance()->SavedForm() != savedForm;
+    lastUnsavedCheck = Platform::TimeGetTime();
+    return unsaved;
+}
+
+std::string LevelEditor::Title() const
+{
+    const std::string& name = SceneManager::GetInstance()->sceneName;
+    return GameEngine::gameTitle + " Editor - " + (name.empty() ? std::string("Untitled") : name) + (unsaved ? "*" : "");
+}
+
+void LevelEditor::UpdateTitle()
+{
+    constexpr std::uint32_t checkInterval = 500;
+    if (Platform::TimeGetTime() - lastUnsavedCheck >= checkInterval) {
+        HasUnsavedChanges();
+    }
+    const std::string title = Title();
+    if (title != shownTitle && GameEngine::gameWindow != nullptr) {
+        Platform::SetWindowText(GameEngine::gameWindow, title);
+        shownTitle = title;
     }
 }
 
-void LevelEditor::SaveSceneTo(const std::string& path)
+void LevelEditor::AskBeforeLosingChanges(std::function<void()> action)
 {
-    SceneManager* scenes = SceneManager::GetInstance();
-    CopyPrefabFilesForSave(SceneManager::SceneNameOf(path));
-    if (scenes->SaveScene(path)) {
-        Log::Engine().info("Scene {} saved.", scenes->sceneName);
-    } else {
-        EditorLists::GetInstance()->statusText = "The scene was not saved completely.";
+    if (!HasUnsavedChanges()) {
+        action();
+        return;
+    }
+    pendingAction = std::move(action);
+}
+
+void LevelEditor::Respond(Answer answer)
+{
+    std::function<void()> action = std::move(pendingAction);
+    pendingAction = nullptr;
+    if (answer == Answer::Cancel || !action) {
+        return;
+    }
+    if (answer == Answer::Save) {
+        SceneManager* scenes = SceneManager::GetInstance();
+        std::string path = scenes->scenePath;
+        if (path.empty() && !ResourceManager::GetInstance()->SaveFileDialog(path, "json")) {
+            return;
+        }
+        if (!SaveSceneTo(path)) {
+            return;
+        }
+    }
+    action();
+}
+
+void LevelEditor::DrawUnsavedPopup()
+{
+    if (!pendingAction) {
+        return;
+    }
+    constexpr const char* title = "Unsaved changes";
+    if (!ImGui::IsPopupOpen(title)) {
+        ImGui::OpenPopup(title);
+    }
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y * 0.5f),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    if (ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove)) {
+        const std::string& name = SceneManager::GetInstance()->sceneName;
+        ImGui::Text("\"%s\" has unsaved changes.", name.empty() ? "Untitled" : name.c_str());
+        std::optional<Answer> answer;
+        if (ImGui::Button("Save", ImVec2(90.0f, 0.0f))) {
+            answer = Answer::Save;
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Discard", ImVec2(90.0f, 0.0f))) {
+            answer = Answer::Discard;
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel", ImVec2(90.0f, 0.0f))) {
+            answer = Answer::Cancel;
+        }
+        if (answer) {
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+        if (answer) {
+            Respond(*answer);
+        }
     }
 }
 
@@ -360,12 +589,16 @@ void LevelEditor::NewScene()
     scenes->sceneUnloadCallbacks.Invoke();
     scenes->ClearScene();
     scenes->sceneName.clear();
+    MarkSaved();
 }
 
 void LevelEditor::NewGameObject()
 {
     SceneManager* scenes = SceneManager::GetInstance();
-    scenes->AddComponent("Transform", scenes->CreateEntity("GameObject", false));
+    std::shared_ptr<Entity> entity = scenes->CreateEntity("GameObject", false);
+    scenes->AddComponent("Transform", entity);
+    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(entity));
+    Select(entity);
 }
 
 void LevelEditor::LoadPrefab()
@@ -380,6 +613,7 @@ void LevelEditor::LoadPrefabFile(const std::string& path)
 {
     std::shared_ptr<Entity> entity = SceneManager::GetInstance()->CreateEntityFromJSON(path, "");
     prefabSources[entity->name] = path;
+    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(entity));
 }
 
 void LevelEditor::CopySelected()
@@ -394,8 +628,28 @@ void LevelEditor::CopySelected()
     if (const Transform* transform = selected->GetComponent<Transform>()) {
         clipboardScale = transform->scale;
         clipboardRotation = transform->rotation;
+        clipboardPosition = transform->position;
         clipboardDistance = glm::distance(transform->position, glm::vec3(editorController->position));
     }
+}
+
+glm::vec3 LevelEditor::BesideOffset(const glm::vec3& scale) const
+{
+    editorController->UpdateVectors();
+    glm::vec3 right(editorController->right);
+    if (glm::length(right) < 1e-4f) {
+        right = glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+    const float step = std::max({1.0f, std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return glm::normalize(right) * step;
+}
+
+void LevelEditor::Select(const std::shared_ptr<Entity>& entity)
+{
+    selected = entity ? entity->Self() : nullptr;
+    selectedId = entity ? entity->id : -1;
+    EditorRows::MoreSelected().clear();
+    EditorRows::RevealInHierarchy(selectedId);
 }
 
 void LevelEditor::Paste()
@@ -405,12 +659,15 @@ void LevelEditor::Paste()
     }
     std::shared_ptr<Entity> entity = SceneSnapshot::Rebuild(*SceneManager::GetInstance(), clipboardTree, true);
     if (Transform* transform = entity->GetComponent<Transform>()) {
-        editorController->UpdateVectors();
-        const glm::vec3 direction = glm::normalize(glm::vec3(editorController->lastTargetDirection));
-        transform->position = glm::vec3(editorController->position) + clipboardDistance * direction;
+        // Beside the copied entity, one step further for every paste.
+        clipboardPosition += BesideOffset(clipboardScale);
+        transform->position = clipboardPosition;
         transform->scale = clipboardScale;
         transform->rotation = clipboardRotation;
+        transform->RecomputeMatrices();
     }
+    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(entity));
+    Select(entity);
 }
 
 void LevelEditor::DuplicateSelected()
@@ -424,34 +681,90 @@ void LevelEditor::DuplicateSelected()
         copy->SetParent(parent);
         parent->AddChild(copy);
     }
+    if (Transform* transform = copy->GetComponent<Transform>()) {
+        transform->position += BesideOffset(transform->scale);
+        transform->RecomputeMatrices();
+    }
+    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(copy));
+    Select(copy);
+}
+
+std::vector<Transform*> LevelEditor::OtherSelectedTransforms() const
+{
+    std::vector<Transform*> transforms;
+    for (const int id : EditorRows::MoreSelected()) {
+        const std::shared_ptr<Entity> entity = id != selectedId ? Lookup(id) : nullptr;
+        if (Transform* transform = entity ? entity->GetComponent<Transform>() : nullptr) {
+            transforms.push_back(transform);
+        }
+    }
+    return transforms;
+}
+
+void LevelEditor::FrameSelection()
+{
+    const Transform* transform = selected ? selected->GetComponent<Transform>() : nullptr;
+    if (transform == nullptr) {
+        return;
+    }
+    const glm::vec3 target = transform->position;
+    glm::vec3 away = glm::vec3(editorController->position) - target;
+    if (glm::length(away) < 1e-4f) {
+        away = glm::vec3(0.0f, 0.0f, 1.0f);
+    }
+    const float size = std::max({std::abs(transform->scale.x), std::abs(transform->scale.y), std::abs(transform->scale.z)});
+    const float distance = std::clamp(4.0f * size, 2.0f, 60.0f);
+    editorController->position = glm::vec4(target + glm::normalize(away) * distance, 0.0f);
+    editorController->target = glm::vec4(target, 0.0f);
+    editorController->orbitTarget = editorController->target;
+    editorController->mode = 1;
+    editorController->panned = false;
+    editorController->UpdateVectors();
 }
 
 void LevelEditor::DeleteSelected()
 {
-    std::shared_ptr<Entity> doomed = Lookup(selectedId);
+    std::vector<int> ids = EditorRows::MoreSelected();
+    ids.insert(ids.begin(), selectedId);
     ClearSelection();
+    for (const int id : ids) {
+        DeleteEntity(Lookup(id));
+    }
+}
+
+void LevelEditor::DeleteEntity(const std::shared_ptr<Entity>& doomed)
+{
     if (!doomed) {
         return;
     }
-    if (hovered.get() == doomed.get()) {
+    if (hoveredId == doomed->id) {
         hovered.reset();
+        hoveredId = -1;
     }
+    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Removing(doomed));
     SceneManager::GetInstance()->RemoveEntity(doomed);
 }
 
 void LevelEditor::OnKeyPoll(const std::function<bool(unsigned)>& held)
 {
     if (PlayMode::GetInstance()->editMode) {
-        shortcuts.Poll(held);
+        shortcuts.Poll(held, KeysAreFree());
     }
+}
+
+bool LevelEditor::KeysAreFree()
+{
+    return ImGui::GetCurrentContext() == nullptr || !ImGui::GetIO().WantTextInput;
 }
 
 void LevelEditor::OnKeyDown(unsigned virtualKey, bool firstPress)
 {
-    if (!firstPress || !editorController->sceneHovered || FileBrowser::running) {
+    if (!firstPress || !editorController->sceneHovered || FileBrowser::running || !KeysAreFree()) {
         return;
     }
-    if (virtualKey == keyW) {
+    if (virtualKey == keyF) {
+        FrameSelection();
+    } else if (virtualKey == keyW) {
         gizmoOperation = 0;
     } else if (virtualKey == keyE) {
         gizmoOperation = 1;
@@ -465,9 +778,13 @@ void LevelEditor::OnLMouseDown()
     if (FileBrowser::running) {
         return;
     }
-    if (std::shared_ptr<Entity> under = Lookup(hovered ? hovered->id : -1)) {
-        selectedId = under->id;
-        selected = under;
+    if (std::shared_ptr<Entity> under = Lookup(hoveredId)) {
+        if (ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().KeyCtrl) {
+            EditorRows::ToggleSelected(under->id, selectedId);
+            EditorRows::RevealInHierarchy(under->id);
+        } else {
+            Select(under);
+        }
     }
 }
 
@@ -506,22 +823,25 @@ void LevelEditor::DrawHierarchy()
     if (ImGui::Button("Load Prefab", ImVec2(ImGui::GetWindowWidth() - buttonMargin, 25.0f))) {
         LoadPrefab();
     }
-    const int before = selectedId;
+    std::string& search = EditorRows::SearchText();
+    std::array<char, 64> typed{};
+    search.copy(typed.data(), typed.size() - 1);
+    ImGui::SetNextItemWidth(ImGui::GetWindowWidth() - buttonMargin);
+    if (ImGui::InputTextWithHint("###HierarchySearch", "Search", typed.data(), typed.size())) {
+        search = typed.data();
+    }
+    ImGui::BeginChild("HierarchyRows");
     ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0.35f, 0.65f, 0.35f, 0.5f));
     EditorLists* lists = EditorLists::GetInstance();
     lists->HierarchyNodes.Invoke(selectedId);
     ImGui::PopStyleColor();
+    ImGui::EndChild();
     selected = Lookup(selectedId);
     if (!selected) {
         selectedId = -1;
     }
+    // Selecting does not move the camera: F frames the selection.
     Transform* transform = selected ? selected->GetComponent<Transform>() : nullptr;
-    if (transform != nullptr && selectedId != before) {
-        editorController->target = glm::vec4(transform->position, 0.0f);
-        editorController->mode = 1;
-        editorController->panned = false;
-        editorController->UpdateVectors();
-    }
     if (transform != nullptr) {
         editorController->orbitTarget = glm::vec4(transform->position, 0.0f);
     }
@@ -536,14 +856,43 @@ void LevelEditor::DrawInspector()
                viewport->Size.y - menuBarSize[1], layout.windowAlpha, 0);
     ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0.39f, 0.39f, 0.39f, 1.0f));
     EditorLists* lists = EditorLists::GetInstance();
+    Transform* shown = selected ? selected->GetComponent<Transform>() : nullptr;
+    const TransformCommand::Pose shownBefore = shown ? TransformCommand::PoseOf(*shown) : TransformCommand::Pose{};
+    if (!EditorRows::MoreSelected().empty()) {
+        ImGui::TextDisabled("%zu selected: transform edits apply to all", EditorRows::MoreSelected().size() + 1);
+    }
     lists->InspectorEntries.Invoke(selectedId);
     ImGui::PopStyleColor();
+    // A field edited on the main selection is given to the rest of it.
+    if (shown != nullptr) {
+        const TransformCommand::Pose shownAfter = TransformCommand::PoseOf(*shown);
+        for (Transform* other : OtherSelectedTransforms()) {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (shownAfter.position[axis] != shownBefore.position[axis]) {
+                    other->position[axis] = shownAfter.position[axis];
+                }
+                if (shownAfter.rotation[axis] != shownBefore.rotation[axis]) {
+                    other->rotation[axis] = shownAfter.rotation[axis];
+                }
+                if (shownAfter.scale[axis] != shownBefore.scale[axis]) {
+                    other->scale[axis] = shownAfter.scale[axis];
+                }
+            }
+            other->RecomputeMatrices();
+        }
+    }
     if (selected) {
         const std::vector<std::string>& names = SceneManager::GetInstance()->typeNames;
         if (ImGui::BeginCombo("###ComponentList", "Add Component")) {
             for (const std::string& name : names) {
                 if (ImGui::Selectable(name.c_str())) {
+                    SceneManager* scenes = SceneManager::GetInstance();
+                    const bool had = scenes->HasComponent(name, selected);
                     lists->AddComponentRequests.Invoke(selectedId, name);
+                    if (!had && scenes->HasComponent(name, selected)) {
+                        UndoHistory::GetInstance()->RecordCommand(
+                            std::make_shared<ComponentCommand>(selected->Owning(), name, true));
+                    }
                 }
             }
             ImGui::EndCombo();
@@ -551,6 +900,11 @@ void LevelEditor::DrawInspector()
         if (ImGui::BeginCombo("###Remove Component", "Remove Component")) {
             for (const std::string& name : names) {
                 if (ImGui::Selectable(name.c_str())) {
+                    SceneManager* scenes = SceneManager::GetInstance();
+                    if (scenes->HasComponent(name, selected)) {
+                        UndoHistory::GetInstance()->RecordCommand(
+                            std::make_shared<ComponentCommand>(selected->Owning(), name, false));
+                    }
                     lists->RemoveComponentRequests.Invoke(selectedId, name);
                 }
             }
@@ -594,7 +948,7 @@ void LevelEditor::DrawMenuBar()
                 NewGameObject();
             }
             if (ImGui::MenuItem("Scene")) {
-                NewScene();
+                AskBeforeLosingChanges([this] { NewScene(); });
             }
             ImGui::EndMenu();
         }
@@ -625,17 +979,35 @@ void LevelEditor::DrawMenuBar()
             ImGui::EndMenu();
         }
         if (ImGui::MenuItem("Quit", "Alt+F4")) {
-            GameEngine::GetInstance()->Quit();
+            Quit();
         }
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("Edit")) {
-        ImGui::MenuItem("Undo", "CTRL+Z");
-        ImGui::MenuItem("Redo", "CTRL+Y", false, false);
+        UndoHistory* history = UndoHistory::GetInstance();
+        const std::string undo =
+            history->undoStack.empty() ? std::string("Undo") : std::string("Undo ") + history->undoStack.back()->Name();
+        const std::string redo =
+            history->redoStack.empty() ? std::string("Redo") : std::string("Redo ") + history->redoStack.back()->Name();
+        if (ImGui::MenuItem(undo.c_str(), "CTRL+Z", false, !history->undoStack.empty())) {
+            history->UndoLast();
+        }
+        if (ImGui::MenuItem(redo.c_str(), "CTRL+Y", false, !history->redoStack.empty())) {
+            history->RedoLast();
+        }
         ImGui::Separator();
-        ImGui::MenuItem("Cut", "CTRL+X");
-        ImGui::MenuItem("Copy", "CTRL+C");
-        ImGui::MenuItem("Paste", "CTRL+V");
+        if (ImGui::MenuItem("Copy", "CTRL+C", false, selected != nullptr)) {
+            CopySelected();
+        }
+        if (ImGui::MenuItem("Paste", "CTRL+V", false, !clipboardName.empty())) {
+            Paste();
+        }
+        if (ImGui::MenuItem("Duplicate", "CTRL+D", false, selected != nullptr)) {
+            DuplicateSelected();
+        }
+        if (ImGui::MenuItem("Frame Selection", "F", false, selected != nullptr)) {
+            FrameSelection();
+        }
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("Options")) {
@@ -649,6 +1021,14 @@ void LevelEditor::DrawMenuBar()
                 layout.dockspaceFlags ^= bit;
             }
         }
+        ImGui::Separator();
+        ImGui::MenuItem("Snap (hold Ctrl to switch)", "", &snap.enabled);
+        ImGui::SetNextItemWidth(100.0f);
+        ImGui::DragFloat("Move step", &snap.move, 0.05f, 0.01f, 100.0f, "%.2f");
+        ImGui::SetNextItemWidth(100.0f);
+        ImGui::DragFloat("Turn step (degrees)", &snap.turnDegrees, 0.5f, 1.0f, 180.0f, "%.1f");
+        ImGui::SetNextItemWidth(100.0f);
+        ImGui::DragFloat("Scale step", &snap.scale, 0.01f, 0.01f, 10.0f, "%.2f");
         ImGui::EndMenu();
     }
     ImGui::SetCursorPosX(hierarchyWidth + sceneWidth / 2.0f);
@@ -662,23 +1042,49 @@ void LevelEditor::DrawMenuBar()
 
 void LevelEditor::UpdateHover(bool pickable)
 {
-    if (std::shared_ptr<Entity> previous = Lookup(hovered ? hovered->id : -1)) {
+    if (std::shared_ptr<Entity> previous = Lookup(hoveredId)) {
         if (Model* model = previous->GetComponent<Model>()) {
-            model->color = hoveredColour;
+            model->hoverColor.reset();
         }
     }
     hovered.reset();
+    hoveredId = -1;
     if (!pickable) {
         return;
     }
-    std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&pickExclusions);
+    // What is drawn under the pointer first (a model's triangles); then the
+    // bodies of entities that show no model.
+    std::shared_ptr<Entity> hit = PickDrawnModel();
+    if (!hit) {
+        hit = RayCast::GetInstance()->RayCastCall(&pickExclusions);
+    }
     hovered = Lookup(hit ? hit->id : -1);
+    hoveredId = hovered ? hovered->id : -1;
     if (hovered) {
         if (Model* model = hovered->GetComponent<Model>()) {
-            hoveredColour = model->color;
-            model->color = hoverTint;
+            model->hoverColor = hoverTint;
         }
     }
+}
+
+std::shared_ptr<Entity> LevelEditor::PickDrawnModel() const
+{
+    const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
+    if (camera == nullptr || client.Width() <= 0 || client.Height() <= 0) {
+        return nullptr;
+    }
+    const InputSystem* input = InputSystem::GetInstance();
+    const glm::vec4 device(2.0f * static_cast<float>(input->mouseX) / static_cast<float>(client.Width()) - 1.0f,
+                           1.0f - 2.0f * static_cast<float>(input->mouseY) / static_cast<float>(client.Height()), 1.0f,
+                           1.0f);
+    const glm::mat4 viewProjection = glm::make_mat4(camera->projection.data()) * FromRowMajor(camera->view);
+    const glm::vec4 far = glm::inverse(viewProjection) * device;
+    if (far.w == 0.0f) {
+        return nullptr;
+    }
+    const glm::vec3 origin(camera->position);
+    return ModelPicker::Pick(*SceneManager::GetInstance(), origin, glm::vec3(far) / far.w - origin).entity;
 }
 
 void LevelEditor::UpdateGizmo(bool pointerFree)
@@ -695,21 +1101,60 @@ void LevelEditor::UpdateGizmo(bool pointerFree)
     const TransformGizmo::Pointer pointer{glm::vec2(io.MousePos.x, io.MousePos.y), io.MouseDown[0], pointerFree};
     glm::mat4 model = FromRowMajor(transform->modelMatrix);
     const auto operation = static_cast<TransformGizmo::Operation>(gizmoOperation);
+    const bool wasUsing = gizmo.IsUsing();
+    const std::vector<Transform*> others = OtherSelectedTransforms();
+    if (!wasUsing) {
+        dragStart = TransformCommand::PoseOf(*transform);
+        othersAtDragStart.clear();
+        for (const Transform* other : others) {
+            othersAtDragStart.push_back(TransformCommand::PoseOf(*other));
+        }
+    }
+    const TransformCommand::Pose beforeStep = TransformCommand::PoseOf(*transform);
     if (gizmo.Manipulate(view, operation, static_cast<TransformGizmo::Space>(gizmoMode), pointer, model)) {
         gizmoActive = true;
+        // Held Ctrl turns snapping on when it is off, and off when it is on.
+        const bool snapping = snap.enabled != io.KeyCtrl;
+        const auto snapped = [snapping](glm::vec3 value, float step) {
+            return snapping && step > 0.0f ? glm::round(value / step) * step : value;
+        };
         switch (operation) {
         case TransformGizmo::Operation::Translate:
-            transform->position = glm::vec3(model[3]);
+            transform->position = snapped(glm::vec3(model[3]), snap.move);
             break;
         case TransformGizmo::Operation::Rotate:
-            transform->rotation = TransformGizmo::EulerAngles(model);
+            transform->rotation = snapped(TransformGizmo::EulerAngles(model), glm::radians(snap.turnDegrees));
             break;
         case TransformGizmo::Operation::Scale:
-            transform->scale = TransformGizmo::ColumnScale(model);
+            transform->scale = snapped(TransformGizmo::ColumnScale(model), snap.scale);
             break;
         }
         transform->RecomputeMatrices();
         EditorLists::GetInstance()->GizmoEdited.Invoke(selectedId);
+        // The rest of the selection follows: the same move, turn or scaling.
+        const TransformCommand::Pose afterStep = TransformCommand::PoseOf(*transform);
+        for (Transform* other : others) {
+            other->position += afterStep.position - beforeStep.position;
+            other->rotation += afterStep.rotation - beforeStep.rotation;
+            for (int axis = 0; axis < 3; ++axis) {
+                if (beforeStep.scale[axis] != 0.0f) {
+                    other->scale[axis] *= afterStep.scale[axis] / beforeStep.scale[axis];
+                }
+            }
+            other->RecomputeMatrices();
+        }
+    }
+    // One undo step per drag, recorded when it ends.
+    if (wasUsing && !gizmo.IsUsing()) {
+        const TransformCommand::Pose end = TransformCommand::PoseOf(*transform);
+        if (!(end == dragStart)) {
+            std::vector<std::shared_ptr<ICommand>> steps{std::make_shared<TransformCommand>(*transform, dragStart, end)};
+            for (std::size_t i = 0; i < others.size() && i < othersAtDragStart.size(); ++i) {
+                steps.push_back(std::make_shared<TransformCommand>(*others[i], othersAtDragStart[i],
+                                                                   TransformCommand::PoseOf(*others[i])));
+            }
+            UndoHistory::GetInstance()->RecordCommand(std::make_shared<CommandGroup>(std::move(steps)));
+        }
     }
     gizmo.Draw(*ImGui::GetWindowDrawList());
 }
@@ -798,6 +1243,8 @@ void LevelEditor::Draw()
     DrawScene();
     NotifySelection();
     DrawErrorPopup();
+    DrawUnsavedPopup();
+    UpdateTitle();
     doubleClicked = false;
 }
 

@@ -7,9 +7,12 @@
 // with the settings and shown in "Options" but do nothing.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -19,11 +22,13 @@
 #include "editor/ImguiManager.h"
 #include "editor/SceneSnapshot.h"
 #include "editor/ShortcutTable.h"
+#include "editor/TransformCommand.h"
 #include "editor/TransformGizmo.h"
 
 namespace Vantric {
 
 class Entity;
+class Transform;
 
 class LevelEditor {
 public:
@@ -47,27 +52,60 @@ public:
     // Stops play that the editor started and restores the scene as it was.
     void ReturnToEditor();
 
+    // Asks about unsaved changes, then the file dialog.
     void OpenScene(bool packaged);
-    void OpenSceneFile(const std::string& path, bool packaged);
+    // Opens the file when it is a scene; a file without an "Objects" array
+    // is refused with a console line and the Error pop-up. True when opened.
+    bool OpenSceneFile(const std::string& path, bool packaged);
     void SaveScene();
     void SaveSceneAs();
-    void SaveSceneTo(const std::string& path);
+    // False, with the reason in the console and the Error pop-up and the old
+    // files kept, when not everything could be written.
+    bool SaveSceneTo(const std::string& path);
     void NewScene();
+    // Quits, after asking about unsaved changes.
+    void Quit();
+
+    // Runs `action` now when nothing is unsaved; otherwise the "Unsaved
+    // changes" pop-up asks first: Save (the action runs when the save
+    // succeeded), Discard (it runs), or Cancel (it is dropped).
+    void AskBeforeLosingChanges(std::function<void()> action);
+    // The scene's saved form differs from the one of the last load or save.
+    bool HasUnsavedChanges();
+    // The scene as it is now counts as saved.
+    void MarkSaved();
+    // The scene's name, with "*" while changes are unsaved.
+    std::string Title() const;
+    bool AskingAboutChanges() const { return static_cast<bool>(pendingAction); }
+    // The "Unsaved changes" pop-up's answers.
+    enum class Answer { Save, Discard, Cancel };
+    void Respond(Answer answer);
     void NewGameObject();
     void LoadPrefab();
     void LoadPrefabFile(const std::string& path);
     void CopySelected();
     void Paste();
     void DuplicateSelected();
+    // Deletes every selected entity (one undo step each).
     void DeleteSelected();
+    void DeleteEntity(const std::shared_ptr<Entity>& doomed);
+    // The transforms of the entities selected besides the main one.
+    std::vector<Transform*> OtherSelectedTransforms() const;
     void ClearSelection();
+    // Selects the entity (or nothing) and shows it in the Hierarchy.
+    void Select(const std::shared_ptr<Entity>& entity);
+    // Moves the camera to look at the selection from close by (F).
+    void FrameSelection();
 
     void OnKeyPoll(const std::function<bool(unsigned)>& held);
     void OnKeyDown(unsigned virtualKey, bool firstPress);
     void OnLMouseDown();
 
     std::shared_ptr<Entity> selected;
+    // The entity under the pointer in the last frame; its handle is valid
+    // only in that frame: look it up again by `hoveredId`.
     std::shared_ptr<Entity> hovered;
+    int hoveredId = -1;
     int selectedId = -1;
     int previousSelectedId = -1;
     std::unique_ptr<EditorController> editorController;
@@ -92,10 +130,21 @@ public:
     std::string clipboardName;
     glm::vec3 clipboardScale{1.0f};
     glm::vec3 clipboardRotation{0.0f};
+    // Where the last copy went: the next paste lands one step beside it.
+    glm::vec3 clipboardPosition{0.0f};
     float clipboardDistance = 0.0f;
 
     // Layout ratios, window alpha and flags from the editor settings file.
     EditorSettings layout;
+
+    // Gizmo snapping: moves to multiples of `move`, turns to multiples of
+    // `turnDegrees`, scales to multiples of `scale`. Held Ctrl switches it.
+    struct Snapping {
+        bool enabled = false;
+        float move = 0.25f;
+        float turnDegrees = 15.0f;
+        float scale = 0.1f;
+    } snap;
 
     // Prefab files of entities that came from another scene's folder, by
     // entity name: copied next to the scene when it is saved.
@@ -103,6 +152,8 @@ public:
     // Play started by the editor's "Play".
     bool playingFromEditor = false;
     SceneSnapshot beforePlay;
+    // The eye toggles before play, by the scene's list order.
+    std::vector<bool> hiddenBeforePlay;
 
 private:
     void SubscribeInput();
@@ -119,16 +170,40 @@ private:
     void DrawMenuBar();
     void DrawScene();
     void DrawErrorPopup();
+    void DrawUnsavedPopup();
+    void UpdateTitle();
+    // An editor shortcut may act: no ImGui text field has the keyboard.
+    static bool KeysAreFree();
     void NotifySelection();
     void UpdateHover(bool pickable);
+    // The nearest shown model under the pointer.
+    std::shared_ptr<Entity> PickDrawnModel() const;
     void UpdateGizmo(bool pointerFree);
     void BeginPanel(const char* title, float x, float y, float width, float height, float alpha, int extraFlags);
     void ResetForNewScene();
-    void CopyPrefabFilesForSave(const std::string& newSceneName);
+    // Per entity of the scene's list: a button, picture or text of it shows.
+    static std::vector<bool> ShownEntities();
+    // Hides in the editor's view what the scripts hide when play starts.
+    void HideWhatPlayHides();
+    // One step along the camera's right, at least as large as the entity.
+    glm::vec3 BesideOffset(const glm::vec3& scale) const;
+    std::string CopyPrefabFilesForSave(const std::string& newSceneName);
 
-    std::array<float, 4> hoveredColour{1.0f, 1.0f, 1.0f, 1.0f};
     // The editor switched the loggers on for its console.
     bool loggingForEditor = false;
+
+    // What the scene saved as at its last load or save, and whether it
+    // differs now (checked a few times a second).
+    std::string savedForm;
+    bool unsaved = false;
+    std::uint32_t lastUnsavedCheck = 0;
+    std::string shownTitle;
+    // The action waiting for the "Unsaved changes" answer.
+    std::function<void()> pendingAction;
+    int closeRequestId = -1;
+    // The selection's pose when the current gizmo drag began.
+    TransformCommand::Pose dragStart;
+    std::vector<TransformCommand::Pose> othersAtDragStart;
 
     int keyPollId = -1;
     int keyDownId = -1;

@@ -17,7 +17,7 @@ bool ShortcutTable::Contains(const Shortcut& larger, const Shortcut& smaller)
            std::ranges::all_of(smaller.keys, [&](unsigned key) { return std::ranges::find(larger.keys, key) != larger.keys.end(); });
 }
 
-void ShortcutTable::Poll(const KeyHeld& held)
+void ShortcutTable::Poll(const KeyHeld& held, bool act)
 {
     const int count = static_cast<int>(shortcuts.size());
     for (int i = 0; i < count; ++i) {
@@ -34,7 +34,7 @@ void ShortcutTable::Poll(const KeyHeld& held)
         const bool covered = std::ranges::any_of(std::views::iota(0, count), [&](int j) {
             return heldNow[j] && Contains(shortcuts[j], shortcuts[i]);
         });
-        if (!covered) {
+        if (act && !covered) {
             shortcuts[i].action();
         }
     }

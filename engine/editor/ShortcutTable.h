@@ -15,7 +15,10 @@ public:
     using KeyHeld = std::function<bool(unsigned)>;
 
     void Add(std::vector<unsigned> keys, std::function<void()> action);
-    void Poll(const KeyHeld& held);
+    // With `act` false (a text field has the keyboard) shortcuts that become
+    // held are latched without acting, so they do not fire later either
+    // while still held.
+    void Poll(const KeyHeld& held, bool act = true);
 
     // Per shortcut index: fired and still held.
     std::unordered_map<int, bool> latch;

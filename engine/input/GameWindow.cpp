@@ -114,6 +114,11 @@ LRESULT GameWindow::Procedure(WindowHandle window, unsigned message, WPARAM wPar
         return 0;
     case WM_PAINT:
         return 0;
+    case WM_CLOSE:
+        if (!GameEngine::GetInstance()->closeRequests.InvokeAll()) {
+            return 0;
+        }
+        break;
     default:
         break;
     }

@@ -180,6 +180,7 @@ struct Layer {
     std::array<bool, 256> keyDown{};  // as of the dispatched key messages
     int cursorCounter = 0;
     std::function<std::uint32_t()> clock;
+    std::uint32_t messageTime = 0;  // of the message being dispatched
 };
 
 Layer& State() {
@@ -228,8 +229,19 @@ WPARAM MouseFlags(std::uint32_t buttons) {
     return flags;
 }
 
+// An SDL event's time on the layer's clock: a replaced clock (tests) stamps
+// the moment the event is queued.
+std::uint32_t EventTime(Uint32 timestamp) {
+    const auto& clock = State().clock;
+    return clock ? clock() : std::uint32_t(timestamp);
+}
+
+void Queue(WindowHandle window, unsigned id, WPARAM wParam, LPARAM lParam, std::uint32_t time) {
+    State().queue.push_back({window, id, wParam, lParam, time});
+}
+
 void Queue(WindowHandle window, unsigned id, WPARAM wParam, LPARAM lParam) {
-    State().queue.push_back({window, id, wParam, lParam});
+    Queue(window, id, wParam, lParam, TimeGetTime());
 }
 
 void TranslateKey(const SDL_KeyboardEvent& key) {
@@ -312,7 +324,7 @@ void TranslateButton(const SDL_MouseButtonEvent& button) {
     // DOWN, UP and DBLCLK are consecutive ids for each button.
     unsigned id = down ? downId : downId + 1;
     if (down && button.clicks >= 2 && (window->windowClass->style & CS_DBLCLKS)) id = downId + 2;
-    Queue(window, id, MouseFlags(layer.mouseButtons), LPARAM(PackPoint(button.x, button.y)));
+    Queue(window, id, MouseFlags(layer.mouseButtons), LPARAM(PackPoint(button.x, button.y)), EventTime(button.timestamp));
 }
 
 void TranslateWheel(const SDL_MouseWheelEvent& wheel) {
@@ -502,6 +514,10 @@ std::string GetWindowText(WindowHandle window) {
     return IsWindow(window) ? SDL_GetWindowTitle(window->sdl) : std::string();
 }
 
+void SetWindowText(WindowHandle window, const std::string& text) {
+    if (IsWindow(window)) SDL_SetWindowTitle(window->sdl, text.c_str());
+}
+
 bool PeekMessage(Message& message) {
     PumpNativeEvents();
     auto& queue = State().queue;
@@ -514,6 +530,7 @@ bool PeekMessage(Message& message) {
 void TranslateMessage(const Message&) {}
 
 LRESULT DispatchMessage(const Message& message) {
+    State().messageTime = message.time;
     switch (message.id) {
     case WM_KEYDOWN: case WM_SYSKEYDOWN:
         RecordKeyState(unsigned(message.wParam & 0xFF), std::uint32_t(message.lParam), true);
@@ -704,6 +721,8 @@ std::uint32_t TimeGetTime() {
 }
 
 void SetClock(std::function<std::uint32_t()> clock) { State().clock = std::move(clock); }
+
+std::uint32_t GetMessageTime() { return State().messageTime; }
 
 GLContext CreateGLContext(WindowHandle window, int major, int minor) {
     if (!IsWindow(window)) return nullptr;

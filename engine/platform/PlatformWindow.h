@@ -33,6 +33,8 @@ struct Message {
     unsigned id = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    // When the event happened, on the TimeGetTime clock.
+    std::uint32_t time = 0;
 };
 
 using WindowProcedure = LRESULT (*)(WindowHandle, unsigned, WPARAM, LPARAM);
@@ -203,6 +205,7 @@ bool ShowWindow(WindowHandle window, int command);
 void UpdateWindow(WindowHandle window);
 bool IsWindow(WindowHandle window);
 std::string GetWindowText(WindowHandle window);
+void SetWindowText(WindowHandle window, const std::string& text);
 
 // Message pump. PeekMessage first translates pending native events into
 // messages (key, char, mouse, wheel, close, focus, paint), then removes and
@@ -256,6 +259,9 @@ void ShowTaskbar(bool show);
 // Millisecond clock. Tests replace it; an empty function restores the real one.
 std::uint32_t TimeGetTime();
 void SetClock(std::function<std::uint32_t()> clock);
+// The time of the message being dispatched (the desktop's GetMessageTime):
+// when its event happened, however late the main loop gets to it.
+std::uint32_t GetMessageTime();
 
 // OpenGL context on a window (3.3 core requested).
 using GLContext = void*;

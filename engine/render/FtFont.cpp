@@ -82,7 +82,7 @@ void FtFont::SetProjection(Shader& shader)
 
 void FtFont::Draw(Shader& shader)
 {
-    if (vertexArray == 0 || text.empty() || !atlas) {
+    if (vertexArray == 0 || text.empty() || !atlas || (owner && owner->Hidden())) {
         return;
     }
     const GameEngine* engine = GameEngine::GetInstance();

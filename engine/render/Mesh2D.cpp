@@ -158,7 +158,7 @@ void Mesh2D::Draw(Shader& shader, bool glowPass)
     if ((!uiLayer && glowPass != glow) || vertices.empty() || vertexArray == 0) {
         return;
     }
-    if ((owner && owner->hidden) || vertices[0].a <= GraphicsEngine::invisibleAlpha) {
+    if ((owner && owner->Hidden()) || vertices[0].a <= GraphicsEngine::invisibleAlpha) {
         return;
     }
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;

@@ -197,6 +197,11 @@ void Model::LoadModelType(const std::string& path, bool includeTextures)
     }
     SelectModelType(fileName);
     currentFileName = fileName;
+    if (type.data == nullptr) {
+        // The file name stays listed, so a save keeps it.
+        Log::Engine().error("Model \"{}\" could not be loaded; it is listed but not shown.", fileName);
+        return;
+    }
     Log::Engine().info("Model \"{}\" loaded successfully.", fileName);
     loaded = true;
 }
@@ -325,7 +330,7 @@ void Model::RefreshModelMatrix()
 
 bool Model::Invisible() const
 {
-    return !loaded || color[3] <= GraphicsEngine::invisibleAlpha || (owner && owner->hidden);
+    return !loaded || ShownColor()[3] <= GraphicsEngine::invisibleAlpha || (owner && owner->Hidden());
 }
 
 void Model::SetCommonUniforms(Shader& shader, bool depthProgram)
@@ -337,7 +342,7 @@ void Model::SetCommonUniforms(Shader& shader, bool depthProgram)
             shader.SetMatrix("view", camera->view);
             shader.SetMatrix("projection", camera->projection.data(), false);
         }
-        shader.SetVec4("color", color.data());
+        shader.SetVec4("color", ShownColor().data());
     }
     if (currentData != nullptr && currentData->animated) {
         shader.SetInt("partOfAnimatedModel", 1);
@@ -356,7 +361,7 @@ void Model::QueueLit()
     const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
     const glm::vec3 origin(modelMatrix(0, 3), modelMatrix(1, 3), modelMatrix(2, 3));
     const float depth = camera != nullptr ? -camera->view.TransformPoint(origin).z : 0.0f;
-    GraphicsEngine::GetInstance()->QueueLitModel(*this, depth, color[3] >= 1.0f);
+    GraphicsEngine::GetInstance()->QueueLitModel(*this, depth, ShownColor()[3] >= 1.0f);
 }
 
 void Model::DrawQueued(Shader& shader)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -122,6 +123,14 @@ public:
     float emissiveIntensity = 1.0f;
     std::array<bool, 5> textureSwitches{};
     std::array<float, 4> color{1.0f, 1.0f, 1.0f, 1.0f};
+    // Shown instead of `color` and never saved: the editor's node marker
+    // colours, and above them its hover tint.
+    std::optional<std::array<float, 4>> markerColor;
+    std::optional<std::array<float, 4>> hoverColor;
+    const std::array<float, 4>& ShownColor() const
+    {
+        return hoverColor ? *hoverColor : markerColor ? *markerColor : color;
+    }
     Matrix4 modelMatrix;
     // Per mesh index; meshes beyond the list grow by `growth`.
     std::vector<float> meshGrowth;

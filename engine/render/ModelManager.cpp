@@ -11,10 +11,15 @@
 #include <filesystem>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
+#include "core/DiskFile.h"
 #include "core/Log.h"
 #include "core/ImageDecoder.h"
 #include "core/ResourceManager.h"
+#include "platform/ChildProcess.h"
+#include "scene/EditorLists.h"
 
 namespace Vantric {
 
@@ -89,6 +94,80 @@ std::string ModelManager::CheckModelFile(const std::string& path)
     return {};
 }
 
+std::uint64_t ModelManager::ContentHash(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::string ModelManager::ShippedModelsList()
+{
+    return ResourceManager::GetFolder(ResourceFolder::EngineModels) + "../shipped-models.txt";
+}
+
+namespace {
+
+// The hashes of the shipped models' list: "<16 hex digits> <path>" lines.
+const std::unordered_set<std::uint64_t>& ShippedModelHashes()
+{
+    static const std::unordered_set<std::uint64_t> hashes = [] {
+        std::unordered_set<std::uint64_t> read;
+        std::ifstream list(ModelManager::ShippedModelsList());
+        std::string line;
+        while (std::getline(list, line)) {
+            std::istringstream fields(line);
+            std::string hex;
+            if (fields >> hex && hex.size() == 16) {
+                read.insert(std::stoull(hex, nullptr, 16));
+            }
+        }
+        return read;
+    }();
+    return hashes;
+}
+
+// True when the importer reads the file as ImportModel does.
+bool ImportsCleanly(const std::string& path, unsigned flags)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, flags);
+    const auto usable = [](const aiScene* read) {
+        return read != nullptr && (read->mFlags & AI_SCENE_FLAGS_INCOMPLETE) == 0 && read->mRootNode != nullptr;
+    };
+    if (!usable(scene)) {
+        return false;
+    }
+    if (scene->mNumAnimations == 0 || scene->mAnimations == nullptr) {
+        return usable(importer.ReadFile(path, flags | aiProcess_PreTransformVertices));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ModelManager::ProbeUnknownModel(const std::string& path, unsigned flags)
+{
+    std::string bytes;
+    if (const std::string failure = DiskFile::ReadAll(path, static_cast<long long>(maxModelFileBytes), bytes); !failure.empty()) {
+        return failure;
+    }
+    const std::uint64_t hash = ContentHash(bytes);
+    if (ShippedModelHashes().contains(hash) || probedModels.contains(hash)) {
+        return {};
+    }
+    const Platform::ChildOutcome outcome = Platform::RunInChild(
+        [&path, flags] { return ImportsCleanly(path, flags) ? 0 : 3; }, probeMemoryBudget, probeTimeoutMs);
+    if (!outcome.Succeeded()) {
+        return "the importer failed on it in a test run (" + outcome.Describe() + ")";
+    }
+    probedModels.insert(hash);
+    return {};
+}
+
 // The importer reports its own failures through a null scene; anything it
 // lets escape (an allocation it could not make) is a failure too.
 const aiScene* ModelManager::ReadScene(const std::string& path, unsigned flags)
@@ -118,6 +197,11 @@ ModelData* ModelManager::ImportModel(const std::string& path, const std::string&
         return nullptr;
     }
     constexpr unsigned flags = aiProcess_Triangulate | aiProcess_FlipUVs | aiProcess_CalcTangentSpace;
+    if (const std::string refused = ProbeUnknownModel(path, flags); !refused.empty()) {
+        Log::Engine().error("Model \"{}\" was not imported: {}.", path, refused);
+        EditorLists::GetInstance()->statusText = "Model not loaded: \"" + fileName + "\": " + refused + ".";
+        return nullptr;
+    }
     const aiScene* scene = ReadScene(path, flags);
     if (ResourceManager::writePackagedData) {
         ResourceManager::GetInstance()->ConvertToPackaged(path);

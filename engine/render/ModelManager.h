@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -158,11 +159,24 @@ public:
 
     // Model files beyond this are refused before the importer sees them.
     static constexpr std::uintmax_t maxModelFileBytes = 64ULL << 20;
+    // A damaged file can make the importer abort or ask for gigabytes: a
+    // model that is not one of the shipped ones (by content hash, listed in
+    // Models/shipped-models.txt) is first imported in a child process with
+    // this much memory and time.
+    static constexpr std::size_t probeMemoryBudget = 1ULL << 30;
+    static constexpr unsigned probeTimeoutMs = 30000;
+    // FNV-1a, 64 bits: the content hash of the shipped-models list.
+    static std::uint64_t ContentHash(const std::string& bytes);
+    static std::string ShippedModelsList();
 
 private:
     // Empty when the path is a regular file of an accepted size, else why not.
     static std::string CheckModelFile(const std::string& path);
     const aiScene* ReadScene(const std::string& path, unsigned flags);
+    // Empty when the file may be imported in this process, else why not.
+    std::string ProbeUnknownModel(const std::string& path, unsigned flags);
+    // Hashes of files that went through the probe in this run.
+    std::unordered_set<std::uint64_t> probedModels;
     void ProcessNode(ModelData& data, const aiScene* scene, const aiNode* node, NodeData* parent,
                      std::vector<Mesh>* target, bool buildMeshes);
     Mesh ProcessMesh(ModelData& data, const aiScene* scene, const aiMesh* mesh, bool animated);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scene/EditorLists.h"
+#include "scene/PlayMode.h"
 #include "scene/SceneManager.h"
 
 namespace Vantric {
@@ -95,6 +96,34 @@ void Entity::UnsubscribeEditorHooks()
     lists->AddComponentRequests.Unsubscribe(addComponentHandle.first, addComponentHandle.second);
     lists->RemoveComponentRequests.Unsubscribe(removeComponentHandle.first, removeComponentHandle.second);
     lists->EntityLookup.Unsubscribe(lookupHandle.first, lookupHandle.second);
+}
+
+void Entity::Dismantle()
+{
+    if (editorRegistered) {
+        UnsubscribeEditorHooks();
+        editorRegistered = false;
+    }
+    // Unreachable before deleted: a dying component that looks up its
+    // neighbours finds none.
+    std::vector<Component*> doomed;
+    doomed.swap(ownedComponents);
+    components.fill(nullptr);
+    componentMask.reset();
+    for (Component* component : doomed) {
+        delete component;
+    }
+    children.clear();
+    parent.reset();
+}
+
+bool Entity::Hidden() const
+{
+    if (hidden) {
+        return true;
+    }
+    const PlayMode* play = PlayMode::Peek();
+    return editorHidden && play != nullptr && play->editMode;
 }
 
 void Entity::AddChild(const std::shared_ptr<Entity>& child) { children.push_back(child); }

@@ -111,6 +111,14 @@ public:
     // Renames, keeping the scene's used names in step. A non-prefab entity
     // cannot take a name in use; returns whether the name changed.
     bool Rename(const std::string& newName);
+    // Empties a dropped scene's entity: its components (scripts with the
+    // handles they hold), children, parent and editor hooks go, so an entity
+    // kept alive by a stray handle, or by a cycle of handles through its own
+    // scripts, is an inert shell that nothing finds or draws.
+    void Dismantle();
+    // Hidden from the renderer and from picking: by the game, or in edit
+    // mode by the editor's eye toggle (never saved).
+    bool Hidden() const;
     // Marks or unmarks the entity as a prefab. Prefab names are not
     // reserved; an unmarked entity whose name is taken gets a unique one.
     void SetPrefab(bool prefab);
@@ -131,6 +139,8 @@ public:
     std::weak_ptr<Entity> parent;
     std::vector<Component*> ownedComponents;
     bool hidden = false;
+    // The editor's eye toggle: hidden in edit mode only.
+    bool editorHidden = false;
     std::string name;
     bool isPrefab = false;
 

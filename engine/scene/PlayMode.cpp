@@ -26,4 +26,11 @@ void PlayMode::StopPlay(bool enterEditMode)
     playStopped.Invoke(enterEditMode);
 }
 
+void PlayMode::StopPlayNow()
+{
+    ScriptsHandler::GetInstance()->StopNow();
+    editMode = true;
+    playStopped.Invoke(true);
+}
+
 }  // namespace Vantric

@@ -14,6 +14,9 @@ public:
     void StartPlay();
     // Requests the scripts' stop; does nothing while the scripts are paused.
     void StopPlay(bool enterEditMode);
+    // Stops play at once and enters edit mode: every script's Exit runs
+    // (paused ones included) before this returns.
+    void StopPlayNow();
 
     // True while the editor is in edit mode: scripts and physics are stopped.
     bool editMode = false;

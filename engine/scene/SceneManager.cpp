@@ -116,6 +116,12 @@ void SceneManager::DropEntities()
     dropped.swap(entities);
     usedNames.clear();
     nextSuffix.clear();
+    // Handles that scripts hold to entities (their own among them) would
+    // keep entities of the old scene alive, and listed in the editor, after
+    // the drop; emptied, they hold nothing and are freed with the list.
+    for (const EntityPtr& entity : dropped) {
+        entity->Dismantle();
+    }
     dropped.clear();
     Entity::ResetCounter();
 }
@@ -230,15 +236,9 @@ std::string SceneManager::ObjectFolder() const
     return ResourceManager::GetFolder(ResourceFolder::Objects) + sceneName;
 }
 
-bool SceneManager::SaveScene(const std::string& path)
+bool SceneManager::Compose(const std::shared_ptr<JSONWriter>& writer,
+                           std::vector<SceneSaveTransaction::ObjectFile>& objects)
 {
-    scenePath = path;
-    sceneName = SceneNameOf(path);
-
-    // Everything is written to memory first: a value that cannot be saved
-    // stops the save before any file is touched.
-    auto writer = CreateJSONWriter();
-    std::vector<SceneSaveTransaction::ObjectFile> objects;
     bool writable = true;
     (*writer)->StartObject();
     (*writer)->Key("Objects");
@@ -250,11 +250,52 @@ bool SceneManager::SaveScene(const std::string& path)
     }
     (*writer)->EndArray();
     (*writer)->EndObject();
-    if (!writable) {
-        Log::Engine().error("Scene \"{}\" was not saved; its files are unchanged.", scenePath);
+    return writable;
+}
+
+bool SceneManager::SaveScene(const std::string& path)
+{
+    // Everything is written to memory first: a value that cannot be saved
+    // stops the save before any file is touched.
+    auto writer = CreateJSONWriter();
+    std::vector<SceneSaveTransaction::ObjectFile> objects;
+    if (!Compose(writer, objects)) {
+        Log::Engine().error("Scene \"{}\" was not saved; its files are unchanged.", path);
         return false;
     }
-    return SceneSaveTransaction(scenePath, ObjectFolder()).Save(writer, objects);
+    const std::string objectFolder = ResourceManager::GetFolder(ResourceFolder::Objects) + SceneNameOf(path);
+    if (!SceneSaveTransaction(path, objectFolder).Save(writer, objects)) {
+        return false;
+    }
+    scenePath = path;
+    sceneName = SceneNameOf(path);
+    return true;
+}
+
+std::string SceneManager::SavedForm()
+{
+    auto writer = CreateJSONWriter();
+    std::vector<SceneSaveTransaction::ObjectFile> objects;
+    // Asked often (the editor's unsaved-changes mark): a value that cannot
+    // be saved is reported by the save itself, not here.
+    composingQuietly = true;
+    const bool writable = Compose(writer, objects);
+    composingQuietly = false;
+    if (!writable) {
+        return {};
+    }
+    std::string form = writer->Text();
+    for (const SceneSaveTransaction::ObjectFile& object : objects) {
+        form += '\n' + object.fileName + '\n' + object.writer->Text();
+    }
+    return form;
+}
+
+bool SceneManager::IsSceneFile(const std::string& path)
+{
+    auto file = ReadJSONFile(path);
+    const rapidjson::Value& root = file->Root();
+    return root.IsObject() && Json::Member(root, "Objects").IsArray();
 }
 
 bool SceneManager::WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity,
@@ -301,6 +342,9 @@ bool SceneManager::WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr&
 
 void SceneManager::ReportUnsavable(const Entity& entity, const std::string& key) const
 {
+    if (composingQuietly) {
+        return;
+    }
     Log::Engine().error("Entity \"{}\": key \"{}\" holds a number that is not finite (NaN or infinity).",
                         entity.name, key);
     EditorLists::GetInstance()->statusText =

@@ -92,7 +92,14 @@ public:
     // transaction (SceneSaveTransaction); file names are the entities' names
     // when safe (SafeFileName). A number that is not finite refuses the
     // whole save, naming the entity and key. True only when all was written.
+    // The scene keeps its old path and name when the save fails.
     bool SaveScene(const std::string& path);
+    // What SaveScene would write now, in memory: the scene text, then each
+    // object file's name and text; empty when a value cannot be saved. Equal
+    // forms save equal bytes.
+    std::string SavedForm();
+    // True when the file is a scene: a JSON object with an "Objects" array.
+    static bool IsSceneFile(const std::string& path);
     bool SaveCurrentScene();
     bool SavePrefab(const EntityPtr& entity);
     // Where SavePrefab writes the entity's prefab file in the current scene.
@@ -125,11 +132,15 @@ public:
 
 private:
     std::unordered_map<std::string, int> nextSuffix;
+    bool composingQuietly = false;
     void DropEntities();
     std::string ObjectFolder() const;
     void ReportUnsavable(const Entity& entity, const std::string& key) const;
     void ReadEntityEntry(const rapidjson::Value& entry, const EntityPtr& parent);
     void ReadComponents(const EntityPtr& entity, const rapidjson::Value& root, const std::string& source);
+    // The scene text and the object files of a save; false (with the
+    // reason reported) when a value cannot be saved.
+    bool Compose(const std::shared_ptr<JSONWriter>& writer, std::vector<SceneSaveTransaction::ObjectFile>& objects);
     bool WriteEntityEntry(JSONWriter::Writer& writer, const EntityPtr& entity,
                           std::vector<SceneSaveTransaction::ObjectFile>& objects);
     void WriteComponentList(JSONWriter::Writer& writer, const Entity& entity);

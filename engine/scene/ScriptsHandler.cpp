@@ -58,6 +58,19 @@ void ScriptsHandler::Update()
     loadArmed = true;
 }
 
+void ScriptsHandler::StopNow()
+{
+    if (paused) {
+        startNotifications.Invoke();
+        paused = false;
+    }
+    exitList.Invoke();
+    stopNotifications.Invoke();
+    stopRequested = pauseRequested = resumeRequested = false;
+    pendingScene.clear();
+    loadArmed = false;
+}
+
 void ScriptsHandler::Resume()
 {
     resumeList.Invoke();

@@ -17,6 +17,10 @@ public:
     bool Init() override { return true; }
     // Runs the scripts' updates, then at most one transition.
     void Update() override;
+    // Stops every script now, outside the update: paused scripts are bound
+    // again so that each one's Exit runs, then all are unbound. Requests and
+    // a pending scene switch are dropped.
+    void StopNow();
     void FixedUpdate(float dt) override { fixedUpdateList.Invoke(dt); }
     void Free() override {}
 

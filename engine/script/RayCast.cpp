@@ -133,7 +133,7 @@ std::shared_ptr<Entity> RayCast::RayCastCall(const std::set<int>* excluded)
     const glm::vec3 direction = point - origin;
 
     for (const std::shared_ptr<Entity>& entity : physics->bodies) {
-        if (entity->hidden || Excluded(*entity, excluded)) {
+        if (entity->Hidden() || Excluded(*entity, excluded)) {
             continue;
         }
         Transform* transform = entity->GetComponent<Transform>();

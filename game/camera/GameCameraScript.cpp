@@ -141,7 +141,7 @@ void GameCameraScript::Update()
     }
     if (Vantric::CinematicScript::running) {
         const CinematicScript* cinematic =
-            gameManager ? gameManager->GetComponent<Vantric::CinematicScript>() : nullptr;
+            gameManager.expired() ? nullptr : gameManager.lock()->GetComponent<Vantric::CinematicScript>();
         if (cinematic != nullptr && cinematic->stage > 6 && !hoverMarkers.empty()) {
             ShowMarker(-1);
             hoverMarkers.clear();

@@ -59,7 +59,9 @@ private:
     void ScrollFruletPanel(float amount);
     void CloseBuildPanel();
 
-    std::shared_ptr<Vantric::Entity> deleteButton, fruletPanel, hoverOriginal, gameManager;
+    std::shared_ptr<Vantric::Entity> deleteButton, fruletPanel, hoverOriginal;
+    // Not held: "Game Manager" holds this camera's entity.
+    std::weak_ptr<Vantric::Entity> gameManager;
     float scrollMinimum = 0.0f;
     bool cinematicRan = false;
 };

@@ -117,10 +117,9 @@ void CinematicScript::Exit()
 {
     SetRunning(false);
     wonFlag = nullptr;
-    // "Game Manager" owns this script: a handle kept to it would keep the old
-    // scene's entity, and this script, alive after the scene is gone.
+    // Handles kept past the scene would keep its entities alive.
     for (std::shared_ptr<Entity>* handle :
-         {&cineTop, &cineBottom, &cameraEntity, &gameManager, &tree, &leaves, &introFrulet}) {
+         {&cineTop, &cineBottom, &cameraEntity, &tree, &leaves, &introFrulet}) {
         handle->reset();
     }
     for (std::shared_ptr<Entity>& particles : winParticles) {
@@ -314,7 +313,8 @@ void CinematicScript::ShowGameScreen(bool shown)
 
 void CinematicScript::Celebrate()
 {
-    if (AudioSource* music = gameManager ? gameManager->GetComponent<AudioSource>() : nullptr) {
+    const std::shared_ptr<Entity> manager = gameManager.lock();
+    if (AudioSource* music = manager ? manager->GetComponent<AudioSource>() : nullptr) {
         if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
             audio->PlayMusic("bgm_win.ogg", 0.3f);
         } else {

@@ -62,7 +62,9 @@ private:
     void ShowGameScreen(bool shown);
     void RevealFloor(int floor);
 
-    std::shared_ptr<Entity> cineTop, cineBottom, cameraEntity, gameManager, tree, leaves, introFrulet;
+    std::shared_ptr<Entity> cineTop, cineBottom, cameraEntity, tree, leaves, introFrulet;
+    // Its own entity, not held: a handle would keep the entity alive.
+    std::weak_ptr<Entity> gameManager;
     std::shared_ptr<Entity> winParticles[4];
     // The gamepad's Start is no Escape while this is true; mirrors `running`.
     std::shared_ptr<bool> escapeBlock = std::make_shared<bool>(false);

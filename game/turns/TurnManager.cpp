@@ -138,7 +138,8 @@ void TurnManager::StepInfection(float dt)
 
 void TurnManager::StartWin()
 {
-    CinematicScript* cinematic = gameManager ? gameManager->GetComponent<CinematicScript>() : nullptr;
+    const std::shared_ptr<Entity> manager = gameManager.lock();
+    CinematicScript* cinematic = manager ? manager->GetComponent<CinematicScript>() : nullptr;
     PlayerController* player = PlayerController::Peek();
     if (cinematic != nullptr && cinematic->stage <= 7 && player != nullptr) {
         cinematic->StartWin(&player->won);
@@ -154,7 +155,8 @@ void TurnManager::StepBands()
             inBand[k] = false;
             ShowInfectedFloor(k + 1, false);
             infectionRate = floorRate[k + 1];
-            const bool hasSource = gameManager && gameManager->GetComponent<AudioSource>() != nullptr;
+            const std::shared_ptr<Entity> manager = gameManager.lock();
+            const bool hasSource = manager && manager->GetComponent<AudioSource>() != nullptr;
             if (musicAllowed && musicLevel == k && hasSource) {
                 musicLevel = k + 1;
                 if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
@@ -377,7 +379,7 @@ void TurnManager::JumpToBand(int band)
     } else if (band == 3) {
         SetSkullTracks(8, 12, 2, 12, false, 10);
     }
-    if (gameManager && gameManager->GetComponent<AudioSource>() != nullptr) {
+    if (const std::shared_ptr<Entity> manager = gameManager.lock(); manager && manager->GetComponent<AudioSource>()) {
         musicLevel = band - 1;
         if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
             audio->PlayMusic("bgm_level_" + std::to_string(band) + ".ogg", 0.18f);

@@ -70,7 +70,9 @@ public:
     std::vector<Model*> infectedRoomModels;
     std::vector<ParticleSystem*> sporeParticles;
     std::vector<std::shared_ptr<Entity>> rateIcons;
-    std::shared_ptr<Entity> infectionText, spawnText, meterBar, spawnBubble, spawnMeter, gameManager;
+    std::shared_ptr<Entity> infectionText, spawnText, meterBar, spawnBubble, spawnMeter;
+    // Its own entity, not held: a handle would keep the entity alive.
+    std::weak_ptr<Entity> gameManager;
     bool active = false;
     float netIncrease = 0.0f;
     float infectionRate = 0.0f;

@@ -1,0 +1,203 @@
+#include "editor/EntityCommand.h"
+
+#include <algorithm>
+
+#include "core/JSONFile.h"
+#include "editor/EditorRows.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+
+namespace Vantric {
+
+namespace {
+
+std::weak_ptr<Entity> Hold(const std::shared_ptr<Entity>& entity)
+{
+    return entity ? std::weak_ptr<Entity>(entity->Owning()) : std::weak_ptr<Entity>();
+}
+
+std::size_t IndexOf(const SceneManager& scenes, const Entity* entity)
+{
+    const auto& list = scenes.entities;
+    const auto at = std::find_if(list.begin(), list.end(), [entity](const auto& e) { return e.get() == entity; });
+    return static_cast<std::size_t>(at - list.begin());
+}
+
+// Removes the entity and its descendants from the scene.
+void RemoveTree(SceneManager& scenes, const std::shared_ptr<Entity>& entity)
+{
+    const std::vector<std::shared_ptr<Entity>> children = entity->children;
+    for (const auto& child : children) {
+        RemoveTree(scenes, child);
+    }
+    scenes.RemoveEntity(entity);
+}
+
+}  // namespace
+
+std::shared_ptr<EntityCommand> EntityCommand::Created(const std::shared_ptr<Entity>& entity)
+{
+    auto command = std::shared_ptr<EntityCommand>(new EntityCommand());
+    SceneManager& scenes = *SceneManager::GetInstance();
+    command->createdFirst = true;
+    command->node = SceneSnapshot::CaptureEntity(scenes, entity);
+    command->entity = Hold(entity);
+    command->parent = Hold(entity->Parent());
+    command->listIndex = IndexOf(scenes, entity.get());
+    return command;
+}
+
+std::shared_ptr<EntityCommand> EntityCommand::Removing(const std::shared_ptr<Entity>& entity)
+{
+    auto command = std::shared_ptr<EntityCommand>(new EntityCommand());
+    SceneManager& scenes = *SceneManager::GetInstance();
+    command->createdFirst = false;
+    command->node = SceneSnapshot::CaptureEntity(scenes, entity);
+    command->node.children.clear();
+    command->entity = Hold(entity);
+    command->parent = Hold(entity->Parent());
+    for (const auto& child : entity->children) {
+        command->children.push_back(Hold(child));
+    }
+    command->listIndex = IndexOf(scenes, entity.get());
+    return command;
+}
+
+void EntityCommand::Undo()
+{
+    if (createdFirst) {
+        Remove();
+    } else {
+        Make();
+    }
+}
+
+void EntityCommand::Redo()
+{
+    if (createdFirst) {
+        Make();
+    } else {
+        Remove();
+    }
+}
+
+void EntityCommand::Make()
+{
+    SceneManager& scenes = *SceneManager::GetInstance();
+    const std::size_t before = scenes.entities.size();
+    std::shared_ptr<Entity> made = SceneSnapshot::Rebuild(scenes, node, false);
+    // Back to its place in the list, so the file lists it where it was.
+    const std::size_t at = std::min(listIndex, before);
+    std::rotate(scenes.entities.begin() + static_cast<std::ptrdiff_t>(at),
+                scenes.entities.begin() + static_cast<std::ptrdiff_t>(before), scenes.entities.end());
+    if (std::shared_ptr<Entity> living = parent.lock()) {
+        made->SetParent(living);
+        living->AddChild(made);
+    }
+    for (const auto& held : children) {
+        if (std::shared_ptr<Entity> child = held.lock()) {
+            child->SetParent(made);
+            made->AddChild(child);
+        }
+    }
+    entity = Hold(made);
+    scenes.entityListChanged.Invoke();
+}
+
+void EntityCommand::Remove()
+{
+    std::shared_ptr<Entity> target = entity.lock();
+    if (!target) {
+        return;
+    }
+    SceneManager& scenes = *SceneManager::GetInstance();
+    listIndex = IndexOf(scenes, target.get());
+    if (createdFirst) {
+        node = SceneSnapshot::CaptureEntity(scenes, target);
+        RemoveTree(scenes, target);
+        return;
+    }
+    node = SceneSnapshot::CaptureEntity(scenes, target);
+    node.children.clear();
+    children.clear();
+    for (const auto& child : target->children) {
+        children.push_back(Hold(child));
+    }
+    scenes.RemoveEntity(target);
+}
+
+ParentCommand::ParentCommand(const std::shared_ptr<Entity>& entity, const std::shared_ptr<Entity>& before,
+                             const std::shared_ptr<Entity>& after)
+    : entity(Hold(entity)), before(Hold(before)), after(Hold(after)), beforeIsRoot(!before), afterIsRoot(!after)
+{
+}
+
+void ParentCommand::Attach(const std::weak_ptr<Entity>& parent)
+{
+    std::shared_ptr<Entity> moved = entity.lock();
+    std::shared_ptr<Entity> target = parent.lock();
+    const bool toRoot = &parent == &before ? beforeIsRoot : afterIsRoot;
+    if (!moved || (!target && !toRoot) || (target && target->IsDescendantOf(moved))) {
+        return;
+    }
+    moved->SetParent(target);
+    if (target) {
+        target->AddChild(moved);
+    }
+}
+
+RenameCommand::RenameCommand(const std::shared_ptr<Entity>& entity, std::string before, std::string after)
+    : entity(Hold(entity)), before(std::move(before)), after(std::move(after))
+{
+}
+
+void RenameCommand::Undo()
+{
+    if (std::shared_ptr<Entity> target = entity.lock()) {
+        EditorRows::RenameEntity(*target, before);
+    }
+}
+
+void RenameCommand::Redo()
+{
+    if (std::shared_ptr<Entity> target = entity.lock()) {
+        EditorRows::RenameEntity(*target, after);
+    }
+}
+
+ComponentCommand::ComponentCommand(const std::shared_ptr<Entity>& entity, std::string typeName, bool added)
+    : entity(Hold(entity)), typeName(std::move(typeName)), added(added)
+{
+    values = SceneManager::GetInstance()->SerializeEntity(entity);
+}
+
+void ComponentCommand::Put(bool present)
+{
+    std::shared_ptr<Entity> target = entity.lock();
+    if (!target) {
+        return;
+    }
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (!present) {
+        values = scenes->SerializeEntity(target);
+        scenes->RemoveComponent(typeName, target);
+        return;
+    }
+    if (scenes->HasComponent(typeName, target)) {
+        return;
+    }
+    scenes->AddComponent(typeName, target);
+    auto file = ParseJSONString(values);
+    const rapidjson::Value& components = Json::Member(file->Root(), "Components");
+    auto deserialize = scenes->deserializeByName.find(typeName);
+    if (!components.IsArray() || deserialize == scenes->deserializeByName.end()) {
+        return;
+    }
+    for (const rapidjson::Value& element : components.GetArray()) {
+        if (Json::GetString(element, "Name") == typeName) {
+            deserialize->second(target, element);
+        }
+    }
+}
+
+}  // namespace Vantric

@@ -1,0 +1,121 @@
+#include "editor/ModelPicker.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+
+#include "render/GraphicsEngine.h"
+#include "render/Model.h"
+#include "scene/Entity.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
+
+namespace Vantric {
+
+namespace {
+
+// Möller–Trumbore: the ray parameter of the hit, when there is one in front.
+bool RayTriangle(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& a, const glm::vec3& b,
+                 const glm::vec3& c, float& t)
+{
+    constexpr float epsilon = 1e-9f;
+    const glm::vec3 edge1 = b - a;
+    const glm::vec3 edge2 = c - a;
+    const glm::vec3 p = glm::cross(direction, edge2);
+    const float determinant = glm::dot(edge1, p);
+    if (std::abs(determinant) < epsilon) {
+        return false;
+    }
+    const float inverse = 1.0f / determinant;
+    const glm::vec3 s = origin - a;
+    const float u = glm::dot(s, p) * inverse;
+    if (u < 0.0f || u > 1.0f) {
+        return false;
+    }
+    const glm::vec3 q = glm::cross(s, edge1);
+    const float v = glm::dot(direction, q) * inverse;
+    if (v < 0.0f || u + v > 1.0f) {
+        return false;
+    }
+    t = glm::dot(edge2, q) * inverse;
+    return t > 0.0f;
+}
+
+bool RaySphere(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& centre, float radius)
+{
+    const glm::vec3 toCentre = centre - origin;
+    const float along = glm::dot(toCentre, direction) / glm::dot(direction, direction);
+    const glm::vec3 closest = origin + std::max(along, 0.0f) * direction;
+    return glm::dot(closest - centre, closest - centre) <= radius * radius;
+}
+
+// The nearest hit on one mesh, as a parameter of the model-space ray.
+bool NearestOnMesh(const Mesh& mesh, const glm::vec3& origin, const glm::vec3& direction, float& nearest)
+{
+    if (!mesh.visible || !mesh.vertices || !mesh.indices) {
+        return false;
+    }
+    if (mesh.boundsRadius > 0.0f && !RaySphere(origin, direction, mesh.boundsCentre, mesh.boundsRadius)) {
+        return false;
+    }
+    const auto& vertices = *mesh.vertices;
+    const auto& indices = *mesh.indices;
+    const auto at = [&vertices](unsigned index) {
+        const float* p = vertices[index].position;
+        return glm::vec3(p[0], p[1], p[2]);
+    };
+    bool found = false;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size()) {
+            continue;
+        }
+        float t = 0.0f;
+        if (RayTriangle(origin, direction, at(indices[i]), at(indices[i + 1]), at(indices[i + 2]), t) &&
+            (!found || t < nearest)) {
+            nearest = t;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+ModelPicker::Hit ModelPicker::Pick(const SceneManager& scenes, const glm::vec3& origin, const glm::vec3& direction)
+{
+    Hit best;
+    const float length = glm::length(direction);
+    if (length <= 0.0f) {
+        return best;
+    }
+    for (const std::shared_ptr<Entity>& entity : scenes.entities) {
+        const Model* model = entity->GetComponent<Model>();
+        const Transform* transform = entity->GetComponent<Transform>();
+        if (model == nullptr || transform == nullptr || !model->loaded || entity->Hidden() ||
+            model->ShownColor()[3] <= GraphicsEngine::invisibleAlpha) {
+            continue;
+        }
+        auto type = model->modelTypes.find(model->currentFileName);
+        if (type == model->modelTypes.end()) {
+            continue;
+        }
+        // The ray in model space keeps its parameter: distances compare.
+        const glm::mat4 toWorld = glm::transpose(glm::make_mat4(transform->modelMatrix.Data()));
+        const glm::mat4 toModel = glm::inverse(toWorld);
+        const glm::vec3 localOrigin(toModel * glm::vec4(origin, 1.0f));
+        const glm::vec3 localDirection(toModel * glm::vec4(direction, 0.0f));
+        for (const Mesh& mesh : type->second.meshes) {
+            float t = 0.0f;
+            if (NearestOnMesh(mesh, localOrigin, localDirection, t) && (!best.entity || t * length < best.distance)) {
+                best.entity = entity;
+                best.distance = t * length;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace Vantric
