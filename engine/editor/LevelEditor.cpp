@@ -212,7 +212,7 @@ void LevelEditor::SubscribeInput()
                                  keyDownId);
     }
     if (lMouseDownId == -1) {
-        input->LMouseDown.Subscribe([this](unsigned, int, int) { OnLMouseDown(); }, lMouseDownId);
+        input->LMouseDown.Subscribe([this](unsigned, int x, int y) { OnLMouseDown(x, y); }, lMouseDownId);
     }
     editorController->SubscribeMouse();
 }
@@ -773,9 +773,10 @@ void LevelEditor::OnKeyDown(unsigned virtualKey, bool firstPress)
     }
 }
 
-void LevelEditor::OnLMouseDown()
+void LevelEditor::OnLMouseDown(int x, int y)
 {
-    if (FileBrowser::running) {
+    constexpr int slack = 3;
+    if (FileBrowser::running || std::abs(x - hoverX) > slack || std::abs(y - hoverY) > slack) {
         return;
     }
     if (std::shared_ptr<Entity> under = Lookup(hoveredId)) {
@@ -1052,6 +1053,8 @@ void LevelEditor::UpdateHover(bool pickable)
     if (!pickable) {
         return;
     }
+    hoverX = InputSystem::GetInstance()->mouseX;
+    hoverY = InputSystem::GetInstance()->mouseY;
     // What is drawn under the pointer first (a model's triangles); then the
     // bodies of entities that show no model.
     std::shared_ptr<Entity> hit = PickDrawnModel();

@@ -99,13 +99,18 @@ public:
 
     void OnKeyPoll(const std::function<bool(unsigned)>& held);
     void OnKeyDown(unsigned virtualKey, bool firstPress);
-    void OnLMouseDown();
+    // Selects what the last frame found under the pointer, when the press is
+    // where that pointer was (a press elsewhere, before a slow frame caught
+    // up, picks nothing).
+    void OnLMouseDown(int x, int y);
 
     std::shared_ptr<Entity> selected;
     // The entity under the pointer in the last frame; its handle is valid
     // only in that frame: look it up again by `hoveredId`.
     std::shared_ptr<Entity> hovered;
     int hoveredId = -1;
+    // Where the pointer was for that pick, in client pixels.
+    int hoverX = -1, hoverY = -1;
     int selectedId = -1;
     int previousSelectedId = -1;
     std::unique_ptr<EditorController> editorController;
