@@ -712,6 +712,13 @@ void BuildingManager::RefreshFruletPanel()
         button->defaultColour = templateButton->defaultColour;
         button->hoveredColour = templateButton->hoveredColour;
         button->pressedColour = templateButton->pressedColour;
+        // A row made during play missed the scripts' start, which is where
+        // every button takes the pointer's input: it takes it now (the next
+        // pause drops it and the resume gives it back, as for any button),
+        // and it knows where the pointer is before it next moves.
+        button->SubscribeInput();
+        button->mouseX = templateButton->mouseX;
+        button->mouseY = templateButton->mouseY;
         slider->panelButtons.push_back(copy);
     }
     while (slider->panelButtons.size() > count) {
