@@ -42,6 +42,7 @@
 #include "script/ScreenFader.h"
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
+#include "ui/Meter.h"
 #include "ui/UIManager.h"
 
 using namespace Vantric;
@@ -58,9 +59,10 @@ protected:
         sandbox.UseGameTree();
         // A small window renders the game scene quickly; screenshots get
         // the game's own size.
-        if (std::getenv("VANTRIC_SHOTS") == nullptr) {
+        if (std::getenv("VANTRIC_SHOTS") == nullptr || width != 320) {
             std::ofstream(OptionsPanel::configPath)
-                << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+                << R"({"Width":)" << width << R"(,"Height":)" << height
+                << R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
                 << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         }
         SampleState::GetInstance()->tutorial = tutorial;
@@ -182,6 +184,9 @@ protected:
     }
 
     bool tutorial = true;
+    // The window's size; pixel tests ask for a larger one.
+    int width = 320;
+    int height = 180;
     Testing::ResourceSandbox sandbox;
     std::unique_ptr<Testing::EngineHarness> harness;
 };
@@ -189,6 +194,17 @@ protected:
 class GameScreensWithoutTutorial : public GameScreens {
 protected:
     GameScreensWithoutTutorial() { tutorial = false; }
+};
+
+// Large enough for the meter's and the cursor's pixels to be told apart.
+class GameScreensPictures : public GameScreens {
+protected:
+    GameScreensPictures()
+    {
+        tutorial = false;
+        width = 800;
+        height = 450;
+    }
 };
 
 // One event of play and what the notepad, the locks and the pop-up show
@@ -674,4 +690,47 @@ TEST(GameAudio, TheMenuMusicPlaysAtItsVolumeUnderTheSavedMaster)
     GameStateManager::initialState = nullptr;
     ASSERT_GT(reference, 0.01f);
     EXPECT_NEAR(menuLevel / reference, 0.5f, 0.03f);
+}
+
+// The infection meter shows how much is cleaned: the bar fills green from
+// the left over the red of the infection left, and three marks stand at the
+// floor thresholds (the hover-only button on the meter once drew the back
+// over the bar).
+TEST_F(GameScreensPictures, TheInfectionMeterShowsItsFillAndItsMarks)
+{
+    LoadGame();
+    TurnManager* turns = TurnManager::Peek();
+    turns->turnTime = 1e9f;  // the infection stays where the test puts it
+    const Meter* meter = Find("MeterBar")->GetComponent<Meter>();
+    Testing::CaptureFrames();
+    // The pixel `along` (0 to 1) of the bar's length, on its middle line.
+    auto pixelAt = [&](float along) {
+        const float x = meter->meterPos.x + meter->meterScale.x * (along - 0.5f);
+        return Testing::ReadPixel(static_cast<int>((x + 0.5f) * static_cast<float>(width)),
+                                  static_cast<int>((0.5f - meter->meterPos.y) * static_cast<float>(height)));
+    };
+    auto cleaned = [](const Testing::Rgb& c) { return c[1] > c[0] + 30 && c[1] > 100; };
+    auto infected = [](const Testing::Rgb& c) { return c[0] > c[1] + 20 && c[0] > 60; };
+    auto mark = [](const Testing::Rgb& c) { return c[0] > 190 && c[1] > 170 && c[2] > 120; };
+    for (const float infection : {20.0f, 15.0f, 5.0f}) {
+        turns->infection = infection;
+        Frames(2);
+        const float filled = (turns->maxInfection - infection) / turns->maxInfection;
+        for (const float along : {0.05f, 0.15f, 0.4f, 0.6f, 0.85f, 0.95f}) {
+            const Testing::Rgb colour = pixelAt(along);
+            if (along < filled - 0.03f) {
+                EXPECT_TRUE(cleaned(colour)) << "infection " << infection << " at " << along << ": "
+                                             << Testing::ToString(colour);
+            } else if (along > filled + 0.03f) {
+                EXPECT_TRUE(infected(colour)) << "infection " << infection << " at " << along << ": "
+                                              << Testing::ToString(colour);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            const float along = (turns->maxInfection - static_cast<float>(turns->floorThreshold[k])) / turns->maxInfection;
+            EXPECT_TRUE(mark(pixelAt(along))) << "the mark of threshold " << turns->floorThreshold[k] << " at infection "
+                                              << infection << ": " << Testing::ToString(pixelAt(along));
+        }
+        Shot("meter-" + std::to_string(static_cast<int>(infection)));
+    }
 }

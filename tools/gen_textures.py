@@ -534,6 +534,16 @@ def _():
     return p.finish()
 
 
+@out("Textures/Mirewick/MeterMark.dds")
+def _():
+    # a floor mark standing over the meter's bar: a cream notch in ink, seen
+    # on the infection's red and the cleaned green alike
+    p = Pic(16, 64)
+    pts = rounded_rect_points(3, 2, 13, 62, 4)
+    blob(p, pts, PAPER_HI, PAPER_LO, INK, 2.5, 86, wobble=0.0, shine=False)
+    return p.finish()
+
+
 @out("Textures/Mirewick/SpawnBubble.dds")
 def _():
     p = Pic(192, 192)
