@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "progression/ProgressionManager.h"
 #include "render/FtFont.h"
 #include "render/GeometryArithmetic.h"
+#include "render/Mesh2D.h"
 #include "render/Texture2D.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
@@ -234,6 +236,74 @@ void Happen(const char* event, ProgressionManager& progression, FruletManager& f
         progression.CompleteAdjacencyObjective();
     }
 }
+
+// The hand cursor, seen in captured frames: the window pixels it covers are
+// those a frame with it differs in from a frame without it.
+struct CursorLook {
+    std::vector<std::pair<int, int>> footprint;  // offsets from the pointer
+    // The pixels inside the hand (all eight neighbours belong to it too) and
+    // their colour: what lies under the hand does not show through there.
+    std::vector<std::pair<std::pair<int, int>, Testing::Rgb>> inside;
+};
+
+}  // namespace
+
+namespace {
+
+class GameScreensCursor : public GameScreensPictures {
+protected:
+    // Puts the pointer on the client pixel and lets the cursor follow it.
+    void PointAt(int x, int y)
+    {
+        harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
+        Frames(3);
+    }
+
+    // The cursor around pointer pixel (x, y), against the same frame with
+    // the cursor hidden.
+    CursorLook Look(int x, int y)
+    {
+        Testing::CaptureFrames();
+        PointAt(x, y);
+        constexpr int reach = 30;
+        std::vector<Testing::Rgb> with;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                with.push_back(Testing::ReadPixel(x + dx, y + dy));
+            }
+        }
+        // Hidden in its place in the drawing order.
+        Mesh2D* quad = Find("DragScript")->GetComponent<Mesh2D>();
+        quad->SetAlpha(0.0f);
+        harness->Pass(0);
+        CursorLook look;
+        std::set<std::pair<int, int>> covered;
+        std::size_t at = 0;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx, ++at) {
+                if (!Testing::Near(with[at], Testing::ReadPixel(x + dx, y + dy), 8)) {
+                    look.footprint.push_back({dx, dy});
+                    covered.insert({dx, dy});
+                }
+            }
+        }
+        // The pixels at the hand's edge mix with what lies under it.
+        for (const auto& [dx, dy] : covered) {
+            bool inside = true;
+            for (int ny = -1; ny <= 1; ++ny) {
+                for (int nx = -1; nx <= 1; ++nx) {
+                    inside = inside && covered.contains({dx + nx, dy + ny});
+                }
+            }
+            if (inside) {
+                look.inside.push_back({{dx, dy}, with[static_cast<std::size_t>((dy + reach) * (2 * reach + 1) + dx + reach)]});
+            }
+        }
+        quad->SetAlpha(1.0f);
+        harness->Pass(0);
+        return look;
+    }
+};
 
 }  // namespace
 
@@ -733,4 +803,68 @@ TEST_F(GameScreensPictures, TheInfectionMeterShowsItsFillAndItsMarks)
         }
         Shot("meter-" + std::to_string(static_cast<int>(infection)));
     }
+}
+
+// The game's hand cursor is drawn over every screen the player clicks on:
+// the tutorial card, the pause menu, the hover text and the end screen show
+// the same hand as the bare pot does.
+TEST_F(GameScreensCursor, TheHandIsDrawnOverCardsMenusTooltipsAndTheEndScreen)
+{
+    LoadGame();
+    harness->SettlePointer();
+    TurnManager::Peek()->turnTime = 1e9f;
+    // Beside the pot, where no picture of the interface lies.
+    const CursorLook bare = Look(700, 230);
+    ASSERT_GE(bare.inside.size(), 20u) << "the hand over the bare scene";
+    auto pixelOf = [this](const std::string& name) {
+        const glm::vec3 at = Find(name)->GetComponent<Transform>()->position;
+        return std::pair<int, int>{static_cast<int>((at.x + 0.5f) * static_cast<float>(width)),
+                                   static_cast<int>((0.5f - at.y) * static_cast<float>(height))};
+    };
+    auto expectHandOnTop = [&](const std::string& where, std::pair<int, int> at) {
+        Testing::CaptureFrames();
+        PointAt(at.first, at.second);
+        Shot("cursor-" + where);
+        std::size_t hidden = 0;
+        for (const auto& [offset, colour] : bare.inside) {
+            const Testing::Rgb seen = Testing::ReadPixel(at.first + offset.first, at.second + offset.second);
+            hidden += Testing::Near(seen, colour, 10) ? 0 : 1;
+        }
+        // A pixel or two may mix with its neighbour where the hand's own
+        // picture is half transparent.
+        EXPECT_LE(hidden * 20, bare.inside.size()) << hidden << " of " << bare.inside.size()
+                                                   << " pixels of the hand covered over " << where;
+    };
+
+    // A tutorial card, its "Got it!" under the pointer.
+    ProgressionManager* progression = ProgressionManager::Peek();
+    progression->tutorial = true;
+    progression->Advance();
+    Frames(2);
+    ASSERT_TRUE(Shown("Tutorial Popup"));
+    expectHandOnTop("card", pixelOf("Tutorial Popup"));
+    expectHandOnTop("got-it", pixelOf("Close Popup"));
+    Press("Close Popup");
+    progression->tutorial = false;
+    Frames(2);
+    ASSERT_FALSE(Paused());
+
+    // The hover text over the infection meter.
+    expectHandOnTop("tooltip", pixelOf("MeterBar"));
+    ASSERT_FALSE(GameLogicScript::Peek()->Text().empty());
+
+    // The pause menu.
+    Key(Platform::VK_ESCAPE);
+    ASSERT_TRUE(Paused());
+    expectHandOnTop("pause-resume", pixelOf("ResumeButton"));
+    expectHandOnTop("pause-title", pixelOf("Pause Background"));
+    Key(Platform::VK_ESCAPE);
+    ASSERT_FALSE(Paused());
+
+    // The end screen.
+    PlayerController::Peek()->lost = true;
+    Frames(3);
+    ASSERT_TRUE(Shown("Lose Text"));
+    expectHandOnTop("end-restart", pixelOf("RestartButton"));
+    expectHandOnTop("end-card", pixelOf("WinBackground"));
 }

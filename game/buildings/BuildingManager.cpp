@@ -12,6 +12,7 @@
 #include "core/JSONFile.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
+#include "hover/DragUIScript.h"
 #include "hover/GameLogicScript.h"
 #include "script/RayCast.h"
 #include "progression/ProgressionManager.h"
@@ -145,8 +146,8 @@ void BuildingManager::CloseBuildPanel()
 void BuildingManager::Update()
 {
     if (!cursorPlaced && cursor) {
-        Transform* transform = cursor->GetComponent<Transform>();
-        transform->scale = {0.025f, 0.05f, 1.0f};
+        // The hand as in the menu: over every screen.
+        DragUIScript::ShowAsCursor(cursor);
         ShowCursor(1);
         cursorPlaced = true;
     }

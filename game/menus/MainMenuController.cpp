@@ -4,6 +4,7 @@
 #include "audio/AudioSource.h"
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
+#include "hover/DragUIScript.h"
 #include "hover/TrackMouseScript.h"
 #include "input/InputSystem.h"
 #include "menus/PageManager.h"
@@ -65,17 +66,10 @@ void MainMenuController::Init()
 void MainMenuController::Update()
 {
     if (!cursorPlaced && cursor) {
-        if (auto* transform = cursor->GetComponent<Vantric::Transform>()) {
-            transform->scale = {0.025f, 0.05f, 1.0f};
-        }
+        DragUIScript::ShowAsCursor(cursor);
         if (auto* follower = cursor->GetComponent<TrackMouseScript>()) {
             follower->offsetX = 0.01f;
             follower->offsetY = -0.02f;
-        }
-        if (auto* quad = cursor->GetComponent<Vantric::Mesh2D>()) {
-            quad->Unsubscribe();
-            quad->topLayer = true;
-            quad->Subscribe();
         }
         SetCursor(cursorDefault);
         cursorPlaced = true;
