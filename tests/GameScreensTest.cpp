@@ -868,3 +868,34 @@ TEST_F(GameScreensCursor, TheHandIsDrawnOverCardsMenusTooltipsAndTheEndScreen)
     expectHandOnTop("end-restart", pixelOf("RestartButton"));
     expectHandOnTop("end-card", pixelOf("WinBackground"));
 }
+
+// The fingertip of the game's hand is where a click lands, as in the menu:
+// the top-left-most pixel of the drawn hand is the pointer's pixel (the hand
+// was once centred on the pointer, its fingertip 15 pixels up and left).
+TEST_F(GameScreensCursor, TheFingertipIsTheClickPointInTheGameAsInTheMenu)
+{
+    auto fingertip = [](const CursorLook& look) {
+        std::pair<int, int> tip{1000, 1000};
+        for (const auto& [dx, dy] : look.footprint) {
+            if (dx + dy < tip.first + tip.second) {
+                tip = {dx, dy};
+            }
+        }
+        return tip;
+    };
+    LoadGame();
+    harness->SettlePointer();
+    const CursorLook game = Look(700, 230);
+    ASSERT_FALSE(game.footprint.empty());
+    const auto [gameX, gameY] = fingertip(game);
+    EXPECT_LE(std::abs(gameX), 2) << "the game's fingertip is " << gameX << "," << gameY << " from the pointer";
+    EXPECT_LE(std::abs(gameY), 2) << "the game's fingertip is " << gameX << "," << gameY << " from the pointer";
+
+    Load("MainMenu.json");
+    Frames(40);
+    const CursorLook menu = Look(700, 230);
+    ASSERT_FALSE(menu.footprint.empty());
+    const auto [menuX, menuY] = fingertip(menu);
+    EXPECT_LE(std::abs(menuX), 2) << "the menu's fingertip is " << menuX << "," << menuY << " from the pointer";
+    EXPECT_LE(std::abs(menuY), 2) << "the menu's fingertip is " << menuX << "," << menuY << " from the pointer";
+}

@@ -146,7 +146,8 @@ void BuildingManager::CloseBuildPanel()
 void BuildingManager::Update()
 {
     if (!cursorPlaced && cursor) {
-        // The hand as in the menu: over every screen.
+        // The hand as in the menu: over every screen, the fingertip on the
+        // click point.
         DragUIScript::ShowAsCursor(cursor);
         ShowCursor(1);
         cursorPlaced = true;

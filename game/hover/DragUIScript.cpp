@@ -20,6 +20,12 @@ void DragUIScript::ShowAsCursor(const Vantric::SceneManager::EntityPtr& entity)
     if (auto* transform = entity->GetComponent<Vantric::Transform>()) {
         transform->scale = {cursorWidth, cursorHeight, 1.0f};
     }
+    // The quad's centre sits right of and below the pointer by the distance
+    // from the fingertip to the picture's centre (interface y points up).
+    if (auto* follower = entity->GetComponent<TrackMouseScript>()) {
+        follower->offsetX = (0.5f - hotspot) * cursorWidth;
+        follower->offsetY = -(0.5f - hotspot) * cursorHeight;
+    }
     // The top picture layer draws after every other picture and every text;
     // a hidden cursor stays hidden and comes back on that layer.
     if (auto* quad = entity->GetComponent<Vantric::Mesh2D>()) {

@@ -67,10 +67,6 @@ void MainMenuController::Update()
 {
     if (!cursorPlaced && cursor) {
         DragUIScript::ShowAsCursor(cursor);
-        if (auto* follower = cursor->GetComponent<TrackMouseScript>()) {
-            follower->offsetX = 0.01f;
-            follower->offsetY = -0.02f;
-        }
         SetCursor(cursorDefault);
         cursorPlaced = true;
     }
