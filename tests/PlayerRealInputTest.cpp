@@ -1,7 +1,9 @@
 // The game scene as a player meets it, driven with real X input (xdotool)
 // into the engine running in this process: the Frulet panel's rows take a
-// drag whenever they are shown. Run serially (it moves the real pointer).
-// Set VANTRIC_SHOTS to a folder to keep screenshots.
+// drag whenever they are shown, and the wheel over the rooms beside the
+// panel zooms while a row's drag leaves the list where it is. Run serially
+// (it moves the real pointer). Set VANTRIC_SHOTS to a folder to keep
+// screenshots.
 
 #include <gtest/gtest.h>
 
@@ -233,3 +235,57 @@ TEST_F(PlayerRealInput, EveryShownFruletRowTakesADragAlsoAfterTheListShrinksAndG
     Shot("rows-regrown");
 }
 
+// The wheel over the left column's rooms zooms onto them (the panel's
+// drawer rectangle reaches over them, and used to take the wheel); over the
+// panel itself it scrolls the list. Pressing a row and moving up or down
+// drags the Frulet and leaves the list where it is.
+TEST_F(PlayerRealInput, TheWheelBesideThePanelZoomsAndARowPressDoesNotScroll)
+{
+    LoadGame();
+    const PopSlider* panel = FruletPanel();
+    const float rest = panel->offsetY;
+    auto* camera = SceneManager::GetInstance()->FindEntity("Camera")->GetComponent<GameCameraScript>();
+
+    // Left of the room's middle, right of the panel.
+    const auto [roomX, roomY] = RoomPixel(2, 1);
+    const int x = roomX - static_cast<int>(0.03f * windowWidth);
+    ASSERT_GT(x, static_cast<int>((panel->panel->GetComponent<Transform>()->position.x +
+                                   panel->panel->GetComponent<Transform>()->scale.x / 2.0f + 0.5f) *
+                                  windowWidth));
+    MoveTo(x + 1, roomY);
+    MoveTo(x, roomY);
+    // The pointer's room becomes the focus once the depth under it is read.
+    ASSERT_TRUE(PumpUntil([camera] { return camera->focusRow == 1 && camera->focusColumn == 0; }, 40))
+        << "the pointer at " << x << "," << roomY << " marks room " << camera->focusRow + 1 << ","
+        << camera->focusColumn + 1;
+    Xdotool("click 4");
+    Passes(10);
+    EXPECT_TRUE(camera->zoomed) << "the wheel over the room at " << x << "," << roomY << " zooms";
+    EXPECT_EQ(camera->focusRow, 1);
+    EXPECT_EQ(camera->focusColumn, 0);
+    EXPECT_FLOAT_EQ(panel->offsetY, rest) << "and does not scroll the list";
+    Shot("wheel-zoomed");
+    Xdotool("click 5");
+    Passes(30);
+    EXPECT_FALSE(camera->zoomed);
+
+    // A row pressed and moved up and down over the panel.
+    const auto [rowX, rowY] = Pixel(panel->panelButtons[2]->GetComponent<Transform>()->position);
+    MoveTo(rowX, rowY);
+    Xdotool("mousedown 1");
+    Passes(2);
+    for (const int dy : {-10, -25, -40, -20, 10, 30}) {
+        MoveTo(rowX, rowY + dy);
+    }
+    EXPECT_FLOAT_EQ(panel->offsetY, rest) << "a row's drag does not scroll the list";
+    MoveTo(rowX, rowY);
+    Xdotool("mouseup 1");
+    Passes(3);
+
+    // The wheel over the panel scrolls it.
+    MoveTo(rowX, rowY);
+    Xdotool("click 5");
+    Passes(3);
+    EXPECT_NE(panel->offsetY, rest) << "the wheel over the list scrolls it";
+    EXPECT_FALSE(camera->zoomed);
+}
