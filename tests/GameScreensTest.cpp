@@ -668,8 +668,12 @@ TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointer
 
 TEST(GameLogicRules, MeterTextHasOneDecimal)
 {
-    EXPECT_EQ(GameLogicScript::MeterText(12.5f, 15.5f, 17.25f, 15.0f),
-              "Infection rate: -3.0\nCleaning rate: 15.5\nCurrent infection: 17.2\nThreshold needed: 15.0");
+    EXPECT_EQ(GameLogicScript::MeterText(12.5f, 15.5f, 17.25f, 15.0f, 20.0f),
+              "Infection rate: 12.5 per turn\nCleaning rate: 15.5 per turn\nNet change: -3.0 per turn\n"
+              "Current infection: 17.2\nNext floor opens at: 15.0");
+    EXPECT_EQ(GameLogicScript::MeterText(19.5f, 4.0f, 3.0f, 0.0f, 20.0f),
+              "Infection rate: 19.5 per turn\nCleaning rate: 4.0 per turn\nNet change: +15.5 per turn\n"
+              "Current infection: 3.0\nClean it to 0 to win");
 }
 
 // A cross-fade asked for during another starts from the volume reached and
@@ -898,4 +902,37 @@ TEST_F(GameScreensCursor, TheFingertipIsTheClickPointInTheGameAsInTheMenu)
     const auto [menuX, menuY] = fingertip(menu);
     EXPECT_LE(std::abs(menuX), 2) << "the menu's fingertip is " << menuX << "," << menuY << " from the pointer";
     EXPECT_LE(std::abs(menuY), 2) << "the menu's fingertip is " << menuX << "," << menuY << " from the pointer";
+}
+
+// The meter's hover text tells the numbers the infection follows: a band's
+// rate of 3.5 against a cleaning of 2.0 leaves the infection at its top,
+// and the text says so (it once read "Infection rate: 1.5" for the net and
+// left the player wondering why a cleaning of 2.0 did nothing).
+TEST_F(GameScreensWithoutTutorial, TheMeterHoverTellsTheRatesTheInfectionFollows)
+{
+    LoadGame();
+    TurnManager* turns = TurnManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    GameLogicScript* hover = GameLogicScript::Peek();
+    ASSERT_FLOAT_EQ(turns->infectionRate, 3.5f);
+    frulets->cleaningTotal = 2.0f;
+    const GameEngine* engine = GameEngine::GetInstance();
+    const glm::vec3 meter = Find("MeterBar")->GetComponent<Transform>()->position;
+    harness->Post(Platform::WM_MOUSEMOVE, 0,
+                  Testing::MousePosition(static_cast<int>((meter.x + 0.5f) * static_cast<float>(engine->screenWidth)),
+                                         static_cast<int>((0.5f - meter.y) * static_cast<float>(engine->screenHeight))));
+    Frames(40);
+    EXPECT_FLOAT_EQ(turns->infection, turns->maxInfection) << "a net rise leaves the infection at its top";
+    const std::string text = hover->Text();
+    EXPECT_NE(text.find("Infection rate: 3.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cleaning rate: 2.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("Net change: +1.5 per turn (at the top)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Current infection: 20.0"), std::string::npos) << text;
+
+    // Cleaning past the band's rate: the infection falls by what the text says.
+    frulets->cleaningTotal = 5.5f;
+    const float before = turns->infection;
+    Frames(20);  // one second, a tenth of a turn
+    EXPECT_NEAR(before - turns->infection, 2.0f * 0.1f, 1e-3f);
+    EXPECT_NE(hover->Text().find("Net change: -2.0 per turn"), std::string::npos) << hover->Text();
 }

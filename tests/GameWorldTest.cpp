@@ -821,3 +821,17 @@ TEST_F(GameScene, ClearingTheSceneFreesEveryHospitalMeter)
         EXPECT_TRUE(meter.expired()) << "a meter outlived its hospital";
     }
 }
+
+// Cleaning past zero wins with the infection at zero, never below it (a
+// frame's cleaning once left it at -0.08 on the winning frame).
+TEST_F(GameScene, TheInfectionStopsAtZeroWhenThePotIsClean)
+{
+    TurnManager* turns = TurnManager::Peek();
+    turns->infection = 0.01f;
+    FruletManager::Peek()->cleaningTotal = 100.0f;
+    harness->Pass(50);
+    EXPECT_EQ(turns->infection, 0.0f);
+    EXPECT_TRUE(CinematicScript::running) << "the win plays";
+    harness->Pass(50);
+    EXPECT_EQ(turns->infection, 0.0f);
+}

@@ -122,7 +122,7 @@ void GameLogicScript::Update()
         const FruletManager* frulets = FruletManager::Peek();
         const float cleaning = frulets != nullptr ? frulets->cleaningTotal : 0.0f;
         if (turns != nullptr) {
-            SetText(MeterText(turns->infectionRate, cleaning, turns->infection, turns->nextThreshold));
+            SetText(MeterText(turns->infectionRate, cleaning, turns->infection, turns->nextThreshold, turns->maxInfection));
         }
         SetPointerOffsetX(meterTextOffsetX);
         lastHit.reset();
@@ -218,10 +218,19 @@ void GameLogicScript::ShowRoom(const BuildingScript& room)
     SetText(Fill(buildingTemplate, values, 4));
 }
 
-std::string GameLogicScript::MeterText(float infectionRate, float cleaning, float infection, float threshold)
+std::string GameLogicScript::MeterText(float infectionRate, float cleaning, float infection, float threshold,
+                                       float maxInfection)
 {
-    return "Infection rate: " + OneDecimal(infectionRate - cleaning) + "\nCleaning rate: " + OneDecimal(cleaning) +
-           "\nCurrent infection: " + OneDecimal(infection) + "\nThreshold needed: " + OneDecimal(threshold);
+    const float net = infectionRate - cleaning;
+    char change[64];
+    std::snprintf(change, sizeof change, "%+.1f per turn", net);
+    std::string netLine = "Net change: " + std::string(change);
+    if (net > 0.0f && infection >= maxInfection) {
+        netLine += " (at the top)";
+    }
+    return "Infection rate: " + OneDecimal(infectionRate) + " per turn\nCleaning rate: " + OneDecimal(cleaning) +
+           " per turn\n" + netLine + "\nCurrent infection: " + OneDecimal(std::max(infection, 0.0f)) +
+           (threshold > 0.0f ? "\nNext floor opens at: " + OneDecimal(threshold) : std::string("\nClean it to 0 to win"));
 }
 
 void GameLogicScript::OnRightMouseDown(unsigned, int, int)

@@ -34,8 +34,12 @@ public:
     void SetText(const std::string& contents);
     const std::string& Text() const;
 
-    // The infection meter's text from the turn manager's numbers.
-    static std::string MeterText(float infectionRate, float cleaning, float infection, float threshold);
+    // The meter's hover text: the band's infection rate and the Frulets'
+    // cleaning as they are, the net change they make (held at the top when
+    // the infection is at its most), the infection and the next floor's
+    // threshold (0: the win).
+    static std::string MeterText(float infectionRate, float cleaning, float infection, float threshold,
+                                 float maxInfection);
     // Fills "%1".."%4" of a template, each once and in this order.
     static std::string Fill(std::string text, const std::string* values, int count);
 

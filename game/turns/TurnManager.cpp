@@ -135,8 +135,12 @@ void TurnManager::StepInfection(float dt)
     infection += netIncrease * dt / turnTime;
     if (infection > maxInfection) {
         infection = maxInfection;
-    } else if (infection <= 0.0f && ScriptsHandler::GetInstance()->pendingScene.empty()) {
-        StartWin();
+    } else if (infection <= 0.0f) {
+        // Clean is clean: the infection never reads below zero.
+        infection = 0.0f;
+        if (ScriptsHandler::GetInstance()->pendingScene.empty()) {
+            StartWin();
+        }
     }
 }
 
