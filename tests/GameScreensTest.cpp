@@ -936,3 +936,36 @@ TEST_F(GameScreensWithoutTutorial, TheMeterHoverTellsTheRatesTheInfectionFollows
     EXPECT_NEAR(before - turns->infection, 2.0f * 0.1f, 1e-3f);
     EXPECT_NE(hover->Text().find("Net change: -2.0 per turn"), std::string::npos) << hover->Text();
 }
+
+// The quit and restart confirmations warn that the pot's Frulets will be
+// lost only while a game has some: not on the end screens.
+TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThereAreSome)
+{
+    LoadGame();
+    Press("Pause Button");
+    ASSERT_TRUE(Paused());
+    Press("Quit");
+    EXPECT_TRUE(Shown("Really Quit"));
+    EXPECT_TRUE(Shown("QuitTexture")) << "five Frulets would be lost";
+    Press("No Button");
+    Key(Platform::VK_ESCAPE);
+    ASSERT_FALSE(Paused());
+
+    // A dying Frulet leaves the list at once.
+    const auto living = FruletManager::Peek()->frulets;
+    for (const auto& entity : living) {
+        entity->GetComponent<FruletScript>()->SetState(FruletScript::Dying, FruletScript::Removed);
+    }
+    Frames(5);
+    ASSERT_TRUE(PlayerController::Peek()->lost);
+    ASSERT_TRUE(Shown("Lose Text"));
+    Press("Quit");
+    EXPECT_TRUE(Shown("Really Quit"));
+    EXPECT_FALSE(Shown("QuitTexture")) << "no Frulet is left to lose";
+    EXPECT_FALSE(Shown("QuitTexture2"));
+    Shot("lose-quit");
+    Press("No Button");
+    Press("RestartButton");
+    EXPECT_TRUE(Shown("Really Restart"));
+    EXPECT_FALSE(Shown("QuitTexture"));
+}

@@ -734,6 +734,11 @@ void BuildingManager::RefreshFruletPanel()
         font->text = frulet != nullptr ? frulet->fruletName : "";
         font->SetRender(frulet != nullptr && slider->display);
         button->interactable = frulet != nullptr;
+        // The row kept when no Frulet is left shows nothing (a Frulet's row
+        // is tinted back to its colour by its button).
+        if (Mesh2D* quad = frulet == nullptr ? entry->GetComponent<Mesh2D>() : nullptr) {
+            quad->SetAlpha(0.0f);
+        }
         button->eventId = "LeftPanel" + std::to_string(i + 1);
         button->SetTexture(1, listTextures[frulet != nullptr ? std::clamp(frulet->infectionStage, 0, 3) : 0]);
     }

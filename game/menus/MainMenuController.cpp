@@ -116,7 +116,7 @@ void MainMenuController::HandleButton(const std::string& eventId)
         ShowDifficulty();
     } else if (eventId == "Exit") {
         if (quitConfirmation != nullptr) {
-            quitConfirmation->Open(true);
+            quitConfirmation->Open(true, false);  // no pot, no Frulets to lose
         }
         ShowMenu(false);
         SetButtonActive(closeButton, false);

@@ -6,6 +6,7 @@
 #include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
+#include "frulets/FruletManager.h"
 #include "input/InputSystem.h"
 #include "menus/PageManager.h"
 #include "menus/QuitConfirmationManager.h"
@@ -315,7 +316,9 @@ void PlayerController::HandleButton(const std::string& eventId)
     } else if (eventId == "Pause_Quit" || eventId == "Restart") {
         if (quitConfirmation != nullptr) {
             restartMode = eventId == "Restart";
-            quitConfirmation->Open(!restartMode);
+            // Only a game still going has Frulets to lose.
+            const FruletManager* frulets = FruletManager::Peek();
+            quitConfirmation->Open(!restartMode, !EndOfGame() && frulets != nullptr && frulets->LivingCount() > 0);
             HidePauseMenu(true);
         }
     } else if (eventId == "Yes") {
