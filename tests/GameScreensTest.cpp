@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/GameLogicScript.h"
+#include "hover/TrackMouseScript.h"
 #include "menus/OptionsPanel.h"
 #include "platform/PlatformWindow.h"
 #include "player/PlayerController.h"
@@ -614,12 +616,17 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
     EXPECT_EQ(hover->Text(), frulet->fruletName + "\nInfection stage: 0 of 3\nIdling");
 
     // As while a build button is hovered: the building manager's text stays.
+    // Its box holds the measured text and a margin, no more.
     hover->uiHovered = true;
     hover->SetText("one\nthree\nlonger line");
     hover->Update();
     const Transform* backdrop = Find("popUpBackdrop")->GetComponent<Transform>();
-    EXPECT_FLOAT_EQ(backdrop->scale.y, 0.12f);
-    EXPECT_FLOAT_EQ(backdrop->scale.x, 11 * GameLogicScript::charWidth);
+    const FtFont* font = Find("popUpText")->GetComponent<FtFont>();
+    const float step = font->LineStep();
+    ASSERT_GT(step, 0.0f);
+    EXPECT_FLOAT_EQ(backdrop->scale.x, font->TextWidth("longer line") + 2 * GameLogicScript::marginX);
+    EXPECT_NEAR(backdrop->scale.y, 2 * step + step / font->lineSpacing + 2 * GameLogicScript::marginY, 1e-5f);
+    EXPECT_GT(font->TextWidth("longer line"), font->TextWidth("three"));
 
     // The pointer over the infection meter shows the rates behind it.
     hover->uiHovered = false;
@@ -629,7 +636,8 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
     harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(meterX, meterY));
     Frames(2);
     EXPECT_EQ(hover->Text().rfind("Infection rate: ", 0), 0u) << hover->Text();
-    EXPECT_FLOAT_EQ(backdrop->scale.y, 0.16f) << "four lines";
+    EXPECT_NEAR(backdrop->scale.y, 4 * step + step / font->lineSpacing + 2 * GameLogicScript::marginY, 1e-5f)
+        << "five lines";
 }
 
 TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointerArrived)
@@ -968,4 +976,38 @@ TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThe
     Press("RestartButton");
     EXPECT_TRUE(Shown("Really Restart"));
     EXPECT_FALSE(Shown("QuitTexture"));
+}
+
+// Hover texts are written in letters about 20 pixels high on a 900-pixel
+// window, in a box that holds them with a small margin, right of the hand
+// cursor, and inside the window wherever the pointer is.
+TEST_F(GameScreensPictures, HoverTextsStandBesideTheHandInsideTheWindow)
+{
+    LoadGame();
+    GameLogicScript* hover = GameLogicScript::Peek();
+    const FtFont* font = Find("popUpText")->GetComponent<FtFont>();
+    EXPECT_GE(font->LineStep() / font->lineSpacing * 900.0f, 24.0f) << "a line's height on a 900-pixel window";
+    const std::string text = "Spore Cleaning Room\nFree places: 1\nOutput per turn: 1.50\nAdjacency bonus: 0";
+    auto* boxFollower = Find("popUpBackdrop")->GetComponent<TrackMouseScript>();
+    const Transform* box = Find("popUpBackdrop")->GetComponent<Transform>();
+    for (const auto& [x, y] : {std::pair{400, 225}, {795, 225}, {400, 447}, {795, 447}, {5, 5}, {200, 40}}) {
+        harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
+        Frames(2);
+        hover->uiHovered = true;
+        hover->SetText(text);
+        hover->Update();
+        const float u = static_cast<float>(x) / static_cast<float>(width) - 0.5f;
+        const float v = 0.5f - static_cast<float>(y) / static_cast<float>(height);
+        const float centreX = u + boxFollower->offsetX;
+        const float centreY = v + boxFollower->offsetY;
+        const float halfW = box->scale.x * 0.5f;
+        const float halfH = box->scale.y * 0.5f;
+        EXPECT_GE(centreX - halfW, -0.5f) << x << "," << y;
+        EXPECT_LE(centreX + halfW, 0.5f) << x << "," << y;
+        EXPECT_GE(centreY - halfH, -0.5f) << x << "," << y;
+        EXPECT_LE(centreY + halfH, 0.5f) << x << "," << y;
+        EXPECT_FALSE(std::fabs(u - centreX) < halfW && std::fabs(v - centreY) < halfH)
+            << "the box covers the fingertip at " << x << "," << y;
+        EXPECT_NEAR(box->scale.x, font->TextWidth(text) + 2 * GameLogicScript::marginX, 1e-5f);
+    }
 }
