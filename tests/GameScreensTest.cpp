@@ -576,7 +576,7 @@ TEST_F(GameScreensWithoutTutorial, WinningShowsTheTimeSpent)
     Frames(3);
     EXPECT_TRUE(Shown("Win Text"));
     EXPECT_FALSE(Shown("Lose Text"));
-    EXPECT_EQ(TextOf("Timer"), "   Time Spent: 00:01");
+    EXPECT_EQ(TextOf("Timer"), "Time Spent: 00:01");
     Shot("win");
 }
 

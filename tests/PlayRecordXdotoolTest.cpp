@@ -420,7 +420,7 @@ TEST_F(PlayRecordXdotool, AWholeGameWonAndTheSameGameReplayed)
             << game.Text();
         EXPECT_FALSE(Flag(game.Root(), "CinematicRunning"));
         char spent[32];
-        std::snprintf(spent, sizeof spent, "   Time Spent: %02d:%02d", static_cast<int>(wonAt) / 60,
+        std::snprintf(spent, sizeof spent, "Time Spent: %02d:%02d", static_cast<int>(wonAt) / 60,
                       static_cast<int>(wonAt) % 60);
         EXPECT_EQ(Json::GetString(game.Root(), "Timer"), spent);
         EXPECT_TRUE(game.HasButton("Restart"));

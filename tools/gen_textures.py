@@ -409,16 +409,17 @@ OUTPUTS["Textures/Mirewick/BtnVolRight.dds"] = lambda: arrow_button(1, BTN_BLUE,
 
 @out("Textures/Mirewick/OptionsPanel.dds")
 def _():
-    # Rows from the top: Master, Music, Effects, Fullscreen.  The values,
-    # arrows, tick box and the fullscreen note are separate entities.
+    # Rows from the top: Master, Music, Effects, 3D detail, Fullscreen, at
+    # y = 140 + 70 i of 512.  The values, arrows, tick box and the fullscreen
+    # note (under the last row) are separate entities.
     p = paper(512, 512, 40)
     title(p, "Options", 28, 52)
-    rows = ["Master volume", "Music", "Effects", "Fullscreen"]
+    rows = ["Master volume", "Music", "Effects", "3D detail", "Fullscreen"]
     for i, r in enumerate(rows):
-        y = 150 + i * 82
+        y = 140 + i * 70
         text(p, r, 48, y, 36, INK, "lm")
-        if i < 3:
-            bar = rounded_rect_points(268, y - 26, 470, y + 26, 20)
+        if i < 4:
+            bar = rounded_rect_points(268, y - 24, 470, y + 24, 20)
             blob(p, bar, (255, 250, 236), (240, 226, 196), (150, 110, 80), 2, 41 + i, wobble=0.4, shine=False)
     return p.finish()
 
@@ -674,11 +675,15 @@ def _():
 
 @out("Textures/Mirewick/PanelBottomTab.dds")
 def _():
-    p = Pic(192, 96)
-    pts = rounded_rect_points(8, 8, 184, 130, 24)
-    blob(p, pts, (222, 196, 150), (196, 160, 110), INK, 4, 125)
-    ic.trowel(p, 50, 50, 52, 126)
-    text(p, "Build", 124, 50, 36, INK, "mm")
+    # The tab spans the build panel's width (0.6 x 0.05 of a 16:9 window,
+    # 21 : 1): a tab in its middle, clear on both sides, so "Build" keeps its
+    # shape.
+    w, h = 1024, 48
+    p = Pic(w, h)
+    pts = rounded_rect_points(w / 2 - 150, 3, w / 2 + 150, h + 30, 18)
+    blob(p, pts, (222, 196, 150), (196, 160, 110), INK, 3, 125)
+    ic.trowel(p, w / 2 - 70, h / 2 + 2, 34, 126)
+    text(p, "Build", w / 2 + 24, h / 2 + 2, 30, INK, "mm")
     return p.finish()
 
 
