@@ -1011,3 +1011,13 @@ TEST_F(GameScreensPictures, HoverTextsStandBesideTheHandInsideTheWindow)
         EXPECT_NEAR(box->scale.x, font->TextWidth(text) + 2 * GameLogicScript::marginX, 1e-5f);
     }
 }
+
+// The card of a floor opening after the ten Frulets have unlocked the Juicer
+// does not announce the Juicer as still to come.
+TEST(ProgressionRules, TheDeeperDownCardKnowsWhetherTheJuicerIsUnlocked)
+{
+    EXPECT_EQ(ProgressionManager::CardPicture(6, true), "Tut6.dds");
+    EXPECT_EQ(ProgressionManager::CardPicture(6, false), "Tut6b.dds");
+    EXPECT_EQ(ProgressionManager::CardPicture(7, false), "Tut7.dds");
+    EXPECT_EQ(ProgressionManager::CardPicture(9, false), "Tut8.dds") << "eight cards";
+}

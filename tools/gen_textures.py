@@ -429,6 +429,7 @@ CONTROLS = [
     ("Right click", "poke a Frulet: it hurries and works harder for a few seconds"),
     ("Mouse wheel", "zoom onto the room under the pointer, or back out"),
     ("Arrows / W A S D", "move from room to room while zoomed in"),
+    ("Delete", "clear the building of the room you are zoomed onto"),
     ("Hover", "read about a Frulet, a room, a build button or the meter"),
     ("Esc", "pause"),
     ("R", "restart the level at once"),
@@ -1102,6 +1103,13 @@ def tut_card(title_s, body, icon, seed, accent=(150, 206, 98)):
 for _i, (_t, _b, _icon) in enumerate(TUT, 1):
     OUTPUTS["Textures/Mirewick/Tut%d.dds" % _i] = (lambda t, b, i, n: (lambda: tut_card(t, b, i, 500 + n)))(_t, _b, _icon, _i)
 
+# "Deeper down" when the Juicer has already been unlocked by then.
+OUTPUTS["Textures/Mirewick/Tut6b.dds"] = lambda: tut_card(
+    "Deeper down",
+    "Another floor is open. The deeper a Frulet goes, the higher its risk of infection. A fairy circle "
+    "makes its room work 50% better; rocks block rooms. Juicers boost every room below them.",
+    ic.mushroom, 506)
+
 OUTPUTS["Textures/Mirewick/TutError.dds"] = lambda: tut_card(
     "That did not work",
     "A Frulet can not build on a rock, in a room that is taken, with a room type that is still locked, or "
@@ -1154,7 +1162,7 @@ def notepad(n, cleared=False):
 
 for _n in range(7):
     OUTPUTS["Textures/Mirewick/Objective%d.dds" % _n] = (lambda n: (lambda: notepad(n)))(_n)
-for _n in range(1, 6):
+for _n in range(1, 7):
     OUTPUTS["Textures/Mirewick/Objective%d_Cleared.dds" % _n] = (lambda n: (lambda: notepad(n, True)))(_n)
 
 

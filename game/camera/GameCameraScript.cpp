@@ -348,6 +348,12 @@ void GameCameraScript::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
     case 'S':
         focusRow = Wrap(focusRow + 1);
         break;
+    case Platform::VK_DELETE:
+        // As the Delete button beside a built room in the close view.
+        if (BuildingManager* buildings = BuildingManager::Peek()) {
+            buildings->DeleteBuilding(focusRow * 4 + focusColumn + 1);
+        }
+        return;
     default:
         return;
     }

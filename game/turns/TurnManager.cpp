@@ -149,7 +149,12 @@ void TurnManager::StartWin()
     CinematicScript* cinematic = gameManager ? gameManager->GetComponent<CinematicScript>() : nullptr;
     PlayerController* player = PlayerController::Peek();
     if (cinematic != nullptr && cinematic->stage <= 7 && player != nullptr) {
+        const bool starting = cinematic->stage < 7;
         cinematic->StartWin(&player->won);
+        ProgressionManager* progression = ProgressionManager::Peek();
+        if (starting && progression != nullptr) {
+            progression->CompleteCleaningObjective();
+        }
     }
 }
 
