@@ -328,6 +328,28 @@ def _():
     return p.finish()
 
 
+@out("Textures/Mirewick/Backdrop.dds")
+def _():
+    # The world behind the game's pot: the menu's sky, hills and table top,
+    # with a few bushes and distant trees; a world-space quad of the game
+    # scene (20 x 12.5 units, 4 units behind the pot) shows it.
+    w, h = 1024, 640
+    p = scene_background(w, h, seed=41)
+    for k, (x, y, s) in enumerate(((0.08, 0.6, 60), (0.2, 0.62, 44), (0.86, 0.6, 56), (0.95, 0.63, 40),
+                                   (0.64, 0.66, 36))):
+        # a distant tree: a trunk and a round crown
+        line(p, [(w * x, h * y + s * 0.9), (w * x, h * y + s * 0.2)], (110, 80, 56), max(3, s / 10))
+        circle(p, w * x, h * y, s * 0.55, (120, 168, 86), (80, 124, 60), INK, 2, 900 + k, shine=False)
+    for k, x in enumerate(np.linspace(0.03, 0.97, 9)):
+        # bushes along the table's back edge
+        yb = h * 0.86
+        circle(p, w * x, yb - 4, 24 + 7 * (k % 3), (104, 150, 76), (70, 110, 54), INK, 2, 920 + k, shine=False)
+    # the table top again, in front of the bushes
+    fill(p, [(0, h * 0.86), (w, h * 0.86), (w, h), (0, h)], (160, 110, 70), (110, 70, 44), 44)
+    line(p, [(0, h * 0.86), (w, h * 0.86)], INK, 3)
+    return p.finish()
+
+
 @out("Textures/Mirewick/MainMenuTitle.dds")
 def _():
     p = Pic(768, 256)

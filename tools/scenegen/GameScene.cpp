@@ -118,6 +118,10 @@ void AddGameWorld()
     Make("BaseLight", {light}, {1.5f, 4.5f, 4.0f});
     Make("Fill Light", {light}, {0.0f, 1.3f, 3.5f});
     Make("Pot", {StaticModel("Pot\\SM_Pot.FBX"), Script("PotScript")}, {0.0f, 0.0f, 0.0f});
+    // The painted world behind the pot (the menu's sky, hills and table), a
+    // quad of the scene far enough back to fill the overview, the intro's
+    // shots and the win's view of the tree.
+    Make("Backdrop", {Texture("Texture3D", "Backdrop.dds", true)}, {0.0f, 3.0f, -4.0f}, {20.0f, 12.5f, 1.0f});
 
     for (int key = 1; key <= 16; ++key) {
         Make("Room Wall " + Room(key),
