@@ -324,7 +324,8 @@ def _():
     # frulets on the table
     ic.frulet(p, w * 0.46, h * 0.8, 90, 6)
     ic.frulet(p, w * 0.96, h * 0.82, 70, 7, mood="sleep")
-    ic.mushroom(p, w * 0.2, h * 0.8, 70, 8, face=True)
+    # on the table's edge below the menu's buttons (it sat on the Options button's edge)
+    ic.mushroom(p, w * 0.16, h * 0.93, 64, 8, face=True)
     return p.finish()
 
 
