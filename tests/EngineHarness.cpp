@@ -1,5 +1,8 @@
 #include "EngineHarness.h"
 
+#include <chrono>
+#include <thread>
+
 #include "core/GameEngine.h"
 #include "core/GameState.h"
 #include "core/GameStateManager.h"
@@ -67,6 +70,15 @@ void EngineHarness::Pass(std::uint32_t milliseconds)
 {
     AdvanceClock(milliseconds);
     Pass();
+}
+
+bool EngineHarness::PumpUntil(const std::function<bool()>& done, int passes)
+{
+    for (int i = 0; i < passes && !done(); ++i) {
+        Pass(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
 }
 
 void EngineHarness::SettlePointer()

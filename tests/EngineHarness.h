@@ -4,6 +4,7 @@
 // main-loop passes.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/PlatformWindow.h"
@@ -27,6 +28,11 @@ public:
     void Pass();
     // Advances the clock by `milliseconds` and runs one pass.
     void Pass(std::uint32_t milliseconds);
+
+    // Passes of 50 game milliseconds, each followed by a few real
+    // milliseconds for real input to arrive, until `done` holds (at most
+    // `passes`); whether it holds.
+    bool PumpUntil(const std::function<bool()>& done, int passes = 400);
 
     // Moves the real pointer to the screen's corner, away from the window,
     // and lets the events that caused pass, so posted pointer messages are

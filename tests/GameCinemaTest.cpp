@@ -117,11 +117,13 @@ protected:
         harness->Post(Platform::WM_MOUSEMOVE, 0, MousePosition(at.x, at.y));
         harness->Pass(50);
     }
+    // The wheel's message carries the point on the screen, as the platform's does.
     void Wheel(ClientPoint at, int notches)
     {
         const auto delta = static_cast<std::uint16_t>(static_cast<short>(120 * notches));
+        const Platform::Point screen = Platform::ClientToScreen(harness->Window(), {at.x, at.y});
         harness->Post(Platform::WM_MOUSEWHEEL, static_cast<Platform::WPARAM>(delta) << 16,
-                      MousePosition(at.x, at.y));
+                      MousePosition(screen.x, screen.y));
         harness->Pass(50);
     }
     void Key(unsigned virtualKey)
@@ -282,7 +284,8 @@ TEST_F(GameCinema, TheWheelOverTheFruletPanelScrollsItInsteadOfZooming)
     LoadGameAfterIntro();
     const auto panelEntity = SceneManager::GetInstance()->FindEntity("PopSliderLeft");
     const PopSlider* panel = panelEntity->GetComponent<PopSlider>();
-    const glm::vec3 at = panelEntity->GetComponent<Transform>()->position;
+    // The panel's own picture, where its rows are.
+    const glm::vec3 at = panel->panel->GetComponent<Transform>()->position;
     const ClientPoint over{static_cast<int>((at.x + 0.5f) * static_cast<float>(GameEngine::GetInstance()->width)),
                            static_cast<int>((0.5f - at.y) * static_cast<float>(GameEngine::GetInstance()->height))};
     const float rest = panel->offsetY;

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,14 @@
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/GameLogicScript.h"
+#include "hover/TrackMouseScript.h"
 #include "menus/OptionsPanel.h"
 #include "platform/PlatformWindow.h"
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
 #include "render/FtFont.h"
 #include "render/GeometryArithmetic.h"
+#include "render/Mesh2D.h"
 #include "render/Texture2D.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
@@ -44,6 +48,7 @@
 #include "script/ScreenFader.h"
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
+#include "ui/Meter.h"
 #include "ui/UIManager.h"
 
 using namespace Vantric;
@@ -60,9 +65,10 @@ protected:
         sandbox.UseGameTree();
         // A small window renders the game scene quickly; screenshots get
         // the game's own size.
-        if (std::getenv("VANTRIC_SHOTS") == nullptr) {
+        if (std::getenv("VANTRIC_SHOTS") == nullptr || width != 320) {
             std::ofstream(GameEngine::ConfigPath())
-                << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+                << R"({"Width":)" << width << R"(,"Height":)" << height
+                << R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
                 << R"("LoadPackagedData":false,"Title":"Mirewick"})";
         }
         SampleState::GetInstance()->tutorial = tutorial;
@@ -184,6 +190,9 @@ protected:
     }
 
     bool tutorial = true;
+    // The window's size; pixel tests ask for a larger one.
+    int width = 320;
+    int height = 180;
     Testing::ResourceSandbox sandbox;
     std::unique_ptr<Testing::EngineHarness> harness;
 };
@@ -191,6 +200,17 @@ protected:
 class GameScreensWithoutTutorial : public GameScreens {
 protected:
     GameScreensWithoutTutorial() { tutorial = false; }
+};
+
+// Large enough for the meter's and the cursor's pixels to be told apart.
+class GameScreensPictures : public GameScreens {
+protected:
+    GameScreensPictures()
+    {
+        tutorial = false;
+        width = 800;
+        height = 450;
+    }
 };
 
 // One event of play and what the notepad, the locks and the pop-up show
@@ -220,6 +240,74 @@ void Happen(const char* event, ProgressionManager& progression, FruletManager& f
         progression.CompleteAdjacencyObjective();
     }
 }
+
+// The hand cursor, seen in captured frames: the window pixels it covers are
+// those a frame with it differs in from a frame without it.
+struct CursorLook {
+    std::vector<std::pair<int, int>> footprint;  // offsets from the pointer
+    // The pixels inside the hand (all eight neighbours belong to it too) and
+    // their colour: what lies under the hand does not show through there.
+    std::vector<std::pair<std::pair<int, int>, Testing::Rgb>> inside;
+};
+
+}  // namespace
+
+namespace {
+
+class GameScreensCursor : public GameScreensPictures {
+protected:
+    // Puts the pointer on the client pixel and lets the cursor follow it.
+    void PointAt(int x, int y)
+    {
+        harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
+        Frames(3);
+    }
+
+    // The cursor around pointer pixel (x, y), against the same frame with
+    // the cursor hidden.
+    CursorLook Look(int x, int y)
+    {
+        Testing::CaptureFrames();
+        PointAt(x, y);
+        constexpr int reach = 30;
+        std::vector<Testing::Rgb> with;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                with.push_back(Testing::ReadPixel(x + dx, y + dy));
+            }
+        }
+        // Hidden in its place in the drawing order.
+        Mesh2D* quad = Find("DragScript")->GetComponent<Mesh2D>();
+        quad->SetAlpha(0.0f);
+        harness->Pass(0);
+        CursorLook look;
+        std::set<std::pair<int, int>> covered;
+        std::size_t at = 0;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx, ++at) {
+                if (!Testing::Near(with[at], Testing::ReadPixel(x + dx, y + dy), 8)) {
+                    look.footprint.push_back({dx, dy});
+                    covered.insert({dx, dy});
+                }
+            }
+        }
+        // The pixels at the hand's edge mix with what lies under it.
+        for (const auto& [dx, dy] : covered) {
+            bool inside = true;
+            for (int ny = -1; ny <= 1; ++ny) {
+                for (int nx = -1; nx <= 1; ++nx) {
+                    inside = inside && covered.contains({dx + nx, dy + ny});
+                }
+            }
+            if (inside) {
+                look.inside.push_back({{dx, dy}, with[static_cast<std::size_t>((dy + reach) * (2 * reach + 1) + dx + reach)]});
+            }
+        }
+        quad->SetAlpha(1.0f);
+        harness->Pass(0);
+        return look;
+    }
+};
 
 }  // namespace
 
@@ -535,7 +623,7 @@ TEST_F(GameScreensWithoutTutorial, WinningShowsTheTimeSpent)
     Frames(3);
     EXPECT_TRUE(Shown("Win Text"));
     EXPECT_FALSE(Shown("Lose Text"));
-    EXPECT_EQ(TextOf("Timer"), "   Time Spent: 00:01");
+    EXPECT_EQ(TextOf("Timer"), "Time Spent: 00:01");
     Shot("win");
 }
 
@@ -575,12 +663,17 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
     EXPECT_EQ(hover->Text(), frulet->fruletName + "\nInfection stage: 0 of 3\nIdling");
 
     // As while a build button is hovered: the building manager's text stays.
+    // Its box holds the measured text and a margin, no more.
     hover->uiHovered = true;
     hover->SetText("one\nthree\nlonger line");
     hover->Update();
     const Transform* backdrop = Find("popUpBackdrop")->GetComponent<Transform>();
-    EXPECT_FLOAT_EQ(backdrop->scale.y, 0.12f);
-    EXPECT_FLOAT_EQ(backdrop->scale.x, 11 * GameLogicScript::charWidth);
+    const FtFont* font = Find("popUpText")->GetComponent<FtFont>();
+    const float step = font->LineStep();
+    ASSERT_GT(step, 0.0f);
+    EXPECT_FLOAT_EQ(backdrop->scale.x, font->TextWidth("longer line") + 2 * GameLogicScript::marginX);
+    EXPECT_NEAR(backdrop->scale.y, 2 * step + step / font->lineSpacing + 2 * GameLogicScript::marginY, 1e-5f);
+    EXPECT_GT(font->TextWidth("longer line"), font->TextWidth("three"));
 
     // The pointer over the infection meter shows the rates behind it.
     hover->uiHovered = false;
@@ -590,7 +683,8 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
     harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(meterX, meterY));
     Frames(2);
     EXPECT_EQ(hover->Text().rfind("Infection rate: ", 0), 0u) << hover->Text();
-    EXPECT_FLOAT_EQ(backdrop->scale.y, 0.16f) << "four lines";
+    EXPECT_NEAR(backdrop->scale.y, 4 * step + step / font->lineSpacing + 2 * GameLogicScript::marginY, 1e-5f)
+        << "five lines";
 }
 
 TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointerArrived)
@@ -629,8 +723,12 @@ TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointer
 
 TEST(GameLogicRules, MeterTextHasOneDecimal)
 {
-    EXPECT_EQ(GameLogicScript::MeterText(12.5f, 15.5f, 17.25f, 15.0f),
-              "Infection rate: -3.0\nCleaning rate: 15.5\nCurrent infection: 17.2\nThreshold needed: 15.0");
+    EXPECT_EQ(GameLogicScript::MeterText(12.5f, 15.5f, 17.25f, 15.0f, 20.0f),
+              "Infection rate: 12.5 per turn\nCleaning rate: 15.5 per turn\nNet change: -3.0 per turn\n"
+              "Current infection: 17.2\nNext floor opens at: 15.0");
+    EXPECT_EQ(GameLogicScript::MeterText(19.5f, 4.0f, 3.0f, 0.0f, 20.0f),
+              "Infection rate: 19.5 per turn\nCleaning rate: 4.0 per turn\nNet change: +15.5 per turn\n"
+              "Current infection: 3.0\nClean it to 0 to win");
 }
 
 // A cross-fade asked for during another starts from the volume reached and
@@ -720,4 +818,252 @@ TEST(GameAudio, TheMenuMusicPlaysAtItsVolumeUnderTheSavedMaster)
     GameStateManager::initialState = nullptr;
     ASSERT_GT(reference, 0.01f);
     EXPECT_NEAR(menuLevel / reference, 0.5f, 0.03f);
+}
+
+// The infection meter shows how much is cleaned: the bar fills green from
+// the left over the red of the infection left, and three marks stand at the
+// floor thresholds (the hover-only button on the meter once drew the back
+// over the bar).
+TEST_F(GameScreensPictures, TheInfectionMeterShowsItsFillAndItsMarks)
+{
+    LoadGame();
+    TurnManager* turns = TurnManager::Peek();
+    turns->turnTime = 1e9f;  // the infection stays where the test puts it
+    const Meter* meter = Find("MeterBar")->GetComponent<Meter>();
+    Testing::CaptureFrames();
+    // The pixel `along` (0 to 1) of the bar's length, on its middle line.
+    auto pixelAt = [&](float along) {
+        const float x = meter->meterPos.x + meter->meterScale.x * (along - 0.5f);
+        return Testing::ReadPixel(static_cast<int>((x + 0.5f) * static_cast<float>(width)),
+                                  static_cast<int>((0.5f - meter->meterPos.y) * static_cast<float>(height)));
+    };
+    auto cleaned = [](const Testing::Rgb& c) { return c[1] > c[0] + 30 && c[1] > 100; };
+    auto infected = [](const Testing::Rgb& c) { return c[0] > c[1] + 20 && c[0] > 60; };
+    auto mark = [](const Testing::Rgb& c) { return c[0] > 190 && c[1] > 170 && c[2] > 120; };
+    for (const float infection : {20.0f, 15.0f, 5.0f}) {
+        turns->infection = infection;
+        Frames(2);
+        const float filled = (turns->maxInfection - infection) / turns->maxInfection;
+        for (const float along : {0.05f, 0.15f, 0.4f, 0.6f, 0.85f, 0.95f}) {
+            const Testing::Rgb colour = pixelAt(along);
+            if (along < filled - 0.03f) {
+                EXPECT_TRUE(cleaned(colour)) << "infection " << infection << " at " << along << ": "
+                                             << Testing::ToString(colour);
+            } else if (along > filled + 0.03f) {
+                EXPECT_TRUE(infected(colour)) << "infection " << infection << " at " << along << ": "
+                                              << Testing::ToString(colour);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            const float along = (turns->maxInfection - static_cast<float>(turns->floorThreshold[k])) / turns->maxInfection;
+            EXPECT_TRUE(mark(pixelAt(along))) << "the mark of threshold " << turns->floorThreshold[k] << " at infection "
+                                              << infection << ": " << Testing::ToString(pixelAt(along));
+        }
+        Shot("meter-" + std::to_string(static_cast<int>(infection)));
+    }
+}
+
+// The game's hand cursor is drawn over every screen the player clicks on:
+// the tutorial card, the pause menu, the hover text and the end screen show
+// the same hand as the bare pot does.
+TEST_F(GameScreensCursor, TheHandIsDrawnOverCardsMenusTooltipsAndTheEndScreen)
+{
+    LoadGame();
+    harness->SettlePointer();
+    TurnManager::Peek()->turnTime = 1e9f;
+    // Beside the pot, where no picture of the interface lies.
+    const CursorLook bare = Look(700, 230);
+    ASSERT_GE(bare.inside.size(), 20u) << "the hand over the bare scene";
+    auto pixelOf = [this](const std::string& name) {
+        const glm::vec3 at = Find(name)->GetComponent<Transform>()->position;
+        return std::pair<int, int>{static_cast<int>((at.x + 0.5f) * static_cast<float>(width)),
+                                   static_cast<int>((0.5f - at.y) * static_cast<float>(height))};
+    };
+    auto expectHandOnTop = [&](const std::string& where, std::pair<int, int> at) {
+        Testing::CaptureFrames();
+        PointAt(at.first, at.second);
+        Shot("cursor-" + where);
+        std::size_t hidden = 0;
+        for (const auto& [offset, colour] : bare.inside) {
+            const Testing::Rgb seen = Testing::ReadPixel(at.first + offset.first, at.second + offset.second);
+            hidden += Testing::Near(seen, colour, 10) ? 0 : 1;
+        }
+        // A pixel or two may mix with its neighbour where the hand's own
+        // picture is half transparent.
+        EXPECT_LE(hidden * 20, bare.inside.size()) << hidden << " of " << bare.inside.size()
+                                                   << " pixels of the hand covered over " << where;
+    };
+
+    // A tutorial card, its "Got it!" under the pointer.
+    ProgressionManager* progression = ProgressionManager::Peek();
+    progression->tutorial = true;
+    progression->Advance();
+    Frames(2);
+    ASSERT_TRUE(Shown("Tutorial Popup"));
+    expectHandOnTop("card", pixelOf("Tutorial Popup"));
+    expectHandOnTop("got-it", pixelOf("Close Popup"));
+    Press("Close Popup");
+    progression->tutorial = false;
+    Frames(2);
+    ASSERT_FALSE(Paused());
+
+    // The hover text over the infection meter.
+    expectHandOnTop("tooltip", pixelOf("MeterBar"));
+    ASSERT_FALSE(GameLogicScript::Peek()->Text().empty());
+
+    // The pause menu.
+    Key(Platform::VK_ESCAPE);
+    ASSERT_TRUE(Paused());
+    expectHandOnTop("pause-resume", pixelOf("ResumeButton"));
+    expectHandOnTop("pause-title", pixelOf("Pause Background"));
+    Key(Platform::VK_ESCAPE);
+    ASSERT_FALSE(Paused());
+
+    // The end screen.
+    PlayerController::Peek()->lost = true;
+    Frames(3);
+    ASSERT_TRUE(Shown("Lose Text"));
+    expectHandOnTop("end-restart", pixelOf("RestartButton"));
+    expectHandOnTop("end-card", pixelOf("WinBackground"));
+}
+
+// The fingertip of the game's hand is where a click lands, as in the menu:
+// the top-left-most pixel of the drawn hand is the pointer's pixel (the hand
+// was once centred on the pointer, its fingertip 15 pixels up and left).
+TEST_F(GameScreensCursor, TheFingertipIsTheClickPointInTheGameAsInTheMenu)
+{
+    auto fingertip = [](const CursorLook& look) {
+        std::pair<int, int> tip{1000, 1000};
+        for (const auto& [dx, dy] : look.footprint) {
+            if (dx + dy < tip.first + tip.second) {
+                tip = {dx, dy};
+            }
+        }
+        return tip;
+    };
+    LoadGame();
+    harness->SettlePointer();
+    const CursorLook game = Look(700, 230);
+    ASSERT_FALSE(game.footprint.empty());
+    const auto [gameX, gameY] = fingertip(game);
+    EXPECT_LE(std::abs(gameX), 2) << "the game's fingertip is " << gameX << "," << gameY << " from the pointer";
+    EXPECT_LE(std::abs(gameY), 2) << "the game's fingertip is " << gameX << "," << gameY << " from the pointer";
+
+    Load("MainMenu.json");
+    Frames(40);
+    const CursorLook menu = Look(700, 230);
+    ASSERT_FALSE(menu.footprint.empty());
+    const auto [menuX, menuY] = fingertip(menu);
+    EXPECT_LE(std::abs(menuX), 2) << "the menu's fingertip is " << menuX << "," << menuY << " from the pointer";
+    EXPECT_LE(std::abs(menuY), 2) << "the menu's fingertip is " << menuX << "," << menuY << " from the pointer";
+}
+
+// The meter's hover text tells the numbers the infection follows: a band's
+// rate of 3.5 against a cleaning of 2.0 leaves the infection at its top,
+// and the text says so (it once read "Infection rate: 1.5" for the net and
+// left the player wondering why a cleaning of 2.0 did nothing).
+TEST_F(GameScreensWithoutTutorial, TheMeterHoverTellsTheRatesTheInfectionFollows)
+{
+    LoadGame();
+    TurnManager* turns = TurnManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    GameLogicScript* hover = GameLogicScript::Peek();
+    ASSERT_FLOAT_EQ(turns->infectionRate, 3.5f);
+    frulets->cleaningTotal = 2.0f;
+    const GameEngine* engine = GameEngine::GetInstance();
+    const glm::vec3 meter = Find("MeterBar")->GetComponent<Transform>()->position;
+    harness->Post(Platform::WM_MOUSEMOVE, 0,
+                  Testing::MousePosition(static_cast<int>((meter.x + 0.5f) * static_cast<float>(engine->screenWidth)),
+                                         static_cast<int>((0.5f - meter.y) * static_cast<float>(engine->screenHeight))));
+    Frames(40);
+    EXPECT_FLOAT_EQ(turns->infection, turns->maxInfection) << "a net rise leaves the infection at its top";
+    const std::string text = hover->Text();
+    EXPECT_NE(text.find("Infection rate: 3.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cleaning rate: 2.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("Net change: +1.5 per turn (at the top)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Current infection: 20.0"), std::string::npos) << text;
+
+    // Cleaning past the band's rate: the infection falls by what the text says.
+    frulets->cleaningTotal = 5.5f;
+    const float before = turns->infection;
+    Frames(20);  // one second, a tenth of a turn
+    EXPECT_NEAR(before - turns->infection, 2.0f * 0.1f, 1e-3f);
+    EXPECT_NE(hover->Text().find("Net change: -2.0 per turn"), std::string::npos) << hover->Text();
+}
+
+// The quit and restart confirmations warn that the pot's Frulets will be
+// lost only while a game has some: not on the end screens.
+TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThereAreSome)
+{
+    LoadGame();
+    Press("Pause Button");
+    ASSERT_TRUE(Paused());
+    Press("Quit");
+    EXPECT_TRUE(Shown("Really Quit"));
+    EXPECT_TRUE(Shown("QuitTexture")) << "five Frulets would be lost";
+    Press("No Button");
+    Key(Platform::VK_ESCAPE);
+    ASSERT_FALSE(Paused());
+
+    // A dying Frulet leaves the list at once.
+    const auto living = FruletManager::Peek()->frulets;
+    for (const auto& entity : living) {
+        entity->GetComponent<FruletScript>()->SetState(FruletScript::Dying, FruletScript::Removed);
+    }
+    Frames(5);
+    ASSERT_TRUE(PlayerController::Peek()->lost);
+    ASSERT_TRUE(Shown("Lose Text"));
+    Press("Quit");
+    EXPECT_TRUE(Shown("Really Quit"));
+    EXPECT_FALSE(Shown("QuitTexture")) << "no Frulet is left to lose";
+    EXPECT_FALSE(Shown("QuitTexture2"));
+    Shot("lose-quit");
+    Press("No Button");
+    Press("RestartButton");
+    EXPECT_TRUE(Shown("Really Restart"));
+    EXPECT_FALSE(Shown("QuitTexture"));
+}
+
+// Hover texts are written in letters about 20 pixels high on a 900-pixel
+// window, in a box that holds them with a small margin, right of the hand
+// cursor, and inside the window wherever the pointer is.
+TEST_F(GameScreensPictures, HoverTextsStandBesideTheHandInsideTheWindow)
+{
+    LoadGame();
+    GameLogicScript* hover = GameLogicScript::Peek();
+    const FtFont* font = Find("popUpText")->GetComponent<FtFont>();
+    EXPECT_GE(font->LineStep() / font->lineSpacing * 900.0f, 24.0f) << "a line's height on a 900-pixel window";
+    const std::string text = "Spore Cleaning Room\nFree places: 1\nOutput per turn: 1.50\nAdjacency bonus: 0";
+    auto* boxFollower = Find("popUpBackdrop")->GetComponent<TrackMouseScript>();
+    const Transform* box = Find("popUpBackdrop")->GetComponent<Transform>();
+    for (const auto& [x, y] : {std::pair{400, 225}, {795, 225}, {400, 447}, {795, 447}, {5, 5}, {200, 40}}) {
+        harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
+        Frames(2);
+        hover->uiHovered = true;
+        hover->SetText(text);
+        hover->Update();
+        const float u = static_cast<float>(x) / static_cast<float>(width) - 0.5f;
+        const float v = 0.5f - static_cast<float>(y) / static_cast<float>(height);
+        const float centreX = u + boxFollower->offsetX;
+        const float centreY = v + boxFollower->offsetY;
+        const float halfW = box->scale.x * 0.5f;
+        const float halfH = box->scale.y * 0.5f;
+        EXPECT_GE(centreX - halfW, -0.5f) << x << "," << y;
+        EXPECT_LE(centreX + halfW, 0.5f) << x << "," << y;
+        EXPECT_GE(centreY - halfH, -0.5f) << x << "," << y;
+        EXPECT_LE(centreY + halfH, 0.5f) << x << "," << y;
+        EXPECT_FALSE(std::fabs(u - centreX) < halfW && std::fabs(v - centreY) < halfH)
+            << "the box covers the fingertip at " << x << "," << y;
+        EXPECT_NEAR(box->scale.x, font->TextWidth(text) + 2 * GameLogicScript::marginX, 1e-5f);
+    }
+}
+
+// The card of a floor opening after the ten Frulets have unlocked the Juicer
+// does not announce the Juicer as still to come.
+TEST(ProgressionRules, TheDeeperDownCardKnowsWhetherTheJuicerIsUnlocked)
+{
+    EXPECT_EQ(ProgressionManager::CardPicture(6, true), "Tut6.dds");
+    EXPECT_EQ(ProgressionManager::CardPicture(6, false), "Tut6b.dds");
+    EXPECT_EQ(ProgressionManager::CardPicture(7, false), "Tut7.dds");
+    EXPECT_EQ(ProgressionManager::CardPicture(9, false), "Tut8.dds") << "eight cards";
 }

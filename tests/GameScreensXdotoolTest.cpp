@@ -75,15 +75,7 @@ protected:
         GameStateManager::initialState = nullptr;
     }
 
-    // Passes of 50 game milliseconds until `done` holds; false when it never does.
-    bool PumpUntil(const std::function<bool()>& done, int passes = 400)
-    {
-        for (int i = 0; i < passes && !done(); ++i) {
-            harness->Pass(50);
-            Pause(5);
-        }
-        return done();
-    }
+    bool PumpUntil(const std::function<bool()>& done, int passes = 400) { return harness->PumpUntil(done, passes); }
 
     void Passes(int count)
     {

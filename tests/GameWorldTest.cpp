@@ -31,7 +31,9 @@
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
 #include "progression/Tuning.h"
+#include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
+#include "render/Mesh2D.h"
 #include "render/Model.h"
 #include "scene/Entity.h"
 #include "scene/PlayMode.h"
@@ -39,6 +41,7 @@
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "turns/TurnManager.h"
+#include "ui/Button.h"
 #include "ui/Meter3D.h"
 #include "ui/PopSlider.h"
 #include "utility/GameRandom.h"
@@ -820,4 +823,66 @@ TEST_F(GameScene, ClearingTheSceneFreesEveryHospitalMeter)
     for (const auto& meter : meters) {
         EXPECT_TRUE(meter.expired()) << "a meter outlived its hospital";
     }
+}
+
+// Cleaning past zero wins with the infection at zero, never below it (a
+// frame's cleaning once left it at -0.08 on the winning frame).
+TEST_F(GameScene, TheInfectionStopsAtZeroWhenThePotIsClean)
+{
+    TurnManager* turns = TurnManager::Peek();
+    turns->infection = 0.01f;
+    FruletManager::Peek()->cleaningTotal = 100.0f;
+    harness->Pass(50);
+    EXPECT_EQ(turns->infection, 0.0f);
+    EXPECT_TRUE(CinematicScript::running) << "the win plays";
+    harness->Pass(50);
+    EXPECT_EQ(turns->infection, 0.0f);
+}
+
+// Deleting a Juicer takes its Frulet out of play: off the list and the
+// panel, not counted, and with it gone the last Frulet the game is lost;
+// the panel then shows no empty row. (Its Frulet once stayed as a ghost:
+// listed, counted, sent to rooms where it never moved, and keeping the
+// lose check from firing.)
+TEST_F(GameScene, ADeletedJuicerLeavesNoGhostFrulet)
+{
+    BuildingManager* buildings = BuildingManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    Play(3.0f);
+    ASSERT_EQ(frulets->LivingCount(), 5);
+    BuiltRoom(1, 2, RoomGrid::Juicer, 0);
+    FruletScript* juicer = frulets->frulets.front()->GetComponent<FruletScript>();
+    Send(*juicer, 1, 2);
+    for (int i = 0; i < 400 && !(juicer->state == FruletScript::Work && juicer->workKind == RoomGrid::Juicer); ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(juicer->workKind, RoomGrid::Juicer) << "at work in the Juicer";
+
+    // Every other Frulet dies: the Juicer's is the last.
+    while (frulets->LivingCount() > 1) {
+        for (const auto& entity : frulets->frulets) {
+            if (FruletScript* other = entity->GetComponent<FruletScript>(); other != juicer) {
+                other->SetState(FruletScript::Dying, FruletScript::Removed);
+                break;
+            }
+        }
+    }
+    Play(1.0f);
+    ASSERT_EQ(frulets->LivingCount(), 1);
+    ASSERT_FALSE(PlayerController::Peek()->lost);
+
+    buildings->DeleteBuilding(RoomGrid::Key(1, 2));
+    EXPECT_EQ(frulets->LivingCount(), 0) << "the Juicer's Frulet left the list";
+    harness->Pass(50);
+    harness->Pass(50);
+    EXPECT_TRUE(PlayerController::Peek()->lost) << "no Frulet is left: the game is lost";
+    EXPECT_FALSE(juicer->alive);
+
+    // The panel keeps one row for later, showing nothing.
+    const PopSlider* panel = buildings->fruletPanel->GetComponent<PopSlider>();
+    ASSERT_EQ(panel->panelButtons.size(), 1u);
+    const Entity& row = *panel->panelButtons.front();
+    EXPECT_FALSE(row.GetComponent<FtFont>()->render);
+    EXPECT_FALSE(row.GetComponent<Button>()->interactable);
+    EXPECT_EQ(row.GetComponent<Mesh2D>()->Alpha(), 0.0f) << "no grey empty row";
 }

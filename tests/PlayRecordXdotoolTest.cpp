@@ -116,6 +116,20 @@ public:
         Step("mousedown 1");
         Step("mouseup 1");
     }
+    // A player clicks where the hand's fingertip points: the pointer goes
+    // to the button, the drawn fingertip must be on it, then the click.
+    void ClickByFingertip(Pixel at)
+    {
+        Step("mousemove --window %W " + std::to_string(at.x) + " " + std::to_string(at.y));
+        const rapidjson::Value& tip = Json::Member(Root(), "Fingertip");
+        EXPECT_TRUE(tip.IsArray() && tip.Size() == 2) << "the hand is shown at pass " << pass;
+        if (tip.IsArray() && tip.Size() == 2) {
+            EXPECT_NEAR(tip[0].GetInt(), at.x, 1) << "the fingertip points at the button at pass " << pass;
+            EXPECT_NEAR(tip[1].GetInt(), at.y, 1) << "the fingertip points at the button at pass " << pass;
+        }
+        Step("mousedown 1");
+        Step("mouseup 1");
+    }
     // Presses at `from`, moves there in a few steps, releases at `to`.
     void Drag(Pixel from, Pixel to)
     {
@@ -223,7 +237,7 @@ void CloseCards(RecordedGame& game)
     while (Flag(game.Root(), "TutorialCard") && game.HasButton("Popup_Close")) {
         EXPECT_TRUE(Flag(game.Root(), "Paused")) << "a card holds the game";
         game.Shot("card_" + std::to_string(game.pass));
-        game.Click(game.Button("Popup_Close"));
+        game.ClickByFingertip(game.Button("Popup_Close"));
         game.RunTo(game.pass + 5);
     }
 }
@@ -420,7 +434,7 @@ TEST_F(PlayRecordXdotool, AWholeGameWonAndTheSameGameReplayed)
             << game.Text();
         EXPECT_FALSE(Flag(game.Root(), "CinematicRunning"));
         char spent[32];
-        std::snprintf(spent, sizeof spent, "   Time Spent: %02d:%02d", static_cast<int>(wonAt) / 60,
+        std::snprintf(spent, sizeof spent, "Time Spent: %02d:%02d", static_cast<int>(wonAt) / 60,
                       static_cast<int>(wonAt) % 60);
         EXPECT_EQ(Json::GetString(game.Root(), "Timer"), spent);
         EXPECT_TRUE(game.HasButton("Restart"));
@@ -475,4 +489,90 @@ TEST_F(PlayRecordXdotool, UsingEveryFruletUpLosesTheGame)
     EXPECT_FALSE(game.HasButton("Resume"));
     EXPECT_EQ(Json::GetString(game.Root(), "Timer").rfind("Current Time: ", 0), 0u) << game.Text();
     game.Shot("13_lost");
+}
+
+// Drags panel row `row` (from 1) onto a room.
+void DragRow(RecordedGame& game, int row, int floor, int column)
+{
+    game.Drag(game.Button("LeftPanel" + std::to_string(row)), RoomPixel(floor, column));
+}
+
+// Grows a Spore Cleaning Room with the Frulet of panel row `row`; its Frulet
+// is used up once the room stands.
+void PlantRow(RecordedGame& game, int row, int floor, int column)
+{
+    DragRow(game, row, floor, column);
+    game.RunTo(game.pass + 30);
+    CloseCards(game);
+    ASSERT_TRUE(game.HasButton("BottomPanel1")) << game.Text();
+    game.ClickByFingertip(game.Button("BottomPanel1"));
+    CloseCards(game);
+    EXPECT_TRUE(PlayUntil(game, [key = KeyOf(floor, column)](const auto& s) { return RoomBuilt(s, key); }, 800))
+        << game.Text();
+}
+
+// From the splash through a game whose Frulet list shrinks and grows again:
+// every row shown takes a drag onto an empty room, and the cards' "Got it!",
+// the pause menu and the end screen are clicked where the fingertip points.
+TEST_F(PlayRecordXdotool, EveryRowTakesADragWhileTheListShrinksAndGrows)
+{
+    RecordedGame game(13);
+    StartGame(game);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(Json::GetInt(game.Root(), "PanelRows"), 5);
+
+    // Two Frulets plant themselves: the list shrinks to three names.
+    PlantRow(game, 3, 1, 1);
+    PlantRow(game, 4, 1, 2);
+    EXPECT_TRUE(PlayUntil(game, [](const auto& s) { return Json::GetInt(s, "PanelRows") == 3; }, 200)) << game.Text();
+    game.Shot("14_list_shrunk");
+
+    // Three new Frulets (the debug spawn key): the list grows to six.
+    game.Step("key F1");
+    for (int i = 0; i < 3; ++i) {
+        game.Step("key o");
+    }
+    game.Step("key F1");
+    EXPECT_TRUE(PlayUntil(game, [](const auto& s) { return Json::GetInt(s, "PanelRows") == 6; }, 200)) << game.Text();
+    game.Shot("15_list_grown");
+
+    // Every row opens the build panel for its own Frulet; a click beside
+    // the pot shuts it again.
+    const Pixel beside{windowWidth - 20, windowHeight / 2};
+    for (int row = 1; row <= Json::GetInt(game.Root(), "PanelRows"); ++row) {
+        DragRow(game, row, 1, 4);
+        game.RunTo(game.pass + 10);
+        CloseCards(game);
+        EXPECT_TRUE(Flag(game.Root(), "BuildPanelOpen")) << "row " << row << ": " << game.Text();
+        EXPECT_EQ(Json::GetInt(game.Root(), "SelectedFrulet"), row - 1) << "row " << row;
+        game.Click(beside);
+        game.RunTo(game.pass + 30);
+        EXPECT_FALSE(Flag(game.Root(), "BuildPanelOpen")) << "row " << row;
+    }
+
+    // The pause menu, clicked by the fingertip.
+    game.ClickByFingertip(game.Button("Pause"));
+    game.RunTo(game.pass + 5);
+    ASSERT_TRUE(Flag(game.Root(), "Paused"));
+    ASSERT_TRUE(game.HasButton("Resume")) << game.Text();
+    game.Shot("16_pause");
+    game.ClickByFingertip(game.Button("Resume"));
+    game.RunTo(game.pass + 5);
+    EXPECT_FALSE(Flag(game.Root(), "Paused"));
+
+    // The end screen (the debug win key), its Quit and the confirmation.
+    game.Step("key F1");
+    game.Step("key 5");
+    EXPECT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Won") && Shown(s, "Win Text"); }, 1200, 10))
+        << game.Text();
+    game.Shot("17_won");
+    game.ClickByFingertip(game.Button("Pause_Quit"));
+    game.RunTo(game.pass + 5);
+    ASSERT_TRUE(game.HasButton("Yes")) << game.Text();
+    game.Shot("18_really_quit");
+    game.ClickByFingertip(game.Button("Yes"));
+    EXPECT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "MainMenu"; }, 400))
+        << game.Text();
 }

@@ -324,7 +324,30 @@ def _():
     # frulets on the table
     ic.frulet(p, w * 0.46, h * 0.8, 90, 6)
     ic.frulet(p, w * 0.96, h * 0.82, 70, 7, mood="sleep")
-    ic.mushroom(p, w * 0.2, h * 0.8, 70, 8, face=True)
+    # on the table's edge below the menu's buttons (it sat on the Options button's edge)
+    ic.mushroom(p, w * 0.16, h * 0.93, 64, 8, face=True)
+    return p.finish()
+
+
+@out("Textures/Mirewick/Backdrop.dds")
+def _():
+    # The world behind the game's pot: the menu's sky, hills and table top,
+    # with a few bushes and distant trees; a world-space quad of the game
+    # scene (20 x 12.5 units, 4 units behind the pot) shows it.
+    w, h = 1024, 640
+    p = scene_background(w, h, seed=41)
+    for k, (x, y, s) in enumerate(((0.08, 0.6, 60), (0.2, 0.62, 44), (0.86, 0.6, 56), (0.95, 0.63, 40),
+                                   (0.64, 0.66, 36))):
+        # a distant tree: a trunk and a round crown
+        line(p, [(w * x, h * y + s * 0.9), (w * x, h * y + s * 0.2)], (110, 80, 56), max(3, s / 10))
+        circle(p, w * x, h * y, s * 0.55, (120, 168, 86), (80, 124, 60), INK, 2, 900 + k, shine=False)
+    for k, x in enumerate(np.linspace(0.03, 0.97, 9)):
+        # bushes along the table's back edge
+        yb = h * 0.86
+        circle(p, w * x, yb - 4, 24 + 7 * (k % 3), (104, 150, 76), (70, 110, 54), INK, 2, 920 + k, shine=False)
+    # the table top again, in front of the bushes
+    fill(p, [(0, h * 0.86), (w, h * 0.86), (w, h), (0, h)], (160, 110, 70), (110, 70, 44), 44)
+    line(p, [(0, h * 0.86), (w, h * 0.86)], INK, 3)
     return p.finish()
 
 
@@ -409,16 +432,17 @@ OUTPUTS["Textures/Mirewick/BtnVolRight.dds"] = lambda: arrow_button(1, BTN_BLUE,
 
 @out("Textures/Mirewick/OptionsPanel.dds")
 def _():
-    # Rows from the top: Master, Music, Effects, Fullscreen.  The values,
-    # arrows, tick box and the fullscreen note are separate entities.
+    # Rows from the top: Master, Music, Effects, 3D detail, Fullscreen, at
+    # y = 140 + 70 i of 512.  The values, arrows, tick box and the fullscreen
+    # note (under the last row) are separate entities.
     p = paper(512, 512, 40)
     title(p, "Options", 28, 52)
-    rows = ["Master volume", "Music", "Effects", "Fullscreen"]
+    rows = ["Master volume", "Music", "Effects", "3D detail", "Fullscreen"]
     for i, r in enumerate(rows):
-        y = 150 + i * 82
+        y = 140 + i * 70
         text(p, r, 48, y, 36, INK, "lm")
-        if i < 3:
-            bar = rounded_rect_points(268, y - 26, 470, y + 26, 20)
+        if i < 4:
+            bar = rounded_rect_points(268, y - 24, 470, y + 24, 20)
             blob(p, bar, (255, 250, 236), (240, 226, 196), (150, 110, 80), 2, 41 + i, wobble=0.4, shine=False)
     return p.finish()
 
@@ -428,6 +452,7 @@ CONTROLS = [
     ("Right click", "poke a Frulet: it hurries and works harder for a few seconds"),
     ("Mouse wheel", "zoom onto the room under the pointer, or back out"),
     ("Arrows / W A S D", "move from room to room while zoomed in"),
+    ("Delete", "clear the building of the room you are zoomed onto"),
     ("Hover", "read about a Frulet, a room, a build button or the meter"),
     ("Esc", "pause"),
     ("R", "restart the level at once"),
@@ -531,6 +556,16 @@ def _():
         x = 20 + k * 42
         line(p, [(x, 12), (x + 18, 52)], (255, 255, 255), 5, 60)
     stroke(p, pts, INK, 3)
+    return p.finish()
+
+
+@out("Textures/Mirewick/MeterMark.dds")
+def _():
+    # a floor mark standing over the meter's bar: a cream notch in ink, seen
+    # on the infection's red and the cleaned green alike
+    p = Pic(16, 64)
+    pts = rounded_rect_points(3, 2, 13, 62, 4)
+    blob(p, pts, PAPER_HI, PAPER_LO, INK, 2.5, 86, wobble=0.0, shine=False)
     return p.finish()
 
 
@@ -664,11 +699,15 @@ def _():
 
 @out("Textures/Mirewick/PanelBottomTab.dds")
 def _():
-    p = Pic(192, 96)
-    pts = rounded_rect_points(8, 8, 184, 130, 24)
-    blob(p, pts, (222, 196, 150), (196, 160, 110), INK, 4, 125)
-    ic.trowel(p, 50, 50, 52, 126)
-    text(p, "Build", 124, 50, 36, INK, "mm")
+    # The tab spans the build panel's width (0.6 x 0.05 of a 16:9 window,
+    # 21 : 1): a tab in its middle, clear on both sides, so "Build" keeps its
+    # shape.
+    w, h = 1024, 48
+    p = Pic(w, h)
+    pts = rounded_rect_points(w / 2 - 150, 3, w / 2 + 150, h + 30, 18)
+    blob(p, pts, (222, 196, 150), (196, 160, 110), INK, 3, 125)
+    ic.trowel(p, w / 2 - 70, h / 2 + 2, 34, 126)
+    text(p, "Build", w / 2 + 24, h / 2 + 2, 30, INK, "mm")
     return p.finish()
 
 
@@ -1087,6 +1126,13 @@ def tut_card(title_s, body, icon, seed, accent=(150, 206, 98)):
 for _i, (_t, _b, _icon) in enumerate(TUT, 1):
     OUTPUTS["Textures/Mirewick/Tut%d.dds" % _i] = (lambda t, b, i, n: (lambda: tut_card(t, b, i, 500 + n)))(_t, _b, _icon, _i)
 
+# "Deeper down" when the Juicer has already been unlocked by then.
+OUTPUTS["Textures/Mirewick/Tut6b.dds"] = lambda: tut_card(
+    "Deeper down",
+    "Another floor is open. The deeper a Frulet goes, the higher its risk of infection. A fairy circle "
+    "makes its room work 50% better; rocks block rooms. Juicers boost every room below them.",
+    ic.mushroom, 506)
+
 OUTPUTS["Textures/Mirewick/TutError.dds"] = lambda: tut_card(
     "That did not work",
     "A Frulet can not build on a rock, in a room that is taken, with a room type that is still locked, or "
@@ -1139,7 +1185,7 @@ def notepad(n, cleared=False):
 
 for _n in range(7):
     OUTPUTS["Textures/Mirewick/Objective%d.dds" % _n] = (lambda n: (lambda: notepad(n)))(_n)
-for _n in range(1, 6):
+for _n in range(1, 7):
     OUTPUTS["Textures/Mirewick/Objective%d_Cleared.dds" % _n] = (lambda n: (lambda: notepad(n, True)))(_n)
 
 

@@ -1,5 +1,7 @@
 #include "input/GameWindow.h"
 
+#include <cstdint>
+
 #include "core/GameEngine.h"
 #include "input/InputSystem.h"
 
@@ -44,10 +46,16 @@ bool ForwardInput(WindowHandle window, unsigned message, WPARAM wParam, LPARAM l
         previousX = currentX;
         previousY = currentY;
         return true;
-    case WM_MOUSEWHEEL:
-        ReadPosition(lParam);
-        input->RaiseMouseWheel(flags, static_cast<short>((wParam >> 16) & 0xFFFF), currentX, currentY);
+    case WM_MOUSEWHEEL: {
+        // The wheel's point is on the screen (as the desktop API gives it);
+        // the wheel is raised at the client point like every other mouse
+        // event, and the pointer's tracked position stays as it is.
+        const auto bits = static_cast<std::uint32_t>(lParam);
+        const Point client = ScreenToClient(
+            window, {static_cast<std::int16_t>(bits & 0xFFFF), static_cast<std::int16_t>((bits >> 16) & 0xFFFF)});
+        input->RaiseMouseWheel(flags, static_cast<short>((wParam >> 16) & 0xFFFF), client.x, client.y);
         return true;
+    }
     case WM_LBUTTONDOWN:
         SetFocus(window);
         SetActiveWindow(window);

@@ -1,5 +1,6 @@
 #include "render/FtFont.h"
 
+#include <algorithm>
 #include <array>
 
 #include <GL/glew.h>
@@ -48,6 +49,45 @@ void FtFont::LoadGlyphs()
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindVertexArray(0);
     }
+}
+
+// Draw() scales glyph advances by scaleRatio x the transform's scale x
+// (window width / reference width): as a fraction of the window's width the
+// window's size drops out; line steps likewise against the reference height.
+float FtFont::TextWidth(const std::string& value) const
+{
+    const GameEngine* engine = GameEngine::GetInstance();
+    if (!atlas || engine->refWidth <= 0.0f) {
+        return 0.0f;
+    }
+    float sx = scaleRatio[0];
+    if (const Transform* transform = owner ? owner->GetComponent<Transform>() : nullptr) {
+        sx *= transform->scale.x;
+    }
+    float widest = 0.0f;
+    float line = 0.0f;
+    for (const char c : value) {
+        if (c == '\n') {
+            widest = std::max(widest, line);
+            line = 0.0f;
+        } else if (const Character* glyph = atlas->Find(c)) {
+            line += static_cast<float>(glyph->advance >> 6);
+        }
+    }
+    return std::max(widest, line) * sx / engine->refWidth;
+}
+
+float FtFont::LineStep() const
+{
+    const GameEngine* engine = GameEngine::GetInstance();
+    if (!atlas || engine->refHeight <= 0.0f) {
+        return 0.0f;
+    }
+    float sy = scaleRatio[1];
+    if (const Transform* transform = owner ? owner->GetComponent<Transform>() : nullptr) {
+        sy *= transform->scale.y;
+    }
+    return static_cast<float>(atlas->sizeLineHeight) * sy * lineSpacing / engine->refHeight;
 }
 
 void FtFont::SetRender(bool value)

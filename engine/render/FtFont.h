@@ -36,6 +36,13 @@ public:
     // Text layer: draws the whole string with one upload and one draw.
     void Draw(Shader& shader);
 
+    // The size of `text` as this component draws it, in interface units
+    // (fractions of the window's width and height): the widest line's
+    // advance and the height from one line's baseline to the next. Zero
+    // without glyphs.
+    float TextWidth(const std::string& text) const;
+    float LineStep() const;
+
     // The font file, relative to the working directory.
     static std::string FontPath();
 

@@ -12,6 +12,7 @@
 #include "core/JSONFile.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
+#include "hover/DragUIScript.h"
 #include "hover/GameLogicScript.h"
 #include "script/RayCast.h"
 #include "progression/ProgressionManager.h"
@@ -146,8 +147,9 @@ void BuildingManager::CloseBuildPanel()
 void BuildingManager::Update()
 {
     if (!cursorPlaced && cursor) {
-        Transform* transform = cursor->GetComponent<Transform>();
-        transform->scale = {0.025f, 0.05f, 1.0f};
+        // The hand as in the menu: over every screen, the fingertip on the
+        // click point.
+        DragUIScript::ShowAsCursor(cursor);
         ShowCursor(1);
         cursorPlaced = true;
     }
@@ -718,6 +720,13 @@ void BuildingManager::RefreshFruletPanel()
         button->defaultColour = templateButton->defaultColour;
         button->hoveredColour = templateButton->hoveredColour;
         button->pressedColour = templateButton->pressedColour;
+        // A row made during play missed the scripts' start, which is where
+        // every button takes the pointer's input: it takes it now (the next
+        // pause drops it and the resume gives it back, as for any button),
+        // and it knows where the pointer is before it next moves.
+        button->SubscribeInput();
+        button->mouseX = templateButton->mouseX;
+        button->mouseY = templateButton->mouseY;
         slider->panelButtons.push_back(copy);
     }
     while (slider->panelButtons.size() > count) {
@@ -733,6 +742,11 @@ void BuildingManager::RefreshFruletPanel()
         font->scaleRatio[1] = rowBaseScale[1] * DisplayOptions::TextScaleFactor();
         font->SetRender(frulet != nullptr && slider->display);
         button->interactable = frulet != nullptr;
+        // The row kept when no Frulet is left shows nothing (a Frulet's row
+        // is tinted back to its colour by its button).
+        if (Mesh2D* quad = frulet == nullptr ? entry->GetComponent<Mesh2D>() : nullptr) {
+            quad->SetAlpha(0.0f);
+        }
         button->eventId = "LeftPanel" + std::to_string(i + 1);
         button->SetTexture(1, listTextures[frulet != nullptr ? std::clamp(frulet->infectionStage, 0, 3) : 0]);
     }

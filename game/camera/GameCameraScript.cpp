@@ -76,6 +76,7 @@ void GameCameraScript::Init()
     }
     zoomed = false;
     dragging = false;
+    draggingPanel = false;
     cinematicRan = false;
     focusRow = 0;
     focusColumn = 0;
@@ -241,9 +242,12 @@ void GameCameraScript::CloseBuildPanel()
     }
 }
 
-bool GameCameraScript::PointerOverFruletPanel(int x, int y) const
+namespace {
+
+// Whether client pixel (x, y) lies on the entity's interface rectangle.
+bool Covers(const Entity& entity, int x, int y)
 {
-    const Transform* transform = fruletPanel ? fruletPanel->GetComponent<Transform>() : nullptr;
+    const Transform* transform = entity.GetComponent<Transform>();
     const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
     if (transform == nullptr || client.Width() <= 0 || client.Height() <= 0) {
         return false;
@@ -253,6 +257,30 @@ bool GameCameraScript::PointerOverFruletPanel(int x, int y) const
     const float v = cy / static_cast<float>(client.Height());
     return std::fabs(u - transform->position.x) < transform->scale.x * 0.5f &&
            std::fabs(v - transform->position.y) < transform->scale.y * 0.5f;
+}
+
+}  // namespace
+
+bool GameCameraScript::PointerOverFruletPanel(int x, int y) const
+{
+    // The drawer's rectangle also holds its tab and reaches over the rooms
+    // of the left column: only the panel's picture counts.
+    const PopSlider* slider = fruletPanel ? fruletPanel->GetComponent<PopSlider>() : nullptr;
+    return slider != nullptr && slider->display && slider->panel && Covers(*slider->panel, x, y);
+}
+
+bool GameCameraScript::PointerOverFruletRow(int x, int y) const
+{
+    const PopSlider* slider = fruletPanel ? fruletPanel->GetComponent<PopSlider>() : nullptr;
+    if (slider == nullptr || !slider->display) {
+        return false;
+    }
+    for (const auto& row : slider->panelButtons) {
+        if (Covers(*row, x, y)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameCameraScript::ScrollFruletPanel(float amount)
@@ -277,20 +305,26 @@ void GameCameraScript::OnMouseWheel(unsigned, float delta, int x, int y)
 
 void GameCameraScript::OnMouseMove(unsigned, int, int prevY, int x, int y)
 {
-    if (dragging && PointerOverFruletPanel(x, y)) {
+    if (dragging && draggingPanel && PointerOverFruletPanel(x, y)) {
         ScrollFruletPanel(static_cast<float>(prevY - y) * dragScroll * GameEngine::GetInstance()->CappedDeltaTime());
     }
 }
 
-void GameCameraScript::OnLeftMouseDown(unsigned, int, int)
+void GameCameraScript::OnLeftMouseDown(unsigned, int x, int y)
 {
     if (!TutorialPopupOpen()) {
         CloseBuildPanel();
     }
     dragging = true;
+    // A press on a row picks its Frulet up; the list stays where it is.
+    draggingPanel = PointerOverFruletPanel(x, y) && !PointerOverFruletRow(x, y);
 }
 
-void GameCameraScript::OnLeftMouseUp(unsigned, int, int) { dragging = false; }
+void GameCameraScript::OnLeftMouseUp(unsigned, int, int)
+{
+    dragging = false;
+    draggingPanel = false;
+}
 
 void GameCameraScript::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
 {
@@ -314,6 +348,12 @@ void GameCameraScript::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
     case 'S':
         focusRow = Wrap(focusRow + 1);
         break;
+    case Platform::VK_DELETE:
+        // As the Delete button beside a built room in the close view.
+        if (BuildingManager* buildings = BuildingManager::Peek()) {
+            buildings->DeleteBuilding(focusRow * 4 + focusColumn + 1);
+        }
+        return;
     default:
         return;
     }

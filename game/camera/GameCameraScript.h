@@ -3,7 +3,9 @@
 // close view of the focus room. The pointer over a room makes it the focus
 // room (with a hover frame); the wheel moves in onto it or back out; the
 // arrow keys or W, A, S, D step the close view from room to room, wrapping at
-// the edges. The wheel and a drag over the Frulet panel scroll its rows.
+// the edges. The wheel over the Frulet panel's own picture scrolls its rows,
+// and so does a drag that starts on the panel between rows (a press on a row
+// drags its Frulet instead).
 
 #include <array>
 #include <memory>
@@ -47,6 +49,8 @@ public:
     std::array<glm::vec3, 16> roomPositions{};
     std::vector<std::shared_ptr<Vantric::Entity>> hoverMarkers;
     bool dragging = false;
+    // The drag began on the panel between its rows: moving scrolls them.
+    bool draggingPanel = false;
 
 private:
     static bool TutorialPopupOpen();
@@ -55,7 +59,10 @@ private:
     void ShowMarker(int index);
     void MoveCamera(Vantric::Camera& camera, float dt);
     void FollowFocus(Vantric::Camera& camera, float dt);
+    // Whether client pixel (x, y) lies on the shown Frulet panel's picture
+    // (not its tab), and on one of its rows.
     bool PointerOverFruletPanel(int x, int y) const;
+    bool PointerOverFruletRow(int x, int y) const;
     void ScrollFruletPanel(float amount);
     void CloseBuildPanel();
 

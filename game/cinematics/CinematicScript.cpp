@@ -1,6 +1,7 @@
 #include "cinematics/CinematicScript.h"
 
 #include <cmath>
+#include <string>
 
 #include "audio/AudioEngine.h"
 #include "audio/AudioManagerScript.h"
@@ -20,6 +21,7 @@
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
 #include "turns/TurnManager.h"
+#include "ui/Button.h"
 #include "ui/Meter.h"
 #include "ui/PopSlider.h"
 
@@ -55,7 +57,11 @@ void ShowMeter(const std::shared_ptr<Entity>& entity, bool shown)
             shown ? quad->Subscribe() : quad->Unsubscribe();
         }
     }
-    UiControls::ShowButton(entity, shown);
+    // The hover-only button shares the meter's back quad: only its flags
+    // follow, so the back is not drawn again on top of the bar.
+    if (Button* hover = entity->GetComponent<Button>()) {
+        hover->render = shown;
+    }
     UiControls::EnableButton(entity, shown);
 }
 
@@ -300,6 +306,10 @@ void CinematicScript::ShowGameScreen(bool shown)
     UiControls::ShowPicture(UiControls::Find("Meter Background"), shown);
     UiControls::ShowPicture(UiControls::Find("SpawnBubble"), shown);
     ShowMeter(UiControls::Find("MeterBar"), shown);
+    // The floor marks lie over the bar.
+    for (int mark = 1; mark <= 3; ++mark) {
+        UiControls::ShowPicture(UiControls::Find("Meter Mark " + std::to_string(mark)), shown);
+    }
     ShowMeter(UiControls::Find("SpawnMeter"), shown);
     if (TurnManager* turns = TurnManager::Peek()) {
         for (std::size_t i = 0; i < turns->rateIcons.size(); ++i) {

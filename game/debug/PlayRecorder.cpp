@@ -1,6 +1,7 @@
 #include "debug/PlayRecorder.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,11 +18,13 @@
 #include "core/JSONWriter.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
+#include "hover/DragUIScript.h"
 #include "platform/PlatformWindow.h"
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
 #include "render/Camera.h"
 #include "render/FtFont.h"
+#include "render/Mesh2D.h"
 #include "render/Model.h"
 #include "render/Texture2D.h"
 #include "scene/Entity.h"
@@ -254,7 +257,39 @@ std::string PlayRecorder::Snapshot(long pass)
             Json::WriteFloats(w, "CameraPosition", &camera->position.x, 3);
         }
     }
+    // Where the hand cursor's fingertip is drawn, in client pixels.
+    if (const auto cursor = scenes->FindEntity("DragScript")) {
+        const Transform* transform = cursor->GetComponent<Transform>();
+        const Mesh2D* quad = cursor->GetComponent<Mesh2D>();
+        const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
+        if (transform != nullptr && quad != nullptr && quad->subscribed) {
+            const float left = transform->position.x - transform->scale.x * 0.5f;
+            const float top = transform->position.y + transform->scale.y * 0.5f;
+            const float tipX = left + transform->scale.x * DragUIScript::hotspot;
+            const float tipY = top - transform->scale.y * DragUIScript::hotspot;
+            w.Key("Fingertip");
+            w.StartArray();
+            w.Int(static_cast<int>(std::lround((tipX + 0.5f) * static_cast<float>(client.Width()))));
+            w.Int(static_cast<int>(std::lround((0.5f - tipY) * static_cast<float>(client.Height()))));
+            w.EndArray();
+        }
+    }
     if (const BuildingManager* buildings = BuildingManager::Peek()) {
+        w.Key("SelectedFrulet");
+        w.Int(buildings->selectedFrulet);
+        if (const PopSlider* build = buildings->buildPanel ? buildings->buildPanel->GetComponent<PopSlider>() : nullptr) {
+            w.Key("BuildPanelOpen");
+            w.Bool(build->slideState == 1 || (build->slideState == 2 && build->openState == 1));
+        }
+        if (const PopSlider* rows = buildings->fruletPanel ? buildings->fruletPanel->GetComponent<PopSlider>() : nullptr) {
+            int shown = 0;
+            for (const auto& row : rows->panelButtons) {
+                const FtFont* name = row->GetComponent<FtFont>();
+                shown += name != nullptr && name->render && !name->text.empty() ? 1 : 0;
+            }
+            w.Key("PanelRows");
+            w.Int(shown);
+        }
         w.Key("Rooms");
         w.StartArray();
         for (const auto& [key, room] : buildings->builtRooms) {

@@ -145,8 +145,12 @@ void FruletManager::EvictRoom(int key)
         frulet->HideTargetMarker();
     }
     if (juicerWorker != nullptr) {
+        // The Juicer's Frulet goes with it: out of the list, back to the pool.
         juicerWorker->SetState(FruletScript::Removed, FruletScript::Idle);
+        juicerWorker->HideTargetMarker();
+        juicerWorker->room = 0;
         buildings->UnjuiceBelow(key);
+        RemoveFrulet(juicerWorker->owner->id);
     }
 }
 

@@ -9,8 +9,10 @@
 #include "buildings/RoomGrid.h"
 #include "cinematics/CinematicScript.h"
 #include "core/DisplayOptions.h"
+#include "core/GameEngine.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
+#include "platform/PlatformWindow.h"
 #include "hover/TrackMouseScript.h"
 #include "player/PlayerController.h"
 #include "render/FtFont.h"
@@ -28,7 +30,6 @@ using namespace Vantric;
 namespace {
 
 constexpr const char* hoverNames[5] = {"Spore Cleaning Room", "Farm", "Hospital", "Juicer", "Hammock"};
-constexpr float meterTextOffsetX = -0.1f;
 const std::set<int> skipRoomTriggers{1};
 const std::set<int> skipRoomsAndTriggers{1, 2};
 
@@ -46,17 +47,18 @@ void GameLogicScript::Init()
     SceneManager* scenes = SceneManager::GetInstance();
     text = scenes->FindEntity("popUpText");
     if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
-        font->lineSpacing = 1.4f;
+        font->lineSpacing = textLineSpacing;
         font->text.clear();
         font->SetRender(true);
         std::copy(std::begin(font->scaleRatio), std::end(font->scaleRatio), baseScale);
     }
     appliedTextScale = 0;
+    // Cream letters on a nearly opaque dark box: readable over any room.
     backdrop = scenes->FindEntity("popUpBackdrop");
     if (Mesh2D* quad = backdrop ? backdrop->GetComponent<Mesh2D>() : nullptr) {
         quad->Unsubscribe();
         quad->Subscribe(backdropLayer);
-        quad->SetColor(0.0f, 0.0f, 0.0f, 0.5f);
+        quad->SetColor(0.17f, 0.1f, 0.06f, 0.9f);
     }
     shownText.clear();
     ClearText();
@@ -89,6 +91,7 @@ void GameLogicScript::ClearText()
         transform->scale = {0.0f, 0.0f, 1.0f};
     }
     shownText.clear();
+    boxWidth = boxHeight = 0.0f;
 }
 
 void GameLogicScript::SetText(const std::string& contents)
@@ -103,13 +106,6 @@ const std::string& GameLogicScript::Text() const
     static const std::string none;
     const FtFont* font = text ? text->GetComponent<FtFont>() : nullptr;
     return font != nullptr ? font->text : none;
-}
-
-void GameLogicScript::SetPointerOffsetX(float offset)
-{
-    if (TrackMouseScript* follower = text ? text->GetComponent<TrackMouseScript>() : nullptr) {
-        follower->offsetX = offset;
-    }
 }
 
 void GameLogicScript::Update()
@@ -134,12 +130,10 @@ void GameLogicScript::Update()
         const FruletManager* frulets = FruletManager::Peek();
         const float cleaning = frulets != nullptr ? frulets->cleaningTotal : 0.0f;
         if (turns != nullptr) {
-            SetText(MeterText(turns->infectionRate, cleaning, turns->infection, turns->nextThreshold));
+            SetText(MeterText(turns->infectionRate, cleaning, turns->infection, turns->nextThreshold, turns->maxInfection));
         }
-        SetPointerOffsetX(meterTextOffsetX);
         lastHit.reset();
     } else if (!uiHovered) {
-        SetPointerOffsetX(0.0f);
         const std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&skipRoomTriggers);
         if (hit != nullptr && hit != lastHit.lock()) {
             const FruletScript* frulet = hit->GetComponent<FruletScript>();
@@ -156,45 +150,61 @@ void GameLogicScript::Update()
         }
         lastHit = hit;
     } else {
-        SetPointerOffsetX(0.0f);
         lastHit.reset();
     }
     if (Text() != shownText) {
         SizeBackdrop();
     }
+    PlaceBox();
 }
 
 void GameLogicScript::SizeBackdrop()
 {
     shownText = Text();
     Transform* transform = backdrop ? backdrop->GetComponent<Transform>() : nullptr;
-    if (transform == nullptr) {
-        return;
-    }
-    if (shownText.empty()) {
-        transform->scale = {0.0f, 0.0f, 1.0f};
-        return;
-    }
-    int lines = 1;
-    std::size_t longest = 0;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i <= shownText.size(); ++i) {
-        if (i == shownText.size() || shownText[i] == '\n') {
-            longest = std::max(longest, i - lineStart);
-            lineStart = i + 1;
-            lines += i < shownText.size() ? 1 : 0;
+    const FtFont* font = text ? text->GetComponent<FtFont>() : nullptr;
+    if (transform == nullptr || font == nullptr || shownText.empty()) {
+        boxWidth = boxHeight = 0.0f;
+        if (transform != nullptr) {
+            transform->scale = {0.0f, 0.0f, 1.0f};
         }
+        return;
     }
-    const float charWidth = GameLogicScript::charWidth * DisplayOptions::TextScaleFactor();
-    const float lineHeight = GameLogicScript::lineHeight * DisplayOptions::TextScaleFactor();
-    const float width = static_cast<float>(longest) * charWidth;
-    const float height = static_cast<float>(lines) * lineHeight;
-    transform->scale = {width, height, 1.0f};
-    const TrackMouseScript* textFollower = text ? text->GetComponent<TrackMouseScript>() : nullptr;
-    if (TrackMouseScript* follower = backdrop->GetComponent<TrackMouseScript>()) {
-        follower->offsetX = width * 0.5f - charWidth + (textFollower != nullptr ? textFollower->offsetX : 0.0f);
-        follower->offsetY = lineHeight - height * 0.5f;
+    const int lines = 1 + static_cast<int>(std::count(shownText.begin(), shownText.end(), '\n'));
+    const float step = font->LineStep();
+    const float lineHeight = step / std::max(font->lineSpacing, 0.01f);
+    boxWidth = font->TextWidth(shownText) + 2.0f * marginX;
+    boxHeight = static_cast<float>(lines - 1) * step + lineHeight + 2.0f * marginY;
+    // The first baseline lies about four fifths of a line below the top.
+    firstBaseline = marginY + 0.8f * lineHeight;
+    transform->scale = {boxWidth, boxHeight, 1.0f};
+}
+
+void GameLogicScript::PlaceBox()
+{
+    TrackMouseScript* textFollower = text ? text->GetComponent<TrackMouseScript>() : nullptr;
+    TrackMouseScript* boxFollower = backdrop ? backdrop->GetComponent<TrackMouseScript>() : nullptr;
+    const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
+    if (textFollower == nullptr || boxFollower == nullptr || client.Width() <= 0 || client.Height() <= 0) {
+        return;
     }
+    const float u = static_cast<float>(textFollower->pointerX) / static_cast<float>(client.Width()) - 0.5f;
+    const float v = 0.5f - static_cast<float>(textFollower->pointerY) / static_cast<float>(client.Height());
+    float left = besidePointer;
+    if (u + left + boxWidth > windowEdge) {
+        left = -marginX - boxWidth;
+    }
+    float top = abovePointer;
+    if (v + top - boxHeight < -windowEdge) {
+        top = boxHeight - windowEdge - v;
+    }
+    if (v + top > windowEdge) {
+        top = windowEdge - v;
+    }
+    boxFollower->offsetX = left + boxWidth * 0.5f;
+    boxFollower->offsetY = top - boxHeight * 0.5f;
+    textFollower->offsetX = left + marginX;
+    textFollower->offsetY = top - firstBaseline;
 }
 
 std::string GameLogicScript::Fill(std::string text, const std::string* values, int count)
@@ -232,10 +242,19 @@ void GameLogicScript::ShowRoom(const BuildingScript& room)
     SetText(Fill(buildingTemplate, values, 4));
 }
 
-std::string GameLogicScript::MeterText(float infectionRate, float cleaning, float infection, float threshold)
+std::string GameLogicScript::MeterText(float infectionRate, float cleaning, float infection, float threshold,
+                                       float maxInfection)
 {
-    return "Infection rate: " + OneDecimal(infectionRate - cleaning) + "\nCleaning rate: " + OneDecimal(cleaning) +
-           "\nCurrent infection: " + OneDecimal(infection) + "\nThreshold needed: " + OneDecimal(threshold);
+    const float net = infectionRate - cleaning;
+    char change[64];
+    std::snprintf(change, sizeof change, "%+.1f per turn", net);
+    std::string netLine = "Net change: " + std::string(change);
+    if (net > 0.0f && infection >= maxInfection) {
+        netLine += " (at the top)";
+    }
+    return "Infection rate: " + OneDecimal(infectionRate) + " per turn\nCleaning rate: " + OneDecimal(cleaning) +
+           " per turn\n" + netLine + "\nCurrent infection: " + OneDecimal(std::max(infection, 0.0f)) +
+           (threshold > 0.0f ? "\nNext floor opens at: " + OneDecimal(threshold) : std::string("\nClean it to 0 to win"));
 }
 
 void GameLogicScript::OnRightMouseDown(unsigned, int, int)

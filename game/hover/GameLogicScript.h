@@ -17,9 +17,17 @@ class FruletScript;
 
 class GameLogicScript : public Vantric::Script, public ScriptSingleton<GameLogicScript> {
 public:
-    static constexpr float charWidth = 0.007f;
-    static constexpr float lineHeight = 0.04f;
     static constexpr int backdropLayer = 10000;
+    // The box around the text, in interface units: its margin on the left
+    // and right and at the top and bottom, and where it stands from the
+    // pointer (right of the hand cursor and level with the fingertip; left
+    // of the pointer or higher up where the window would cut it).
+    static constexpr float marginX = 0.008f;
+    static constexpr float marginY = 0.012f;
+    static constexpr float besidePointer = 0.024f;
+    static constexpr float abovePointer = 0.01f;
+    static constexpr float windowEdge = 0.495f;
+    static constexpr float textLineSpacing = 1.2f;
 
     GameLogicScript() : Script(true), ScriptSingleton(this) {}
 
@@ -34,8 +42,12 @@ public:
     void SetText(const std::string& contents);
     const std::string& Text() const;
 
-    // The infection meter's text from the turn manager's numbers.
-    static std::string MeterText(float infectionRate, float cleaning, float infection, float threshold);
+    // The meter's hover text: the band's infection rate and the Frulets'
+    // cleaning as they are, the net change they make (held at the top when
+    // the infection is at its most), the infection and the next floor's
+    // threshold (0: the win).
+    static std::string MeterText(float infectionRate, float cleaning, float infection, float threshold,
+                                 float maxInfection);
     // Fills "%1".."%4" of a template, each once and in this order.
     static std::string Fill(std::string text, const std::string* values, int count);
 
@@ -51,9 +63,15 @@ public:
     std::map<int, std::string> workTexts;
     std::shared_ptr<Vantric::Entity> text, backdrop, meterBar;
 
+    // The backdrop's size for the shown text (0 x 0 without text).
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+
 private:
     void SizeBackdrop();
+    // Puts the text and its box beside the pointer, inside the window.
+    void PlaceBox();
     void ClearText();
-    void SetPointerOffsetX(float offset);
     std::weak_ptr<Vantric::Entity> lastHit;
+    float firstBaseline = 0.0f;
 };

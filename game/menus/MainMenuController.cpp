@@ -4,6 +4,7 @@
 #include "audio/AudioSource.h"
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
+#include "hover/DragUIScript.h"
 #include "hover/TrackMouseScript.h"
 #include "input/InputSystem.h"
 #include "menus/PageManager.h"
@@ -65,18 +66,7 @@ void MainMenuController::Init()
 void MainMenuController::Update()
 {
     if (!cursorPlaced && cursor) {
-        if (auto* transform = cursor->GetComponent<Vantric::Transform>()) {
-            transform->scale = {0.025f, 0.05f, 1.0f};
-        }
-        if (auto* follower = cursor->GetComponent<TrackMouseScript>()) {
-            follower->offsetX = 0.01f;
-            follower->offsetY = -0.02f;
-        }
-        if (auto* quad = cursor->GetComponent<Vantric::Mesh2D>()) {
-            quad->Unsubscribe();
-            quad->topLayer = true;
-            quad->Subscribe();
-        }
+        DragUIScript::ShowAsCursor(cursor);
         SetCursor(cursorDefault);
         cursorPlaced = true;
     }
@@ -126,7 +116,7 @@ void MainMenuController::HandleButton(const std::string& eventId)
         ShowDifficulty();
     } else if (eventId == "Exit") {
         if (quitConfirmation != nullptr) {
-            quitConfirmation->Open(true);
+            quitConfirmation->Open(true, false);  // no pot, no Frulets to lose
         }
         ShowMenu(false);
         SetButtonActive(closeButton, false);

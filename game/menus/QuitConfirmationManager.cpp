@@ -22,12 +22,12 @@ void QuitConfirmationManager::OnPause()
     ResetButton(noButton);
 }
 
-void QuitConfirmationManager::Open(bool quit)
+void QuitConfirmationManager::Open(bool quit, bool warnOfLoss)
 {
     ShowPicture(background, true);
     ShowPicture(quit ? reallyQuit : reallyRestart, true);
-    ShowPicture(texture, true);
-    ShowPicture(texture2, true);
+    ShowPicture(texture, warnOfLoss);
+    ShowPicture(texture2, warnOfLoss);
     open = true;
     SetButtonActive(yesButton, true);
     SetButtonActive(noButton, true);

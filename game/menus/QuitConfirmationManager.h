@@ -16,7 +16,9 @@ public:
     void OnPause() override;
     void OnResume() override { OnPause(); }
 
-    void Open(bool quit);
+    // Asks "Really quit?" or "Really restart?"; `warnOfLoss` adds that the
+    // Frulets in the pot will be lost (only while a game has living Frulets).
+    void Open(bool quit, bool warnOfLoss);
     void Close();
 
     bool open = false;

@@ -6,11 +6,13 @@
 #include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
+#include "frulets/FruletManager.h"
 #include "input/InputSystem.h"
 #include "menus/PageManager.h"
 #include "menus/QuitConfirmationManager.h"
 #include "menus/UiControls.h"
 #include "progression/ProgressionManager.h"
+#include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
@@ -88,7 +90,7 @@ void PlayerController::Init()
     ShowText(timerText, false);
     ShowText(difficultyText, false);
     const ProgressionManager* progression = ProgressionManager::Peek();
-    SetText(difficultyText, progression != nullptr && progression->hardMode ? "  Hard" : "Normal");
+    SetText(difficultyText, progression != nullptr && progression->hardMode ? "Hard" : "Normal");
 }
 
 void PlayerController::Exit()
@@ -213,7 +215,13 @@ void PlayerController::OnPause()
             SetButtonActive(creditsButton, true);
         }
         const float playTime = progression != nullptr ? progression->playTime : 0.0f;
-        SetText(timerText, std::string(won ? "   Time Spent: " : "Current Time: ") + FormatTime(playTime));
+        SetText(timerText, std::string(won ? "Time Spent: " : "Current Time: ") + FormatTime(playTime));
+        // Both lines stand in the middle of the card they are on.
+        const EntityPtr& card = EndOfGame() ? endBackground : pauseBackground;
+        const auto* cardTransform = card ? card->GetComponent<Vantric::Transform>() : nullptr;
+        const float middle = cardTransform != nullptr ? cardTransform->position.x : 0.0f;
+        CentreText(timerText, middle);
+        CentreText(difficultyText, middle);
         ShowText(timerText, true);
         ShowText(difficultyText, true);
     }
@@ -254,6 +262,40 @@ void PlayerController::ListenWhilePaused()
             component->SubscribeInput();
         }
     }
+}
+
+void PlayerController::ShowCards(bool shown)
+{
+    if (!shown) {
+        for (const EntityPtr& picture : {pauseBackground, brakeTime, endBackground, winText, loseText}) {
+            ShowPicture(picture, false);
+        }
+        return;
+    }
+    if (EndOfGame()) {
+        ShowPicture(endBackground, true);
+        ShowPicture(won ? winText : loseText, true);
+    } else if (paused) {
+        ShowPicture(pauseBackground, true);
+        ShowPicture(brakeTime, true);
+    }
+    // The card came back on top of its buttons: they go over it again.
+    for (const EntityPtr& button :
+         {resumeButton, quitButton, restartButton, howToPlayButton, creditsButton, optionButton}) {
+        if (auto* component = button ? button->GetComponent<Vantric::Button>() : nullptr; component && component->render) {
+            ShowButton(button, true);
+        }
+    }
+}
+
+void PlayerController::CentreText(const EntityPtr& text, float middle)
+{
+    const auto* font = text ? text->GetComponent<Vantric::FtFont>() : nullptr;
+    auto* transform = text ? text->GetComponent<Vantric::Transform>() : nullptr;
+    if (font == nullptr || transform == nullptr) {
+        return;
+    }
+    transform->position.x = middle - font->TextWidth(font->text) * 0.5f - font->positionOffset[0];
 }
 
 void PlayerController::PlaceEndScreenButtons()
@@ -315,8 +357,13 @@ void PlayerController::HandleButton(const std::string& eventId)
     } else if (eventId == "Pause_Quit" || eventId == "Restart") {
         if (quitConfirmation != nullptr) {
             restartMode = eventId == "Restart";
-            quitConfirmation->Open(!restartMode);
+            // Only a game still going has Frulets to lose.
+            const FruletManager* frulets = FruletManager::Peek();
+            quitConfirmation->Open(!restartMode, !EndOfGame() && frulets != nullptr && frulets->LivingCount() > 0);
             HidePauseMenu(true);
+            // The question stands alone in the middle, without the card and
+            // title it came from showing around it.
+            ShowCards(false);
         }
     } else if (eventId == "Yes") {
         if (quitConfirmation != nullptr) {
@@ -327,6 +374,7 @@ void PlayerController::HandleButton(const std::string& eventId)
         if (quitConfirmation != nullptr) {
             quitConfirmation->Close();
         }
+        ShowCards(true);
         ShowPauseMenu();
     } else if (eventId == "HTP") {
         if (howToPlay != nullptr) {

@@ -1,5 +1,6 @@
 #include "progression/ProgressionManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,13 +40,14 @@ std::vector<std::string> PictureNames()
     for (int i = 0; i <= 6; ++i) {
         names.push_back("Objective" + std::to_string(i) + ".dds");
     }
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= 6; ++i) {
         names.push_back("Objective" + std::to_string(i) + "_Cleared.dds");
     }
     names.push_back("TutError.dds");
     for (int i = 1; i <= tutorialPages; ++i) {
         names.push_back("Tut" + std::to_string(i) + ".dds");
     }
+    names.push_back("Tut6b.dds");
     return names;
 }
 
@@ -193,11 +195,23 @@ void ProgressionManager::Advance()
     }
     if (tutorial) {
         // There are pictures for the eight steps of the chain.
-        SetPicture(popup, "Tut" + std::to_string(std::min(step, tutorialPages)) + ".dds");
+        SetPicture(popup, CardPicture(step, lockJuicer));
         ShowPicture(Find("DarkOverlay"), true);
         ShowPopup(true);
     }
 }
+
+std::string ProgressionManager::CardPicture(int step, bool juicerLocked)
+{
+    // A floor may open after the ten Frulets have unlocked the Juicer: its
+    // card then does not announce the Juicer as still to come.
+    if (step == 6 && !juicerLocked) {
+        return "Tut6b.dds";
+    }
+    return "Tut" + std::to_string(std::clamp(step, 1, tutorialPages)) + ".dds";
+}
+
+void ProgressionManager::CompleteCleaningObjective() { ShowNotepad("Objective6_Cleared.dds"); }
 
 void ProgressionManager::CompleteTenFruletsObjective()
 {

@@ -46,6 +46,10 @@ public:
     // The next objective step (and its tutorial pop-up).
     void Advance();
     void CompleteTenFruletsObjective();
+    // The pot is clean: the last objective's notepad shows it done.
+    void CompleteCleaningObjective();
+    // The tutorial card of a step of the chain.
+    static std::string CardPicture(int step, bool juicerLocked);
     // Waits for the ten-Frulet objective when that is still open.
     void CompleteAdjacencyObjective();
     bool TenFruletsObjectiveOpen() const { return lockJuicer; }

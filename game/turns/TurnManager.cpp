@@ -65,6 +65,10 @@ void TurnManager::Init()
     spawnMeter = scenes->FindEntity("SpawnMeter");
     spawnBubble = scenes->FindEntity("SpawnBubble");
     gameManager = scenes->FindEntity("Game Manager");
+    if (Meter* meter = meterBar ? meterBar->GetComponent<Meter>() : nullptr) {
+        meter->maxValue = maxInfection;
+    }
+    PlaceMeterMarks();
     SetMeter(meterBar, maxInfection - infection);
     SetMeter(spawnMeter, spawnProgress);
     for (int k = 0; k < 3; ++k) {
@@ -131,8 +135,12 @@ void TurnManager::StepInfection(float dt)
     infection += netIncrease * dt / turnTime;
     if (infection > maxInfection) {
         infection = maxInfection;
-    } else if (infection <= 0.0f && ScriptsHandler::GetInstance()->pendingScene.empty()) {
-        StartWin();
+    } else if (infection <= 0.0f) {
+        // Clean is clean: the infection never reads below zero.
+        infection = 0.0f;
+        if (ScriptsHandler::GetInstance()->pendingScene.empty()) {
+            StartWin();
+        }
     }
 }
 
@@ -142,7 +150,12 @@ void TurnManager::StartWin()
     CinematicScript* cinematic = manager ? manager->GetComponent<CinematicScript>() : nullptr;
     PlayerController* player = PlayerController::Peek();
     if (cinematic != nullptr && cinematic->stage <= 7 && player != nullptr) {
+        const bool starting = cinematic->stage < 7;
         cinematic->StartWin(&player->won);
+        ProgressionManager* progression = ProgressionManager::Peek();
+        if (starting && progression != nullptr) {
+            progression->CompleteCleaningObjective();
+        }
     }
 }
 
@@ -340,6 +353,25 @@ void TurnManager::StepTexts(float dt, float previousNet)
             if (tickListeners.contains(id)) {
                 listener(0.0f);
             }
+        }
+    }
+}
+
+// The bar fills from the left as the infection is cleaned: a threshold T
+// lies at (maximum - T) / maximum of its length.
+void TurnManager::PlaceMeterMarks()
+{
+    const Meter* meter = meterBar ? meterBar->GetComponent<Meter>() : nullptr;
+    if (meter == nullptr || maxInfection <= 0.0f) {
+        return;
+    }
+    SceneManager* scenes = SceneManager::GetInstance();
+    for (int k = 0; k < 3; ++k) {
+        const auto mark = scenes->FindEntity("Meter Mark " + std::to_string(k + 1));
+        if (Transform* transform = mark ? mark->GetComponent<Transform>() : nullptr) {
+            const float along = (maxInfection - static_cast<float>(floorThreshold[k])) / maxInfection;
+            transform->position.x = meter->meterPos.x + meter->meterScale.x * (along - 0.5f);
+            transform->position.y = meter->meterPos.y;
         }
     }
 }

@@ -86,6 +86,7 @@ private:
     void StepTexts(float dt, float previousNet);
     void JumpToBand(int band);
     void StartWin();
+    void PlaceMeterMarks();
     void SetMeter(const std::shared_ptr<Entity>& entity, float value);
     void SetText(const std::shared_ptr<Entity>& entity, const std::string& text);
 

@@ -118,6 +118,10 @@ void AddGameWorld()
     Make("BaseLight", {light}, {1.5f, 4.5f, 4.0f});
     Make("Fill Light", {light}, {0.0f, 1.3f, 3.5f});
     Make("Pot", {StaticModel("Pot\\SM_Pot.FBX"), Script("PotScript")}, {0.0f, 0.0f, 0.0f});
+    // The painted world behind the pot (the menu's sky, hills and table), a
+    // quad of the scene far enough back to fill the overview, the intro's
+    // shots and the win's view of the tree.
+    Make("Backdrop", {Texture("Texture3D", "Backdrop.dds", true)}, {0.0f, 3.0f, -4.0f}, {20.0f, 12.5f, 1.0f});
 
     for (int key = 1; key <= 16; ++key) {
         Make("Room Wall " + Room(key),
@@ -332,16 +336,32 @@ void AddFruletPool()
 
 void AddGameHud()
 {
-    MakeUI("Meter Background", {Texture("Texture2D", "MeterFrame.dds", true)}, 0.0f, 0.44f, 0.4f, 0.08f);
+    // The meter lies in the frame's slot (x 110 to 530 and y 40 to 86 of its
+    // 640 x 128 picture): its back fills the slot, the bar a little inside.
+    constexpr float frameX = 0.0f, frameY = 0.44f, frameW = 0.4f, frameH = 0.08f;
+    constexpr float slotX = frameX + frameW * ((110.0f + 530.0f) / 2.0f / 640.0f - 0.5f);
+    constexpr float slotY = frameY + frameH * (0.5f - (40.0f + 86.0f) / 2.0f / 128.0f);
+    constexpr float slotW = frameW * 420.0f / 640.0f, slotH = frameH * 46.0f / 128.0f;
+    const std::string meterPlace = "\"MeterPos\":[" + std::to_string(slotX) + "," + std::to_string(slotY) +
+                                   ",0],\"MeterScale\":[" + std::to_string(slotW - 0.006f) + "," +
+                                   std::to_string(slotH - 0.008f) + ",1]";
+    MakeUI("Meter Background", {Texture("Texture2D", "MeterFrame.dds", true)}, frameX, frameY, frameW, frameH);
     MakeUI("MeterBar",
            {"{\"Name\":\"Meter\",\"MaxValue\":20,\"RateOfChange\":0,\"Mode\":2,\"Layout\":2,"
-            "\"BackColour\":[0.2,0.15,0.1,1],\"FrontColour\":[1,1,1,1],\"BGTexPath\":1,\"MeterTexPath\":1,"
-            "\"BackTexFile\":\"MeterBack.dds\",\"FrontTexFile\":\"MeterFill.dds\",\"MeterPos\":[0,0.44,0],"
-            "\"MeterScale\":[0.32,0.03,1],\"Modifier\":0}",
-            // Hover only: the button shares the meter's quad, so it keeps its colour.
-            "{\"Name\":\"Button\",\"Default Color\":[0.2,0.15,0.1,1],\"Hovered Color\":[0.2,0.15,0.1,1],"
-            "\"Pressed Color\":[0.2,0.15,0.1,1],\"Button Event ID\":\"\",\"TexPath\":1,\"TexFile\":\"\"}"},
-           0.0f, 0.44f, 0.34f, 0.045f);
+            "\"BackColour\":[1,1,1,1],\"FrontColour\":[1,1,1,1],\"BGTexPath\":1,\"MeterTexPath\":1,"
+            "\"BackTexFile\":\"MeterBack.dds\",\"FrontTexFile\":\"MeterFill.dds\"," +
+                meterPlace + ",\"Modifier\":0}",
+            // Hover only: the button shares the meter's back quad, so it
+            // keeps the back's colour and never draws the quad itself.
+            "{\"Name\":\"Button\",\"Default Color\":[1,1,1,1],\"Hovered Color\":[1,1,1,1],"
+            "\"Pressed Color\":[1,1,1,1],\"Button Event ID\":\"\",\"TexPath\":1,\"TexFile\":\"\"}"},
+           slotX, slotY, slotW, slotH);
+    // The three floor marks over the bar; the turn manager puts them at the
+    // thresholds of the chosen tuning.
+    for (int i = 1; i <= 3; ++i) {
+        MakeUI("Meter Mark " + std::to_string(i), {Texture("Texture2D", "MeterMark.dds", false)}, slotX, slotY,
+               0.008f, slotH + 0.012f);
+    }
     for (int i = 0; i < 5; ++i) {
         MakeUI("Rate Icon " + std::to_string(i),
                {Texture("Texture2D", "RateIcon" + std::to_string(i) + ".dds", false),

@@ -64,7 +64,9 @@ void AddHoverPopup()
 {
     MakeUI("popUpBackdrop", {Texture("Texture2D", "white.dds", true, 1.0f, 0), Script("TrackMouseScript")}, 0.0f,
            0.0f, 0.0f, 0.0f);
-    MakeUI("popUpText", {Text("", false, 0.3f), Script("TrackMouseScript")}, 0.0f, 0.0f, 1.0f, 1.0f);
+    // Letters about 20 pixels high on a 900-pixel window, cream on the dark box.
+    MakeUI("popUpText", {Text("", false, 0.45f, "[1,0.95,0.84,1]"), Script("TrackMouseScript")}, 0.0f, 0.0f, 1.0f,
+           1.0f);
 }
 
 }  // namespace

@@ -105,29 +105,33 @@ void AddOptionsPanel()
            0.06f, HeightFor(0.06f, 256, 88));
     const float arrow = 0.022f;
     const float arrowHeight = HeightFor(arrow, 128, 128);
+    // The painted rows lie at y = 140 + 70 i of the picture's 512 pixels.
+    auto rowY = [panelHeight](int i) {
+        return panelHeight * 0.5f - panelHeight * (140.0f + 70.0f * static_cast<float>(i)) / 512.0f - 0.008f;
+    };
     const struct {
         const char* prefix;
         const char* event;
-        float y;
-    } rows[] = {{"OptionMS", "Option_MS", 0.12f}, {"OptionBGM", "Option_BGM", 0.021f}, {"OptionSFX", "Option_SFX", -0.079f}};
+        int row;
+    } rows[] = {{"OptionMS", "Option_MS", 0}, {"OptionBGM", "Option_BGM", 1}, {"OptionSFX", "Option_SFX", 2},
+                {"OptionRS", "Option_RS", 3}};
     for (const auto& row : rows) {
-        MakeUI(std::string(row.prefix) + "Value", {Text("", false, 0.55f, darkText)}, 0.062f, row.y - 0.014f, 1.0f,
+        const float y = rowY(row.row);
+        MakeUI(std::string(row.prefix) + "Value", {Text("", false, 0.55f, darkText)}, 0.062f, y - 0.014f, 1.0f,
                1.0f);
         MakeUI(std::string(row.prefix) + "Left", {ButtonOf(std::string(row.event) + "Left", "BtnVolLeft.dds")},
-               0.025f, row.y, arrow, arrowHeight);
+               0.025f, y, arrow, arrowHeight);
         MakeUI(std::string(row.prefix) + "Right", {ButtonOf(std::string(row.event) + "Right", "BtnVolRight.dds")},
-               0.137f, row.y, arrow, arrowHeight);
+               0.137f, y, arrow, arrowHeight);
     }
+    // The 3D detail row's label is painted with the others; the entity stays
+    // for the options script, without words of its own.
+    MakeUI("OptionRSLabel", {Text("", false, 0.55f, darkText)}, -0.15f, rowY(3) - 0.014f, 1.0f, 1.0f);
     const float box = 0.026f;
-    MakeUI("OptionBox", {ButtonOf("FullscreenBox", "CheckBox.dds")}, 0.08f, -0.178f, box, HeightFor(box, 96, 96));
-    MakeUI("OptionCheckmark", {Picture("Checkmark.dds", false)}, 0.08f, -0.178f, box, HeightFor(box, 96, 96));
-    // The 3D detail row sits under the painted rows, with its own label.
-    const float detailY = -0.228f;
-    MakeUI("OptionRSLabel", {Text("3D detail", false, 0.55f, darkText)}, -0.15f, detailY - 0.014f, 1.0f, 1.0f);
-    MakeUI("OptionRSValue", {Text("", false, 0.55f, darkText)}, 0.062f, detailY - 0.014f, 1.0f, 1.0f);
-    MakeUI("OptionRSLeft", {ButtonOf("Option_RSLeft", "BtnVolLeft.dds")}, 0.025f, detailY, arrow, arrowHeight);
-    MakeUI("OptionRSRight", {ButtonOf("Option_RSRight", "BtnVolRight.dds")}, 0.137f, detailY, arrow, arrowHeight);
-    MakeUI("OptionFSText", {Text("", false, 0.3f, darkText)}, -0.16f, -0.268f, 1.0f, 1.0f);
+    MakeUI("OptionBox", {ButtonOf("FullscreenBox", "CheckBox.dds")}, 0.08f, rowY(4), box, HeightFor(box, 96, 96));
+    MakeUI("OptionCheckmark", {Picture("Checkmark.dds", false)}, 0.08f, rowY(4), box, HeightFor(box, 96, 96));
+    // The note on fullscreen, under its row.
+    MakeUI("OptionFSText", {Text("", false, 0.36f, darkText)}, -0.15f, rowY(4) - 0.055f, 1.0f, 1.0f);
 }
 
 // The exit (and restart) confirmation.
