@@ -10,6 +10,7 @@
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
+#include "platform/Paths.h"
 #include "render/Camera.h"
 #include "render/DrawCounter.h"
 #include "render/GeometryArithmetic.h"
@@ -715,7 +716,12 @@ void Model::Deserialize(const rapidjson::Value& value)
         if (custom.IsArray()) {
             for (const rapidjson::Value& entry : custom.GetArray()) {
                 std::string texturePath = WithForwardSlashes(Json::GetString(entry, "TexPath"));
-                if (!texturePath.starts_with("../") && !texturePath.starts_with("/")) {
+                // Relative to the game's model folder; files written when the
+                // program ran beside the data named it "../Resources/...".
+                static constexpr std::string_view oldRoot = "../Resources/";
+                if (texturePath.starts_with(oldRoot)) {
+                    texturePath = Paths::DataPath(texturePath.substr(oldRoot.size()));
+                } else if (!texturePath.starts_with("/")) {
                     texturePath = ResourceManager::GetFolder(ResourceFolder::GameModels) + texturePath;
                 }
                 const rapidjson::Value& active = Json::Member(entry, "TexActive");
