@@ -105,9 +105,9 @@ TEST_F(Scenes, SaveThenLoadReproducesTheScene)
     door->AddChild(bolt);
     bolt->SetParent(door);
     Transform* t = hinge->GetComponent<Transform>();
-    t->position = {0.1f, -2.5f, 1e-7f};
-    t->scale = {3, 0.333333f, 1};
-    t->rotation = {0.5f, 1.25f, -3.1f};
+    const auto position = t->position = {0.1f, -2.5f, 1e-7f};
+    const auto scale = t->scale = {3, 0.333333f, 1};
+    const auto rotation = t->rotation = {0.5f, 1.25f, -3.1f};
     scenes->AddComponent("SimpleDetectScript", door);
     door->GetComponent<SimpleDetectScript>()->detectionKey = 12;
     scenes->AddComponent("Lamp", door);
@@ -138,10 +138,11 @@ TEST_F(Scenes, SaveThenLoadReproducesTheScene)
     EXPECT_EQ(Names(loadedDoor->children), (std::vector<std::string>{"Hinge", "Bolt"}));
     auto loadedHinge = scenes->FindEntity("Hinge");
     EXPECT_EQ(loadedHinge->Parent(), loadedDoor);
+    // The saved entities were emptied with their scene: compare with the values set.
     const Transform* loaded = loadedHinge->GetComponent<Transform>();
-    EXPECT_EQ(loaded->position, t->position);
-    EXPECT_EQ(loaded->scale, t->scale);
-    EXPECT_EQ(loaded->rotation, t->rotation);
+    EXPECT_EQ(loaded->position, position);
+    EXPECT_EQ(loaded->scale, scale);
+    EXPECT_EQ(loaded->rotation, rotation);
     EXPECT_EQ(loadedDoor->GetComponent<SimpleDetectScript>()->detectionKey, 12);
     EXPECT_EQ(loadedDoor->GetComponent<Lamp>()->intensity, 0.7f);
     EXPECT_EQ(loadedDoor->GetComponent<Lamp>()->label, "warm \"light\"");
