@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (window and GL tests
-# under a virtual X server).
+# Installs what is missing, builds, and runs every test, two at a time (each
+# test process starts a virtual X server of its own: tests/own_display.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,5 +11,4 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
 cd "$build_dir"
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --output-on-failure --timeout 300 -j"${TEST_JOBS:-1}"
+ctest --output-on-failure --timeout 300 -j"${TEST_JOBS:-2}"
