@@ -6,8 +6,6 @@
 // The game is brought to the pot with its input gate (which holds it
 // between passes while it is being driven), then let go.
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,54 +16,21 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "XdotoolDriver.h"
 #include "core/JSONFile.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace Vantric;
+using Vantric::Testing::ChildProgram;
+using Vantric::Testing::Output;
+using Vantric::Testing::Pause;
 
 namespace {
-
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            text += buffer;
-        }
-        pclose(pipe);
-    }
-    return text;
-}
-
-pid_t Spawn(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-void Stop(pid_t pid)
-{
-    if (pid > 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-}
 
 // User and system time of a process, in seconds.
 double CpuSeconds(pid_t pid)
@@ -93,20 +58,14 @@ double CpuSeconds(pid_t pid)
 
 class Game {
 public:
-    Game(const fs::path& folder, const std::string& settings) : gate(folder / "gate")
+    Game(const fs::path& folder, const std::string& settings) : gate(Prepared(folder, settings)), program({MIREWICK_BINARY, "--gate", gate.string()})
     {
-        fs::create_directories(folder / "config" / "mirewick");
-        std::ofstream(folder / "config" / "mirewick" / "settings.json") << settings;
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
-        WriteGate(0);
-        pid = Spawn({MIREWICK_BINARY, "--gate", gate.string()});
-        const std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+        const std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(Pid()) +
                                       " --name '^Mirewick$' | tail -1");
         window = id.substr(0, id.find('\n'));
         Focus();
     }
-    ~Game() { Stop(pid); }
+    pid_t Pid() const { return program.Pid(); }
 
     void Focus() const { Output("xdotool windowfocus --sync " + window + " 2>/dev/null"); }
 
@@ -185,17 +144,30 @@ public:
 
     void LetGo() { WriteGate(1L << 40); }
 
-    pid_t pid = -1;
-
 private:
-    void WriteGate(long target) const
+    // The player's folders with these settings, and the gate closed before
+    // the game starts; the gate's path.
+    static fs::path Prepared(const fs::path& folder, const std::string& settings)
+    {
+        fs::create_directories(folder / "config" / "mirewick");
+        std::ofstream(folder / "config" / "mirewick" / "settings.json") << settings;
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+        WriteGate(folder / "gate", 0);
+        return folder / "gate";
+    }
+
+    static void WriteGate(const fs::path& gate, long target)
     {
         const std::string part = gate.string() + ".part";
         std::ofstream(part) << target << "\n";
         fs::rename(part, gate);
     }
 
+    void WriteGate(long target) const { WriteGate(gate, target); }
+
     fs::path gate;
+    ChildProgram program;
     std::string window;
     std::shared_ptr<JSONFile> state;
     long pass = 0;
@@ -235,23 +207,22 @@ int main(int argc, char** argv)
             std::printf("%-34s %10s\n", row.name, "not reached");
             continue;
         }
-        pid_t other = -1;
+        std::optional<ChildProgram> other;
         if (row.unfocused) {
             // Another window takes the focus: the game pauses and idles.
-            other = Spawn({"/usr/bin/xlogo"});
+            other.emplace(std::vector<std::string>{"/usr/bin/xlogo"});
             const std::string id = Output("timeout 20 xdotool search --sync --onlyvisible --class xlogo | tail -1");
             Output("xdotool windowfocus --sync " + id.substr(0, id.find('\n')) + " 2>/dev/null");
         }
         game.LetGo();
         Pause(1500);
-        const double before = CpuSeconds(game.pid);
+        const double before = CpuSeconds(game.Pid());
         const auto start = std::chrono::steady_clock::now();
         Pause(seconds * 1000);
-        const double used = CpuSeconds(game.pid) - before;
+        const double used = CpuSeconds(game.Pid()) - before;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%-34s %10.1f\n", row.name, 100.0 * used / wall);
         std::fflush(stdout);
-        Stop(other);
     }
     fs::remove_all(root);
     return 0;

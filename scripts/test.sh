@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test, two at a time (each
-# test process starts a virtual X server of its own: tests/own_display.sh).
+# test process starts a virtual X server of its own: tests/support/own_display.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
