@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
-#include <iostream>
 
 #include "audio/AudioManagerScript.h"
 #include "buildings/BuildingScript.h"
 #include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
 #include "core/JSONFile.h"
+#include "core/Log.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/DragUIScript.h"
 #include "hover/GameLogicScript.h"
 #include "script/RayCast.h"
 #include "progression/ProgressionManager.h"
-#include "progression/Tuning.h"
+#include "world/Tuning.h"
 #include "core/ResourceManager.h"
 #include "core/DisplayOptions.h"
 #include "render/FtFont.h"
@@ -32,8 +32,8 @@
 #include "nav/Node.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
-#include "utility/GameData.h"
-#include "utility/GameRandom.h"
+#include "world/GameData.h"
+#include "world/GameRandom.h"
 #include "utility/Tex3DHandler.h"
 
 namespace Vantric {
@@ -102,10 +102,10 @@ void BuildingManager::Init()
         int key = 1;
         for (const rapidjson::Value& entry : buildings.GetArray()) {
             RoomNodes nodes;
-            nodes.room = Json::GetInt(entry, "Room");
+            nodes.siteNode = Json::GetInt(entry, "Room");
             const std::vector<int> jobs = GameData::Ints(entry, "Job");
             for (std::size_t i = 0; i < std::min<std::size_t>(3, jobs.size()); ++i) {
-                nodes.job[i] = jobs[i];
+                nodes.jobNodes[i] = jobs[i];
             }
             roomNodes[key++] = nodes;
         }
@@ -120,7 +120,7 @@ void BuildingManager::Init()
     for (int key = 0; key <= RoomGrid::roomCount; ++key) {
         adjacency[key] = RoomGrid::Neighbours(key);
     }
-    const Tuning tuning = Tuning::ReadChosen();
+    const Tuning tuning = ProgressionManager::ChosenTuning();
     fairyCircleNum = tuning.fairyCircleNum;
     rockNum = tuning.rockNum;
     fairyRooms.clear();
@@ -165,9 +165,8 @@ void BuildingManager::Update()
     if (fruletListChanged || appliedTextScale != DisplayOptions::textScale) {
         RefreshFruletPanel();
     }
-    if (FruletScript* held = FruletOf(heldFrulet); held && held->state != FruletScript::Work &&
-                                                   held->workKind != -1) {
-        held->workKind = -1;
+    if (FruletScript* held = FruletOf(heldFrulet)) {
+        held->Hold();
     }
     PanelRowsUpdate();
     PanelHover();
@@ -230,28 +229,17 @@ BuildingScript* BuildingManager::Room(int key) const
     return it == builtRooms.end() ? nullptr : it->second;
 }
 
-void BuildingManager::TakePlace(int keyOrCode, int place)
+void BuildingManager::TakePlace(int key, int slot)
 {
-    auto it = roomNodes.find(RoomGrid::KeyFromCode(keyOrCode));
-    if (it != roomNodes.end() && place >= 0 && place < 4) {
-        it->second.taken[place] = true;
+    if (auto it = roomNodes.find(key); it != roomNodes.end()) {
+        it->second.Take(slot);
     }
 }
 
-void BuildingManager::ReleasePlace(int keyOrCode, int node)
+void BuildingManager::ReleasePlace(int key, int node)
 {
-    auto it = roomNodes.find(RoomGrid::KeyFromCode(keyOrCode));
-    if (it == roomNodes.end()) {
-        return;
-    }
-    RoomNodes& nodes = it->second;
-    if (nodes.room == node) {
-        nodes.taken[0] = false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (nodes.job[i] == node) {
-            nodes.taken[i + 1] = false;
-        }
+    if (auto it = roomNodes.find(key); it != roomNodes.end()) {
+        it->second.Release(node);
     }
 }
 
@@ -283,7 +271,7 @@ void BuildingManager::SetLink(int key, int neighbour, bool visible, const std::s
     if (!visible) {
         return;
     }
-    const std::string folder = ResourceManager::GetFolder(8) + "AdjacencyLinks/";
+    const std::string folder = ResourceManager::GetFolder(ResourceFolder::GameModels) + "AdjacencyLinks/";
     link->SetCustomTexture(folder + vine, 0, 0, true);
     link->SetCustomTexture(folder + "White.dds", 1, 0, true);
     if (berryType >= 0 && berryType < 3) {
@@ -330,52 +318,18 @@ int BuildingManager::AdjacencyCount(int key, bool entering, bool visuals, bool a
     return count;
 }
 
-void BuildingManager::JuiceBelow(int key)
+void BuildingManager::JuiceBelow(int key, bool juiced)
 {
     FruletManager* frulets = FruletManager::Peek();
     for (int k = adjacency[key][RoomGrid::Down]; k > 0; k = adjacency[k][RoomGrid::Down]) {
         BuildingScript* room = Room(k);
-        if (room == nullptr || room->juiced) {
+        if (room == nullptr) {
             continue;
         }
-        room->juiced = true;
-        if (frulets == nullptr) {
-            continue;
-        }
-        const float workers = static_cast<float>(room->workers);
-        if (room->type == RoomGrid::Alcove) {
-            const float share = workers * frulets->alcoveVal * frulets->juicerVal;
-            frulets->cleaningTotal += share;
-            room->output += share;
-        } else if (room->type == RoomGrid::Farm) {
-            const float share = workers * frulets->farmVal * frulets->juicerVal;
-            frulets->spawnTotal += share;
-            room->output += share;
-        }
-    }
-}
-
-void BuildingManager::UnjuiceBelow(int key)
-{
-    FruletManager* frulets = FruletManager::Peek();
-    for (int k = adjacency[key][RoomGrid::Down]; k > 0; k = adjacency[k][RoomGrid::Down]) {
-        BuildingScript* room = Room(k);
-        if (room == nullptr || !room->juiced) {
-            continue;
-        }
-        room->juiced = false;
-        if (frulets == nullptr) {
-            continue;
-        }
-        const float workers = static_cast<float>(room->workers);
-        if (room->type == RoomGrid::Alcove) {
-            const float share = workers * frulets->alcoveVal * frulets->juicerVal;
-            frulets->cleaningTotal -= share;
-            room->output -= share;
-        } else if (room->type == RoomGrid::Farm) {
-            const float share = workers * frulets->farmVal * frulets->juicerVal;
-            frulets->spawnTotal -= share;
-            room->output -= share;
+        if (frulets != nullptr) {
+            frulets->SetJuiced(*room, juiced);
+        } else {
+            room->juiced = juiced;
         }
     }
 }
@@ -408,7 +362,7 @@ void BuildingManager::CompleteRoom(BuildingScript& room)
 void BuildingManager::SetWall(int key, const char* texture)
 {
     if (key >= 1 && key <= static_cast<int>(roomWalls.size()) && roomWalls[key - 1] != nullptr) {
-        roomWalls[key - 1]->SetCustomTexture(ResourceManager::GetFolder(8) + texture, 0, 0, true);
+        roomWalls[key - 1]->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + texture, 0, 0, true);
     }
 }
 
@@ -533,7 +487,7 @@ void BuildingManager::ShowCursor(int texture)
     if (Mesh2D* quad = cursor->GetComponent<Mesh2D>()) {
         std::string file = cursorTextures[texture];
         std::ranges::replace(file, '\\', '/');
-        quad->SetTexture(ResourceManager::GetFolder(2) + file);
+        quad->SetTexture(ResourceManager::GetFolder(ResourceFolder::GameTextures) + file);
     }
 }
 
@@ -544,7 +498,7 @@ void BuildingManager::PickUp(const EntityPtr& frulet)
         ShowCursor(2);
         return;
     }
-    std::cout << "Frulet hit!\n";
+    Log::App().debug("Frulet hit!");
     script->highlighted = !script->highlighted;
     heldFrulet = frulet;
     ShowCursor(0);
@@ -560,14 +514,16 @@ void BuildingManager::DropOn(int floor, int column)
     if (script == nullptr) {
         return;
     }
-    script->ReleaseWorkPlace();
+    if (script->state != FruletScript::Build) {
+        script->ReleaseWorkPlace();
+    }
     if (floor < 1 || floor > 4 || column < 1 || column > 4) {
         script->HideTargetMarker();
         script->SetHighlight(false);
         heldFrulet.reset();
         return;
     }
-    std::cout << "Building hit! Floor: " << floor << "| Room: " << column << "\n";
+    Log::App().debug("Building hit! Floor: {}| Room: {}", floor, column);
     dropFloor = floor;
     dropColumn = column;
     const int key = RoomGrid::Key(floor, column);
@@ -638,7 +594,7 @@ void BuildingManager::OnLeftMouseDown(unsigned, int, int)
     if (camera != nullptr && camera->zoomed) {
         return;
     }
-    std::cout << "Zoomout down!\n";
+    Log::App().debug("Zoomout down!");
     PickUp(RayCast::GetInstance()->RayCastCall(&findFrulets));
 }
 

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "buildings/RoomGrid.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
+#include "world/RoomGrid.h"
+#include "world/RoomPlaces.h"
 
 namespace Vantric {
 class Entity;
@@ -27,11 +28,7 @@ class BuildingManager : public Script, public ScriptSingleton<BuildingManager> {
 public:
     using EntityPtr = std::shared_ptr<Entity>;
 
-    struct RoomNodes {
-        int room = -1;
-        std::array<int, 3> job{-1, -1, -1};
-        std::array<bool, 4> taken{};
-    };
+    using RoomNodes = RoomPlaces;
     // (Frulet entity id, room nodes, building, room code) → false when the order failed.
     using AssignListener = std::function<bool(int, RoomNodes, bool, int)>;
 
@@ -56,11 +53,13 @@ public:
 
     bool IsBuilt(int key) const { return builtRooms.contains(key); }
     BuildingScript* Room(int key) const;
-    void TakePlace(int keyOrCode, int place);
-    void ReleasePlace(int keyOrCode, int node);
+    // Takes slot `slot` of a room's places (RoomPlaces: 0 the site).
+    void TakePlace(int key, int slot);
+    // Frees the place of a room that stands on `node`.
+    void ReleasePlace(int key, int node);
     int AdjacencyCount(int key, bool entering, bool visuals, bool asHammock);
-    void JuiceBelow(int key);
-    void UnjuiceBelow(int key);
+    // Juices (or unjuices) every built room below a Juicer's room.
+    void JuiceBelow(int key, bool juiced);
     bool HasWorkingJuicerAbove(int code) const;
     void AssignSelected(int listIndex);
     // Called by a room whose growth completes.

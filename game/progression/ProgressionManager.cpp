@@ -18,7 +18,7 @@
 #include "scene/Transform.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
-#include "utility/GameData.h"
+#include "world/GameData.h"
 
 using namespace UiControls;
 
@@ -60,9 +60,10 @@ Vantric::Transform* TransformOf(const std::shared_ptr<Vantric::Entity>& entity)
 
 ProgressionManager::ProgressionManager() : Script(false), ScriptSingleton(this) { hardMode = SampleState::GetInstance()->hardMode; }
 
-std::string ProgressionManager::TuningFileFor(bool hard)
+Tuning ProgressionManager::ChosenTuning()
 {
-    return hard ? "System Values Hard.json" : "System Values Easy.json";
+    const ProgressionManager* progression = Peek();
+    return Tuning::Read(Tuning::FileFor(progression != nullptr && progression->hardMode));
 }
 
 void ProgressionManager::Init()

@@ -1,4 +1,4 @@
-#include "utility/GameData.h"
+#include "world/GameData.h"
 
 #include "core/ResourceManager.h"
 
