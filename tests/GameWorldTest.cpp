@@ -1000,3 +1000,21 @@ TEST_F(GameScene, AHeldFruletIdlesUnlessItWorksOrPlants)
     EXPECT_EQ(planter->state, FruletScript::Build);
     buildings->DropOn(0, 0);
 }
+
+// Room triggers are bound once to the room whose building site is nearest;
+// the scene's trigger names say which room each is meant for.
+TEST_F(GameScene, EveryRoomTriggerIsBoundToItsOwnRoom)
+{
+    const BuildingManager* buildings = BuildingManager::Peek();
+    std::set<int> bound;
+    for (const auto& entity : SceneManager::GetInstance()->entities) {
+        if (!entity->name.starts_with("RoomTrigger_")) {
+            EXPECT_FALSE(buildings->RoomOfTrigger(*entity).Valid()) << entity->name;
+            continue;
+        }
+        const RoomId room = buildings->RoomOfTrigger(*entity);
+        EXPECT_EQ(entity->name, "RoomTrigger_" + std::to_string(room.Floor()) + "_" + std::to_string(room.Column()));
+        bound.insert(room.key);
+    }
+    EXPECT_EQ(bound.size(), 16u);
+}

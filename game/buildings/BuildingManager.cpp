@@ -28,6 +28,7 @@
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
+#include "script/SimpleDetectScript.h"
 #include "nav/Graph.h"
 #include "nav/Node.h"
 #include "ui/Button.h"
@@ -45,8 +46,10 @@ constexpr const char* cursorTextures[3] = {"Gamecursor\\CursorPickup.dds", "Game
 constexpr const char* listTextures[4] = {"FrutletListSet.dds", "FrutletListSet1Shroom.dds",
                                          "FrutletListSet2Shroom.dds", "FrutletListSet3Shroom.dds"};
 constexpr const char* berryNames[3] = {"BerryCleaning", "BerryFarm", "BerryHospital"};
-// Frulets are found by skipping room triggers and buildings; rooms by
-// skipping buildings and Frulets.
+// Detection keys: room triggers 1, buildings 2, Frulets 3. Frulets are
+// found by skipping room triggers and buildings; rooms by skipping
+// buildings and Frulets.
+constexpr int roomTriggerKey = 1;
 const std::set<int> findFrulets{1, 2};
 const std::set<int> findRooms{2, 3};
 
@@ -127,6 +130,7 @@ void BuildingManager::Init()
     rockRooms.clear();
     blockersChosen = false;
     cursorPlaced = false;
+    triggerRooms.clear();
 }
 
 void BuildingManager::Exit()
@@ -152,6 +156,9 @@ void BuildingManager::Update()
         DragUIScript::ShowAsCursor(cursor);
         ShowCursor(1);
         cursorPlaced = true;
+    }
+    if (triggerRooms.empty()) {
+        BindRoomTriggers();
     }
     if (CinematicScript::running) {
         return;
@@ -217,6 +224,42 @@ void BuildingManager::ShowBlockers()
             }
         }
     }
+}
+
+void BuildingManager::BindRoomTriggers()
+{
+    const Graph* graph = Graph::GetInstance();
+    for (const EntityPtr& entity : SceneManager::GetInstance()->entities) {
+        const SimpleDetectScript* detect = entity->GetComponent<SimpleDetectScript>();
+        const Transform* transform = entity->GetComponent<Transform>();
+        if (detect == nullptr || transform == nullptr || detect->detectionKey != roomTriggerKey) {
+            continue;
+        }
+        RoomId nearest;
+        float best = 0.0f;
+        for (const auto& [key, places] : roomNodes) {
+            const Node* site = graph->GetNode(places.siteNode);
+            if (site == nullptr) {
+                continue;
+            }
+            const float dx = site->position.x - transform->position.x;
+            const float dy = site->position.y - transform->position.y;
+            const float distance = dx * dx + dy * dy;
+            if (!nearest.Valid() || distance < best) {
+                nearest = RoomId::Of(key);
+                best = distance;
+            }
+        }
+        if (nearest.Valid()) {
+            triggerRooms[entity->id] = nearest;
+        }
+    }
+}
+
+RoomId BuildingManager::RoomOfTrigger(const Entity& trigger) const
+{
+    auto it = triggerRooms.find(trigger.id);
+    return it != triggerRooms.end() ? it->second : RoomId{};
 }
 
 bool BuildingManager::IsRockRoom(int key) const { return std::ranges::find(rockRooms, key) != rockRooms.end(); }
@@ -406,23 +449,11 @@ void BuildingManager::AdjacencyRefresh(int code, bool on, bool asHammock)
     }
 }
 
-int BuildingManager::AddAssignListener(AssignListener listener)
+bool BuildingManager::Order(const EntityPtr& frulet, int key, bool building, int code)
 {
-    assignListeners[nextListenerId] = std::move(listener);
-    return nextListenerId++;
-}
-
-void BuildingManager::RemoveAssignListener(int id) { assignListeners.erase(id); }
-
-bool BuildingManager::CallAssignListeners(int fruletId, const RoomNodes& nodes, bool building, int code)
-{
-    bool allSucceeded = true;
-    // A listener may remove itself while it runs.
-    const auto listeners = assignListeners;
-    for (const auto& [id, listener] : listeners) {
-        allSucceeded = listener(fruletId, nodes, building, code) && allSucceeded;
-    }
-    return allSucceeded;
+    FruletScript* script = FruletOf(frulet);
+    auto places = roomNodes.find(key);
+    return script == nullptr || places == roomNodes.end() || script->AssignTo(frulet->id, places->second, building, code);
 }
 
 int BuildingManager::TargetKey() const
@@ -443,7 +474,7 @@ void BuildingManager::AssignSelected(int listIndex)
     if (frulets == nullptr || !IsBuilt(key) || listIndex < 0 || listIndex >= static_cast<int>(frulets->frulets.size())) {
         return;
     }
-    CallAssignListeners(frulets->frulets[listIndex]->id, roomNodes[key], false, Room(key)->key);
+    Order(frulets->frulets[listIndex], key, false, Room(key)->key);
 }
 
 BuildingManager::EntityPtr BuildingManager::PlaceMarker(bool building, int node, int ownerId)
@@ -531,7 +562,7 @@ void BuildingManager::DropOn(int floor, int column)
         ToggleBuildPanel();
         selectedFrulet = script->listIndex;
     } else if (script->state != FruletScript::Build) {
-        const bool ordered = CallAssignListeners(heldFrulet->id, roomNodes[key], false, Room(key)->key);
+        const bool ordered = Order(heldFrulet, key, false, Room(key)->key);
         if (ordered && script->targetNode >= 0) {
             script->targetMarker = PlaceMarker(false, script->targetNode, heldFrulet->id);
         }
@@ -551,7 +582,7 @@ void BuildingManager::ChooseBuild(int type)
         const bool hasSelection = selectedFrulet >= 0 && selectedFrulet < static_cast<int>(frulets->frulets.size());
         const EntityPtr frulet = hasSelection ? frulets->frulets[selectedFrulet] : nullptr;
         if (code > 49) {
-            const bool ordered = CallAssignListeners(frulet ? frulet->id : -1, roomNodes[key], true, code);
+            const bool ordered = Order(frulet, key, true, code);
             FruletScript* script = FruletOf(frulet);
             if (ordered && script != nullptr && script->currentNode != script->targetNode) {
                 script->targetMarker = PlaceMarker(true, script->targetNode, frulet->id);
@@ -616,9 +647,9 @@ void BuildingManager::OnLeftMouseUp(unsigned, int, int)
     const EntityPtr hit = RayCast::GetInstance()->RayCastCall(&findRooms);
     int floor = 0;
     int column = 0;
-    if (hit && hit->name.size() > 14) {
-        floor = NumberAt(hit->name, 12);
-        column = NumberAt(hit->name, 14);
+    if (const RoomId room = hit ? RoomOfTrigger(*hit) : RoomId{}; room.Valid()) {
+        floor = room.Floor();
+        column = room.Column();
     } else if (fromPanel) {
         floor = focusFloor;
         column = focusColumn;

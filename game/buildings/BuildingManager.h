@@ -4,7 +4,6 @@
 // rocks, deletion, and the player's drag and drop of Frulets onto rooms.
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
 #include "world/RoomGrid.h"
+#include "world/RoomId.h"
 #include "world/RoomPlaces.h"
 
 namespace Vantric {
@@ -29,8 +29,6 @@ public:
     using EntityPtr = std::shared_ptr<Entity>;
 
     using RoomNodes = RoomPlaces;
-    // (Frulet entity id, room nodes, building, room code) → false when the order failed.
-    using AssignListener = std::function<bool(int, RoomNodes, bool, int)>;
 
     BuildingManager() : Script(false), ScriptSingleton(this) {}
 
@@ -69,10 +67,8 @@ public:
     bool IsRockRoom(int key) const;
     bool IsFairyRoom(int key) const;
 
-    int AddAssignListener(AssignListener listener);
-    void RemoveAssignListener(int id);
-    // Calls every listener in registration order; false when any failed.
-    bool CallAssignListeners(int fruletId, const RoomNodes& nodes, bool building, int code);
+    // The room a room trigger stands for; no room for any other entity.
+    RoomId RoomOfTrigger(const Entity& trigger) const;
 
     // Marks the Frulet list changed; the panel is rebuilt at the next update.
     void FruletListChanged() { fruletListChanged = true; }
@@ -112,6 +108,10 @@ public:
 
 private:
     void ShowBlockers();
+    // Binds each room trigger to the room whose building site is nearest.
+    void BindRoomTriggers();
+    // Orders one Frulet to work in a built room or to plant a building.
+    bool Order(const EntityPtr& frulet, int key, bool building, int code);
     void ToggleBuildPanel();
     void SetLink(int key, int neighbour, bool visible, const std::string& vine, int berryType, bool activated);
     Model* LinkBetween(int key, int neighbour) const;
@@ -126,8 +126,8 @@ private:
     // under the pointer.
     void PanelHover();
 
-    std::map<int, AssignListener> assignListeners;
-    int nextListenerId = 0;
+    // Room trigger entity id → its room.
+    std::map<int, RoomId> triggerRooms;
     bool blockersChosen = false;
     bool cursorPlaced = false;
     bool fruletListChanged = false;

@@ -79,9 +79,6 @@ FruletScript::FruletScript() : Script(false)
 
 FruletScript::~FruletScript()
 {
-    if (BuildingManager* buildings = BuildingManager::Peek(); buildings && assignListenerId >= 0) {
-        buildings->RemoveAssignListener(assignListenerId);
-    }
     if (TurnManager* turns = TurnManager::Peek(); turns && tickListenerId >= 0) {
         turns->RemoveTickListener(tickListenerId);
     }
@@ -101,10 +98,6 @@ void FruletScript::Init()
     alive = false;
     if (FruletManager* manager = FruletManager::Peek()) {
         manager->pool.push_back(this);
-    }
-    if (BuildingManager* buildings = BuildingManager::Peek()) {
-        assignListenerId = buildings->AddAssignListener(
-            [this](int id, RoomNodes nodes, bool build, int code) { return AssignTo(id, nodes, build, code); });
     }
     if (TurnManager* turns = TurnManager::Peek()) {
         tickListenerId = turns->AddTickListener([this](float x) { Tick(x); });

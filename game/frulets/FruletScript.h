@@ -71,7 +71,6 @@ public:
 
     bool hideBubbleRequest = false;
     std::deque<int> path;
-    int assignListenerId = -1;
     int tickListenerId = -1;
     std::array<int, 3> floorVal{};
     bool highlighted = false;
