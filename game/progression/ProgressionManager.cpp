@@ -19,13 +19,13 @@
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
 #include "world/GameData.h"
+#include "utility/AudioGroups.h"
 
 using namespace UiControls;
 
 namespace {
 
 constexpr unsigned keyT = 84;
-constexpr int uiEffectsGroup = 2;
 constexpr int tutorialPages = 8;
 constexpr float shakeRadius = 0.025f;
 constexpr float shakeSpeed = 4.0f;
@@ -361,7 +361,7 @@ void ProgressionManager::OnButton(std::shared_ptr<Vantric::Entity> button)
     ShowPicture(Find("DarkOverlay"), false);
     popupOpen = false;
     if (auto* source = owner ? owner->GetComponent<Vantric::AudioSource>() : nullptr) {
-        source->PlayOnce("click_v1.ogg", uiEffectsGroup, false, glm::vec3(0.0f), 0.3f, 1.0f);
+        source->PlayOnce("click_v1.ogg", AudioGroups::uiEffects, false, glm::vec3(0.0f), 0.3f, 1.0f);
     }
     Vantric::ScriptsHandler::GetInstance()->resumeRequested = true;
 }

@@ -247,7 +247,7 @@ void TurnManager::SetMushrooms(int first, int last, bool shown)
         }
         if (Model* model = mushroom->GetComponent<Model>()) {
             model->SetDisplayed(shown);
-            model->SetCustomTexture(ResourceManager::GetFolder(8) + poisonedFace, 1, 0, true);
+            model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + poisonedFace, 1, 0, true);
         }
         if (AudioSource* audio = mushroom->GetComponent<AudioSource>()) {
             if (shown) {

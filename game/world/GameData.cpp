@@ -4,7 +4,7 @@
 
 namespace GameData {
 
-std::string InfoPath(const std::string& fileName) { return Vantric::ResourceManager::GetFolder(15) + fileName; }
+std::string InfoPath(const std::string& fileName) { return Vantric::ResourceManager::GetFolder(Vantric::ResourceFolder::Info) + fileName; }
 
 std::shared_ptr<Vantric::JSONFile> Read(const std::string& fileName) { return Vantric::ReadJSONFile(InfoPath(fileName)); }
 
