@@ -45,7 +45,7 @@
 #include "ui/Meter3D.h"
 #include "ui/PopSlider.h"
 #include "world/GameRandom.h"
-#include "utility/HospitalScript.h"
+#include "buildings/HospitalScript.h"
 
 using namespace Vantric;
 

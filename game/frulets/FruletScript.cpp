@@ -25,7 +25,7 @@
 #include "turns/TurnManager.h"
 #include "world/GameRandom.h"
 #include "core/GameEngine.h"
-#include "utility/HospitalScript.h"
+#include "buildings/HospitalScript.h"
 #include "world/RoomId.h"
 
 using namespace Vantric;

@@ -5,7 +5,8 @@
 #  - inside game/ the same holds between its folders, ranked from the rules
 #    (world) up to the script registry; the demo scripts (debug) are
 #    included by the registry alone. Breaches not yet mended are listed in
-#    game_breaches_left.txt: those are counted, any other fails;
+#    game_breaches_left.txt: those are counted, any other fails, and so
+#    does a listed one that is mended (the list only shrinks);
 #  - each foreign library is included only where it is wrapped.
 # Usage: check_includes.sh [ROOT]   (ROOT defaults to the repository root)
 # Prints every breach and exits 1 when there is one.
@@ -52,7 +53,7 @@ function home(target) {
         from = gameFolder(inner); to = gameFolder(target)
         if (from != to && gameRank[to] >= gameRank[from]) {
             breach = sprintf("%s: game folder %s includes %s from folder %s", file, from, target, to)
-            if (breach in tolerated) { left++; next }
+            if (breach in tolerated) { if (!(breach in seen)) left++; seen[breach] = 1; next }
             printf "%s:%s: game folder %s includes %s from folder %s\n", file, line, from, target, to
             breaches++
         }
@@ -74,6 +75,9 @@ function home(target) {
     }
 }
 END {
+    for (breach in tolerated) {
+        if (!(breach in seen)) { printf "%s: mended, remove it from the list of breaches left\n", breach; breaches++ }
+    }
     if (breaches > 0) { printf "%d include breach(es)\n", breaches; exit 1 }
     printf "include rules hold (%d game breaches left to mend)\n", left
 }'
