@@ -43,7 +43,7 @@
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
-#include "utility/GameRandom.h"
+#include "world/GameRandom.h"
 
 using namespace Vantric;
 

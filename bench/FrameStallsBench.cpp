@@ -23,7 +23,7 @@
 #include "core/ResourceManager.h"
 #include "render/GraphicsEngine.h"
 #include "scene/ScriptsHandler.h"
-#include "utility/GameRandom.h"
+#include "world/GameRandom.h"
 
 using namespace Vantric;
 

@@ -11,7 +11,7 @@
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "scene/ScriptsHandler.h"
-#include "utility/GameRandom.h"
+#include "world/GameRandom.h"
 
 using namespace Vantric;
 

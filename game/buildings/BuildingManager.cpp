@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
-#include <iostream>
 
 #include "audio/AudioManagerScript.h"
 #include "buildings/BuildingScript.h"
 #include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
 #include "core/JSONFile.h"
+#include "core/Log.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/DragUIScript.h"
 #include "hover/GameLogicScript.h"
 #include "script/RayCast.h"
 #include "progression/ProgressionManager.h"
-#include "progression/Tuning.h"
+#include "world/Tuning.h"
 #include "core/ResourceManager.h"
 #include "core/DisplayOptions.h"
 #include "render/FtFont.h"
@@ -28,12 +28,13 @@
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
+#include "script/SimpleDetectScript.h"
 #include "nav/Graph.h"
 #include "nav/Node.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
-#include "utility/GameData.h"
-#include "utility/GameRandom.h"
+#include "world/GameData.h"
+#include "world/GameRandom.h"
 #include "utility/Tex3DHandler.h"
 
 namespace Vantric {
@@ -45,8 +46,10 @@ constexpr const char* cursorTextures[3] = {"Gamecursor\\CursorPickup.dds", "Game
 constexpr const char* listTextures[4] = {"FrutletListSet.dds", "FrutletListSet1Shroom.dds",
                                          "FrutletListSet2Shroom.dds", "FrutletListSet3Shroom.dds"};
 constexpr const char* berryNames[3] = {"BerryCleaning", "BerryFarm", "BerryHospital"};
-// Frulets are found by skipping room triggers and buildings; rooms by
-// skipping buildings and Frulets.
+// Detection keys: room triggers 1, buildings 2, Frulets 3. Frulets are
+// found by skipping room triggers and buildings; rooms by skipping
+// buildings and Frulets.
+constexpr int roomTriggerKey = 1;
 const std::set<int> findFrulets{1, 2};
 const std::set<int> findRooms{2, 3};
 
@@ -102,10 +105,10 @@ void BuildingManager::Init()
         int key = 1;
         for (const rapidjson::Value& entry : buildings.GetArray()) {
             RoomNodes nodes;
-            nodes.room = Json::GetInt(entry, "Room");
+            nodes.siteNode = Json::GetInt(entry, "Room");
             const std::vector<int> jobs = GameData::Ints(entry, "Job");
             for (std::size_t i = 0; i < std::min<std::size_t>(3, jobs.size()); ++i) {
-                nodes.job[i] = jobs[i];
+                nodes.jobNodes[i] = jobs[i];
             }
             roomNodes[key++] = nodes;
         }
@@ -120,13 +123,14 @@ void BuildingManager::Init()
     for (int key = 0; key <= RoomGrid::roomCount; ++key) {
         adjacency[key] = RoomGrid::Neighbours(key);
     }
-    const Tuning tuning = Tuning::ReadChosen();
+    const Tuning tuning = ProgressionManager::ChosenTuning();
     fairyCircleNum = tuning.fairyCircleNum;
     rockNum = tuning.rockNum;
     fairyRooms.clear();
     rockRooms.clear();
     blockersChosen = false;
     cursorPlaced = false;
+    triggerRooms.clear();
 }
 
 void BuildingManager::Exit()
@@ -153,6 +157,9 @@ void BuildingManager::Update()
         ShowCursor(1);
         cursorPlaced = true;
     }
+    if (triggerRooms.empty()) {
+        BindRoomTriggers();
+    }
     if (CinematicScript::running) {
         return;
     }
@@ -165,9 +172,8 @@ void BuildingManager::Update()
     if (fruletListChanged || appliedTextScale != DisplayOptions::textScale) {
         RefreshFruletPanel();
     }
-    if (FruletScript* held = FruletOf(heldFrulet); held && held->state != FruletScript::Work &&
-                                                   held->workKind != -1) {
-        held->workKind = -1;
+    if (FruletScript* held = FruletOf(heldFrulet)) {
+        held->Hold();
     }
     PanelRowsUpdate();
     PanelHover();
@@ -220,6 +226,42 @@ void BuildingManager::ShowBlockers()
     }
 }
 
+void BuildingManager::BindRoomTriggers()
+{
+    const Graph* graph = Graph::GetInstance();
+    for (const EntityPtr& entity : SceneManager::GetInstance()->entities) {
+        const SimpleDetectScript* detect = entity->GetComponent<SimpleDetectScript>();
+        const Transform* transform = entity->GetComponent<Transform>();
+        if (detect == nullptr || transform == nullptr || detect->detectionKey != roomTriggerKey) {
+            continue;
+        }
+        RoomId nearest;
+        float best = 0.0f;
+        for (const auto& [key, places] : roomNodes) {
+            const Node* site = graph->GetNode(places.siteNode);
+            if (site == nullptr) {
+                continue;
+            }
+            const float dx = site->position.x - transform->position.x;
+            const float dy = site->position.y - transform->position.y;
+            const float distance = dx * dx + dy * dy;
+            if (!nearest.Valid() || distance < best) {
+                nearest = RoomId::Of(key);
+                best = distance;
+            }
+        }
+        if (nearest.Valid()) {
+            triggerRooms[entity->id] = nearest;
+        }
+    }
+}
+
+RoomId BuildingManager::RoomOfTrigger(const Entity& trigger) const
+{
+    auto it = triggerRooms.find(trigger.id);
+    return it != triggerRooms.end() ? it->second : RoomId{};
+}
+
 bool BuildingManager::IsRockRoom(int key) const { return std::ranges::find(rockRooms, key) != rockRooms.end(); }
 
 bool BuildingManager::IsFairyRoom(int key) const { return std::ranges::find(fairyRooms, key) != fairyRooms.end(); }
@@ -230,28 +272,17 @@ BuildingScript* BuildingManager::Room(int key) const
     return it == builtRooms.end() ? nullptr : it->second;
 }
 
-void BuildingManager::TakePlace(int keyOrCode, int place)
+void BuildingManager::TakePlace(int key, int slot)
 {
-    auto it = roomNodes.find(RoomGrid::KeyFromCode(keyOrCode));
-    if (it != roomNodes.end() && place >= 0 && place < 4) {
-        it->second.taken[place] = true;
+    if (auto it = roomNodes.find(key); it != roomNodes.end()) {
+        it->second.Take(slot);
     }
 }
 
-void BuildingManager::ReleasePlace(int keyOrCode, int node)
+void BuildingManager::ReleasePlace(int key, int node)
 {
-    auto it = roomNodes.find(RoomGrid::KeyFromCode(keyOrCode));
-    if (it == roomNodes.end()) {
-        return;
-    }
-    RoomNodes& nodes = it->second;
-    if (nodes.room == node) {
-        nodes.taken[0] = false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (nodes.job[i] == node) {
-            nodes.taken[i + 1] = false;
-        }
+    if (auto it = roomNodes.find(key); it != roomNodes.end()) {
+        it->second.Release(node);
     }
 }
 
@@ -283,7 +314,7 @@ void BuildingManager::SetLink(int key, int neighbour, bool visible, const std::s
     if (!visible) {
         return;
     }
-    const std::string folder = ResourceManager::GetFolder(8) + "AdjacencyLinks/";
+    const std::string folder = ResourceManager::GetFolder(ResourceFolder::GameModels) + "AdjacencyLinks/";
     link->SetCustomTexture(folder + vine, 0, 0, true);
     link->SetCustomTexture(folder + "White.dds", 1, 0, true);
     if (berryType >= 0 && berryType < 3) {
@@ -330,52 +361,18 @@ int BuildingManager::AdjacencyCount(int key, bool entering, bool visuals, bool a
     return count;
 }
 
-void BuildingManager::JuiceBelow(int key)
+void BuildingManager::JuiceBelow(int key, bool juiced)
 {
     FruletManager* frulets = FruletManager::Peek();
     for (int k = adjacency[key][RoomGrid::Down]; k > 0; k = adjacency[k][RoomGrid::Down]) {
         BuildingScript* room = Room(k);
-        if (room == nullptr || room->juiced) {
+        if (room == nullptr) {
             continue;
         }
-        room->juiced = true;
-        if (frulets == nullptr) {
-            continue;
-        }
-        const float workers = static_cast<float>(room->workers);
-        if (room->type == RoomGrid::Alcove) {
-            const float share = workers * frulets->alcoveVal * frulets->juicerVal;
-            frulets->cleaningTotal += share;
-            room->output += share;
-        } else if (room->type == RoomGrid::Farm) {
-            const float share = workers * frulets->farmVal * frulets->juicerVal;
-            frulets->spawnTotal += share;
-            room->output += share;
-        }
-    }
-}
-
-void BuildingManager::UnjuiceBelow(int key)
-{
-    FruletManager* frulets = FruletManager::Peek();
-    for (int k = adjacency[key][RoomGrid::Down]; k > 0; k = adjacency[k][RoomGrid::Down]) {
-        BuildingScript* room = Room(k);
-        if (room == nullptr || !room->juiced) {
-            continue;
-        }
-        room->juiced = false;
-        if (frulets == nullptr) {
-            continue;
-        }
-        const float workers = static_cast<float>(room->workers);
-        if (room->type == RoomGrid::Alcove) {
-            const float share = workers * frulets->alcoveVal * frulets->juicerVal;
-            frulets->cleaningTotal -= share;
-            room->output -= share;
-        } else if (room->type == RoomGrid::Farm) {
-            const float share = workers * frulets->farmVal * frulets->juicerVal;
-            frulets->spawnTotal -= share;
-            room->output -= share;
+        if (frulets != nullptr) {
+            frulets->SetJuiced(*room, juiced);
+        } else {
+            room->juiced = juiced;
         }
     }
 }
@@ -408,7 +405,7 @@ void BuildingManager::CompleteRoom(BuildingScript& room)
 void BuildingManager::SetWall(int key, const char* texture)
 {
     if (key >= 1 && key <= static_cast<int>(roomWalls.size()) && roomWalls[key - 1] != nullptr) {
-        roomWalls[key - 1]->SetCustomTexture(ResourceManager::GetFolder(8) + texture, 0, 0, true);
+        roomWalls[key - 1]->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + texture, 0, 0, true);
     }
 }
 
@@ -452,23 +449,11 @@ void BuildingManager::AdjacencyRefresh(int code, bool on, bool asHammock)
     }
 }
 
-int BuildingManager::AddAssignListener(AssignListener listener)
+bool BuildingManager::Order(const EntityPtr& frulet, int key, bool building, int code)
 {
-    assignListeners[nextListenerId] = std::move(listener);
-    return nextListenerId++;
-}
-
-void BuildingManager::RemoveAssignListener(int id) { assignListeners.erase(id); }
-
-bool BuildingManager::CallAssignListeners(int fruletId, const RoomNodes& nodes, bool building, int code)
-{
-    bool allSucceeded = true;
-    // A listener may remove itself while it runs.
-    const auto listeners = assignListeners;
-    for (const auto& [id, listener] : listeners) {
-        allSucceeded = listener(fruletId, nodes, building, code) && allSucceeded;
-    }
-    return allSucceeded;
+    FruletScript* script = FruletOf(frulet);
+    auto places = roomNodes.find(key);
+    return script == nullptr || places == roomNodes.end() || script->AssignTo(frulet->id, places->second, building, code);
 }
 
 int BuildingManager::TargetKey() const
@@ -489,7 +474,7 @@ void BuildingManager::AssignSelected(int listIndex)
     if (frulets == nullptr || !IsBuilt(key) || listIndex < 0 || listIndex >= static_cast<int>(frulets->frulets.size())) {
         return;
     }
-    CallAssignListeners(frulets->frulets[listIndex]->id, roomNodes[key], false, Room(key)->key);
+    Order(frulets->frulets[listIndex], key, false, Room(key)->key);
 }
 
 BuildingManager::EntityPtr BuildingManager::PlaceMarker(bool building, int node, int ownerId)
@@ -533,7 +518,7 @@ void BuildingManager::ShowCursor(int texture)
     if (Mesh2D* quad = cursor->GetComponent<Mesh2D>()) {
         std::string file = cursorTextures[texture];
         std::ranges::replace(file, '\\', '/');
-        quad->SetTexture(ResourceManager::GetFolder(2) + file);
+        quad->SetTexture(ResourceManager::GetFolder(ResourceFolder::GameTextures) + file);
     }
 }
 
@@ -544,7 +529,7 @@ void BuildingManager::PickUp(const EntityPtr& frulet)
         ShowCursor(2);
         return;
     }
-    std::cout << "Frulet hit!\n";
+    Log::App().debug("Frulet hit!");
     script->highlighted = !script->highlighted;
     heldFrulet = frulet;
     ShowCursor(0);
@@ -560,14 +545,16 @@ void BuildingManager::DropOn(int floor, int column)
     if (script == nullptr) {
         return;
     }
-    script->ReleaseWorkPlace();
+    if (script->state != FruletScript::Build) {
+        script->ReleaseWorkPlace();
+    }
     if (floor < 1 || floor > 4 || column < 1 || column > 4) {
         script->HideTargetMarker();
         script->SetHighlight(false);
         heldFrulet.reset();
         return;
     }
-    std::cout << "Building hit! Floor: " << floor << "| Room: " << column << "\n";
+    Log::App().debug("Building hit! Floor: {}| Room: {}", floor, column);
     dropFloor = floor;
     dropColumn = column;
     const int key = RoomGrid::Key(floor, column);
@@ -575,7 +562,7 @@ void BuildingManager::DropOn(int floor, int column)
         ToggleBuildPanel();
         selectedFrulet = script->listIndex;
     } else if (script->state != FruletScript::Build) {
-        const bool ordered = CallAssignListeners(heldFrulet->id, roomNodes[key], false, Room(key)->key);
+        const bool ordered = Order(heldFrulet, key, false, Room(key)->key);
         if (ordered && script->targetNode >= 0) {
             script->targetMarker = PlaceMarker(false, script->targetNode, heldFrulet->id);
         }
@@ -595,7 +582,7 @@ void BuildingManager::ChooseBuild(int type)
         const bool hasSelection = selectedFrulet >= 0 && selectedFrulet < static_cast<int>(frulets->frulets.size());
         const EntityPtr frulet = hasSelection ? frulets->frulets[selectedFrulet] : nullptr;
         if (code > 49) {
-            const bool ordered = CallAssignListeners(frulet ? frulet->id : -1, roomNodes[key], true, code);
+            const bool ordered = Order(frulet, key, true, code);
             FruletScript* script = FruletOf(frulet);
             if (ordered && script != nullptr && script->currentNode != script->targetNode) {
                 script->targetMarker = PlaceMarker(true, script->targetNode, frulet->id);
@@ -638,7 +625,7 @@ void BuildingManager::OnLeftMouseDown(unsigned, int, int)
     if (camera != nullptr && camera->zoomed) {
         return;
     }
-    std::cout << "Zoomout down!\n";
+    Log::App().debug("Zoomout down!");
     PickUp(RayCast::GetInstance()->RayCastCall(&findFrulets));
 }
 
@@ -660,9 +647,9 @@ void BuildingManager::OnLeftMouseUp(unsigned, int, int)
     const EntityPtr hit = RayCast::GetInstance()->RayCastCall(&findRooms);
     int floor = 0;
     int column = 0;
-    if (hit && hit->name.size() > 14) {
-        floor = NumberAt(hit->name, 12);
-        column = NumberAt(hit->name, 14);
+    if (const RoomId room = hit ? RoomOfTrigger(*hit) : RoomId{}; room.Valid()) {
+        floor = room.Floor();
+        column = room.Column();
     } else if (fromPanel) {
         floor = focusFloor;
         column = focusColumn;

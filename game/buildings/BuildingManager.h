@@ -4,15 +4,16 @@
 // rocks, deletion, and the player's drag and drop of Frulets onto rooms.
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "buildings/RoomGrid.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
+#include "world/RoomGrid.h"
+#include "world/RoomId.h"
+#include "world/RoomPlaces.h"
 
 namespace Vantric {
 class Entity;
@@ -27,13 +28,7 @@ class BuildingManager : public Script, public ScriptSingleton<BuildingManager> {
 public:
     using EntityPtr = std::shared_ptr<Entity>;
 
-    struct RoomNodes {
-        int room = -1;
-        std::array<int, 3> job{-1, -1, -1};
-        std::array<bool, 4> taken{};
-    };
-    // (Frulet entity id, room nodes, building, room code) → false when the order failed.
-    using AssignListener = std::function<bool(int, RoomNodes, bool, int)>;
+    using RoomNodes = RoomPlaces;
 
     BuildingManager() : Script(false), ScriptSingleton(this) {}
 
@@ -56,11 +51,13 @@ public:
 
     bool IsBuilt(int key) const { return builtRooms.contains(key); }
     BuildingScript* Room(int key) const;
-    void TakePlace(int keyOrCode, int place);
-    void ReleasePlace(int keyOrCode, int node);
+    // Takes slot `slot` of a room's places (RoomPlaces: 0 the site).
+    void TakePlace(int key, int slot);
+    // Frees the place of a room that stands on `node`.
+    void ReleasePlace(int key, int node);
     int AdjacencyCount(int key, bool entering, bool visuals, bool asHammock);
-    void JuiceBelow(int key);
-    void UnjuiceBelow(int key);
+    // Juices (or unjuices) every built room below a Juicer's room.
+    void JuiceBelow(int key, bool juiced);
     bool HasWorkingJuicerAbove(int code) const;
     void AssignSelected(int listIndex);
     // Called by a room whose growth completes.
@@ -70,10 +67,8 @@ public:
     bool IsRockRoom(int key) const;
     bool IsFairyRoom(int key) const;
 
-    int AddAssignListener(AssignListener listener);
-    void RemoveAssignListener(int id);
-    // Calls every listener in registration order; false when any failed.
-    bool CallAssignListeners(int fruletId, const RoomNodes& nodes, bool building, int code);
+    // The room a room trigger stands for; no room for any other entity.
+    RoomId RoomOfTrigger(const Entity& trigger) const;
 
     // Marks the Frulet list changed; the panel is rebuilt at the next update.
     void FruletListChanged() { fruletListChanged = true; }
@@ -113,6 +108,10 @@ public:
 
 private:
     void ShowBlockers();
+    // Binds each room trigger to the room whose building site is nearest.
+    void BindRoomTriggers();
+    // Orders one Frulet to work in a built room or to plant a building.
+    bool Order(const EntityPtr& frulet, int key, bool building, int code);
     void ToggleBuildPanel();
     void SetLink(int key, int neighbour, bool visible, const std::string& vine, int berryType, bool activated);
     Model* LinkBetween(int key, int neighbour) const;
@@ -127,8 +126,8 @@ private:
     // under the pointer.
     void PanelHover();
 
-    std::map<int, AssignListener> assignListeners;
-    int nextListenerId = 0;
+    // Room trigger entity id → its room.
+    std::map<int, RoomId> triggerRooms;
     bool blockersChosen = false;
     bool cursorPlaced = false;
     bool fruletListChanged = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "buildings/BuildingManager.h"
-#include "buildings/RoomGrid.h"
+#include "world/RoomGrid.h"
 #include "core/JSONFile.h"
 #include "render/Model.h"
 #include "render/ParticleSystem.h"

@@ -1,19 +1,17 @@
 #pragma once
 // One possible building of one room: hidden until a planted Frulet grows it.
 
-#include <array>
-
 #include "script/Script.h"
+#include "world/RoomRecord.h"
 
 namespace Vantric {
 class Model;
 class ParticleSystem;
 }  // namespace Vantric
 
-class BuildingScript : public Vantric::Script {
+// The script shows the room; the rules' state is its record.
+class BuildingScript : public Vantric::Script, public RoomRecord {
 public:
-    enum BuildState { NotBuilt = 0, Growing = 1, Complete = 2 };
-
     BuildingScript() : Script(false) {}
 
     void Deserialize(const rapidjson::Value& value) override;
@@ -36,14 +34,5 @@ public:
     int Column() const { return key / 10 % 10; }
     Vantric::Model* ModelOf() const;
 
-    bool juiced = false;
-    bool twoWorkers = true;
-    int workers = 0;
     int key = 0;  // the room code
-    float growth = 0.0f;
-    float growthSpeed = 0.5f;
-    float output = 0.0f;
-    int type = 5;
-    std::array<int, 3> neighbourCounts{};
-    int buildState = NotBuilt;
 };

@@ -41,9 +41,6 @@ constexpr float dragScroll = 0.1f;
 // Frulets (3) and the buildings of unbuilt rooms (2) do not stop the ray.
 const std::set<int> roomRayExclusions{2, 3};
 
-constexpr std::size_t triggerFloorIndex = 12;
-constexpr std::size_t triggerColumnIndex = 14;
-
 // Moves `value` straight towards `goal` by at most `step`, or onto it when
 // it is within `snap`.
 glm::vec3 Approach(const glm::vec3& value, const glm::vec3& goal, float step, float snap)
@@ -175,21 +172,17 @@ void GameCameraScript::HoverRoom()
         ShowMarker(-1);
         return;
     }
-    const std::string& name = hit->name;
-    if (zoomed || TutorialPopupOpen() || !name.starts_with("RoomTrigger_") || name.size() <= triggerColumnIndex) {
+    BuildingManager* buildings = BuildingManager::Peek();
+    const RoomId room = buildings != nullptr ? buildings->RoomOfTrigger(*hit) : RoomId{};
+    if (zoomed || TutorialPopupOpen() || !room.Valid()) {
         return;
     }
-    const int row = name[triggerFloorIndex] - '1';
-    const int column = name[triggerColumnIndex] - '1';
-    if (row < 0 || row > 3 || column < 0 || column > 3) {
-        return;
-    }
+    const int row = room.Floor() - 1;
+    const int column = room.Column() - 1;
     focusRow = row;
     focusColumn = column;
-    if (BuildingManager* buildings = BuildingManager::Peek()) {
-        buildings->focusFloor = row + 1;
-        buildings->focusColumn = column + 1;
-    }
+    buildings->focusFloor = room.Floor();
+    buildings->focusColumn = room.Column();
     ShowMarker(column * 4 + row);
 }
 

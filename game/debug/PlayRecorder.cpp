@@ -35,7 +35,7 @@
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
 #include "turns/TurnManager.h"
-#include "utility/GameRandom.h"
+#include "world/GameRandom.h"
 
 using namespace Vantric;
 

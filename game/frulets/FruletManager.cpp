@@ -4,22 +4,22 @@
 
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
-#include "buildings/RoomGrid.h"
+#include "world/RoomGrid.h"
 #include "frulets/FruletScript.h"
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
-#include "progression/Tuning.h"
+#include "world/Tuning.h"
 #include "scene/Entity.h"
 #include "scene/ScriptsHandler.h"
 #include "turns/TurnManager.h"
-#include "utility/GameData.h"
-#include "utility/GameRandom.h"
+#include "world/GameData.h"
+#include "world/GameRandom.h"
 
 using namespace Vantric;
 
 void FruletManager::Init()
 {
-    const Tuning tuning = Tuning::ReadChosen();
+    const Tuning tuning = ProgressionManager::ChosenTuning();
     farmVal = tuning.farmVal;
     alcoveVal = tuning.alcoveVal;
     hospitalVal = tuning.hospitalVal;
@@ -72,9 +72,6 @@ void FruletManager::SpawnFrulet()
     }
     FruletScript* frulet = pool.front();
     pool.pop_front();
-    frulet->farmVal = farmVal;
-    frulet->alcoveVal = alcoveVal;
-    frulet->juicerVal = juicerVal;
     frulet->floorVal = floorVal;
     frulet->Spawn();
     ProgressionManager* progression = ProgressionManager::Peek();
@@ -149,7 +146,7 @@ void FruletManager::EvictRoom(int key)
         juicerWorker->SetState(FruletScript::Removed, FruletScript::Idle);
         juicerWorker->HideTargetMarker();
         juicerWorker->room = 0;
-        buildings->UnjuiceBelow(key);
+        buildings->JuiceBelow(key, false);
         RemoveFrulet(juicerWorker->owner->id);
     }
 }

@@ -11,13 +11,14 @@
 
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
+#include "world/PotEconomy.h"
 
 namespace Vantric {
 class Entity;
 }
 class FruletScript;
 
-class FruletManager : public Vantric::Script, public ScriptSingleton<FruletManager> {
+class FruletManager : public Vantric::Script, public ScriptSingleton<FruletManager>, public PotEconomy {
 public:
     FruletManager() : Script(false), ScriptSingleton(this) {}
 
@@ -35,13 +36,6 @@ public:
     std::vector<std::shared_ptr<Vantric::Entity>> frulets;
     std::deque<FruletScript*> pool;
     bool firstUpdate = true;
-    float cleaningTotal = 0.0f;
-    float spawnTotal = 0.0f;
-    float farmVal = 0.0f;
-    float alcoveVal = 0.0f;
-    float juicerDuration = 0.0f;
-    float juicerVal = 0.0f;
-    float hospitalVal = 0.0f;
     int startingFrulets = 0;
     std::array<int, 3> floorVal{};
     int nextName = 0;

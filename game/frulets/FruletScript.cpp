@@ -8,8 +8,9 @@
 
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioSource.h"
+#include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
-#include "buildings/RoomGrid.h"
+#include "world/RoomGrid.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "nav/Graph.h"
@@ -22,9 +23,10 @@
 #include "scene/Transform.h"
 #include "script/SimpleDetectScript.h"
 #include "turns/TurnManager.h"
-#include "utility/GameRandom.h"
+#include "world/GameRandom.h"
 #include "core/GameEngine.h"
-#include "utility/HospitalScript.h"
+#include "buildings/HospitalScript.h"
+#include "world/RoomId.h"
 
 using namespace Vantric;
 
@@ -42,7 +44,7 @@ struct SoundEntry {
     float volume;
     bool pitched;
 };
-constexpr SoundEntry sounds[16] = {
+constexpr SoundEntry sounds[FruletScript::soundCount] = {
     {"assign_success.ogg", SoundEntry::Script, 0.3f, true}, {"fail.ogg", SoundEntry::Script, 0.3f, false},
     {"building.ogg", SoundEntry::OwnLooped, 4.0f, false},   {"build_success.ogg", SoundEntry::Script, 1.0f, false},
     {"about_to_spawn.ogg", SoundEntry::Script, 0.3f, false}, {"spawn.ogg", SoundEntry::Own, 0.3f, false},
@@ -53,10 +55,12 @@ constexpr SoundEntry sounds[16] = {
     {"footstep_v3.ogg", SoundEntry::OwnLooped, 5.0f, false}, {"hammock.ogg", SoundEntry::OwnLooped, 1.7f, false}};
 
 constexpr float walkAnimationSpeed = 2.7f;
+// Idle time a held Frulet is kept at, so it does not wander off the hand.
+constexpr float heldIdleTime = 1.0f;
 
 std::string FruletTexture(const std::string& file)
 {
-    return ResourceManager::GetFolder(8) + "FrutletUnwrapped/" + file;
+    return ResourceManager::GetFolder(ResourceFolder::GameModels) + "FrutletUnwrapped/" + file;
 }
 
 std::string Body(int n) { return "FrutletTexture" + std::to_string(n) + ".DDS"; }
@@ -75,9 +79,6 @@ FruletScript::FruletScript() : Script(false)
 
 FruletScript::~FruletScript()
 {
-    if (BuildingManager* buildings = BuildingManager::Peek(); buildings && assignListenerId >= 0) {
-        buildings->RemoveAssignListener(assignListenerId);
-    }
     if (TurnManager* turns = TurnManager::Peek(); turns && tickListenerId >= 0) {
         turns->RemoveTickListener(tickListenerId);
     }
@@ -97,10 +98,6 @@ void FruletScript::Init()
     alive = false;
     if (FruletManager* manager = FruletManager::Peek()) {
         manager->pool.push_back(this);
-    }
-    if (BuildingManager* buildings = BuildingManager::Peek()) {
-        assignListenerId = buildings->AddAssignListener(
-            [this](int id, RoomNodes nodes, bool build, int code) { return AssignTo(id, nodes, build, code); });
     }
     if (TurnManager* turns = TurnManager::Peek()) {
         tickListenerId = turns->AddTickListener([this](float x) { Tick(x); });
@@ -143,7 +140,7 @@ void FruletScript::Spawn()
     }
     alive = true;
     SetDetectionKey(-999);
-    PlaySound(4);
+    PlaySound(AboutToSpawnSound);
     SetState(Spawning, Idle);
     FruletManager* manager = FruletManager::Peek();
     manager->AddFrulet(*this);
@@ -188,7 +185,7 @@ void FruletScript::Update()
         PlanPath();
         TakeNextNode();
         SetState(Walk, Idle);
-        PlaySound(7);
+        PlaySound(FootstepSound);
         break;
     case Work:
         WorkStep(dt);
@@ -305,14 +302,14 @@ void FruletScript::SetDetectionKey(int key)
     }
 }
 
-void FruletScript::PlaySound(int id)
+void FruletScript::PlaySound(Sound id)
 {
     AudioSource* audio = owner ? owner->GetComponent<AudioSource>() : nullptr;
-    if (audio == nullptr || id < 0 || id > 15) {
+    if (audio == nullptr || id < 0 || id >= soundCount) {
         return;
     }
     std::string clip = sounds[id].clip;
-    if ((id == 0 || id == 9) && voice > 1) {
+    if ((id == AssignSound || id == PokeSound) && voice > 1) {
         clip.insert(clip.size() - 4, std::to_string(voice));
     }
     const float soundPitch = sounds[id].pitched ? pitch : 1.0f;
@@ -368,7 +365,9 @@ void FruletScript::SetState(int newState, int next)
         if (room != 0 && currentNode >= 0) {
             BuildingManager::Peek()->ReleasePlace(room, currentNode);
         }
-        PlaySound(6);
+        // On its way, the place it was sent to is still taken.
+        ReleaseWorkPlace();
+        PlaySound(DeathSound);
         Animate("FrutletDeath.FBX", 1.0f);
         SetLook(std::clamp(infectionStage, 1, 3), 5);
         FruletManager::Peek()->RemoveFrulet(owner->id);
@@ -402,14 +401,35 @@ void FruletScript::ReleaseWorkPlace()
     }
 }
 
+void FruletScript::Hold()
+{
+    if (state == Idle) {
+        // It idles as long as it is held.
+        timer = std::max(timer, heldIdleTime);
+        return;
+    }
+    if (state != Walk && state != Wander) {
+        return;
+    }
+    ReleaseWorkPlace();
+    room = 0;
+    buildType = -1;
+    path.clear();
+    timer = heldIdleTime;
+    SetState(Idle, Wander);
+    if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
+        audio->Stop();
+    }
+}
+
 bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
 {
     if (!owner || fruletId != owner->id) {
         return true;
     }
     BuildingManager* buildings = BuildingManager::Peek();
-    const int floor = code / 100;
-    const int key = RoomGrid::KeyFromCode(code);
+    const RoomId id = RoomId::Of(code);
+    const int key = id.key;
     if (build && buildings->IsBuilt(key)) {
         return false;
     }
@@ -422,6 +442,7 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
         timer = 0.0f;
         if (key == previousRoom) {
             room = 0;
+            buildType = -1;
             HideTargetMarker();
             return false;
         }
@@ -430,54 +451,52 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
     }
 
     auto fail = [&] {
-        PlaySound(1);
+        PlaySound(FailSound);
         hideBubbleRequest = true;
         if (!build) {
             room = 0;
+            buildType = -1;
         }
         return false;
     };
-    int place = -1;
     if (!build) {
         const BuildingScript* target = buildings->Room(key);
         if (target == nullptr) {
             return fail();
         }
-        if (target->twoWorkers) {
-            place = !nodes.taken[1] ? 0 : !nodes.taken[2] ? 1 : -1;
-        } else {
-            place = !nodes.taken[3] ? 2 : -1;
-        }
+        const int place = nodes.FreeWorkPlace(target->twoWorkers);
         if (place < 0) {
             return fail();
         }
         ReleaseWorkPlace();
         room = key;
-        targetNode = nodes.job[place];
+        buildType = -1;
+        targetNode = nodes.jobNodes[static_cast<std::size_t>(place)];
         buildings->TakePlace(key, place + 1);
         PlanPath();
         TakeNextNode();
         SetState(Walk, Work);
-        PlaySound(0);
-        PlaySound(7);
+        PlaySound(AssignSound);
+        PlaySound(FootstepSound);
         ShowBubble(target->type + 1);
         return true;
     }
     const TurnManager* turns = TurnManager::Peek();
     const ProgressionManager* progression = ProgressionManager::Peek();
-    if (nodes.taken[0] || turns == nullptr || !turns->FloorOpen(floor) ||
+    if (nodes.taken[RoomPlaces::site] || turns == nullptr || !turns->FloorOpen(id.Floor()) ||
         (progression != nullptr && progression->IsLocked(RoomGrid::TypeOf(code))) || buildings->IsRockRoom(key)) {
         return fail();
     }
     ReleaseWorkPlace();
-    room = code;
-    targetNode = nodes.room;
-    buildings->TakePlace(key, 0);
+    room = key;
+    buildType = RoomGrid::TypeOf(code);
+    targetNode = nodes.siteNode;
+    buildings->TakePlace(key, RoomPlaces::site);
     PlanPath();
     TakeNextNode();
     SetState(Walk, Build);
-    PlaySound(0);
-    PlaySound(7);
+    PlaySound(AssignSound);
+    PlaySound(FootstepSound);
     ShowBubble(0);
     return true;
 }
@@ -542,10 +561,10 @@ void FruletScript::WalkStep(float dt)
 void FruletScript::BuildStep(float dt)
 {
     BuildingManager* buildings = BuildingManager::Peek();
-    auto site = buildings->buildingsByCode.find(room);
+    auto site = buildings->buildingsByCode.find(RoomId{room}.Code(buildType));
     BuildingScript* target = site != buildings->buildingsByCode.end() ? site->second : nullptr;
     if (!building) {
-        if (room == 0 || target == nullptr || buildings->IsBuilt(RoomGrid::KeyFromCode(room))) {
+        if (room == 0 || target == nullptr || buildings->IsBuilt(room)) {
             SetState(Idle, Wander);
             return;
         }
@@ -563,7 +582,7 @@ void FruletScript::BuildStep(float dt)
         Animate("FrutletPlant.FBX", walkAnimationSpeed);
         SetDetectionKey(-999);
         RefreshTextures();
-        PlaySound(2);
+        PlaySound(BuildingSound);
     } else if (target->buildState == BuildingScript::Growing) {
         target->Grow(dt);
     } else {
@@ -578,11 +597,12 @@ void FruletScript::BuildStep(float dt)
         }
         const int builtType = target->type;
         room = 0;
+        buildType = -1;
         SetState(Dying, Removed);
         if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
             audio->Stop();
-            PlaySound(5);
-            PlaySound(3);
+            PlaySound(SpawnSound);
+            PlaySound(BuildSuccessSound);
         }
         ProgressionManager* progression = ProgressionManager::Peek();
         if (progression != nullptr && progression->step == 1 && builtType == RoomGrid::Alcove) {
@@ -606,7 +626,7 @@ int FruletScript::WorkPlace() const
         return -1;
     }
     for (int i = 0; i < 3; ++i) {
-        if (it->second.job[i] == currentNode) {
+        if (it->second.jobNodes[static_cast<std::size_t>(i)] == currentNode) {
             return i;
         }
     }
@@ -617,24 +637,8 @@ int FruletScript::WorkPlace() const
 // room's or farm's work.
 void FruletScript::AddWorkShare(BuildingScript& target, float sign, int adjacency)
 {
-    FruletManager* manager = FruletManager::Peek();
     const BuildingManager* buildings = BuildingManager::Peek();
-    const bool cleaning = target.type == RoomGrid::Alcove;
-    const float value = cleaning ? alcoveVal : farmVal;
-    float share = value;
-    if (boostTimer > 0.0f) {
-        share += 0.1f * value;
-    }
-    if (target.juiced) {
-        share += juicerVal * value;
-    }
-    if (buildings->IsFairyRoom(room)) {
-        share += 0.5f * value;
-    }
-    const float bonus = cleaning ? static_cast<float>(adjacency) : 10.0f * static_cast<float>(adjacency);
-    float& total = cleaning ? manager->cleaningTotal : manager->spawnTotal;
-    total += sign * (share + bonus);
-    target.output += sign * share;
+    FruletManager::Peek()->Work(target, sign, {boostTimer > 0.0f, buildings->IsFairyRoom(room)}, adjacency);
 }
 
 void FruletScript::EnterRoom()
@@ -662,6 +666,10 @@ void FruletScript::EnterRoom()
         AssignTo(owner->id, buildings->roomNodes[room], false, room);
         return;
     }
+    if (target->type == RoomGrid::Hospital && infectionStage == 0) {
+        TurnAway(*target);
+        return;
+    }
     owner->GetComponent<Transform>()->rotation.y = 0.0f;
     node->occupied = true;
     int h = 0;
@@ -685,7 +693,7 @@ void FruletScript::EnterRoom()
     case RoomGrid::Alcove:
     case RoomGrid::Farm: {
         const bool cleaning = target->type == RoomGrid::Alcove;
-        PlaySound(cleaning ? 11 : 14);
+        PlaySound(cleaning ? SporeCleaningSound : FarmWorkSound);
         Animate(cleaning ? "FrutletWorkLily.FBX" : "FrutletWork.FBX", 1.0f);
         RefreshTextures();
         AddWorkShare(*target, 1.0f, h);
@@ -696,18 +704,8 @@ void FruletScript::EnterRoom()
         break;
     }
     case RoomGrid::Hospital:
-        manager->hospitalVal = std::max(1.0f, manager->hospitalVal - 2.0f * static_cast<float>(h));
+        manager->Care(1.0f, h);
         inHospital = true;
-        if (infectionStage == 0) {
-            state = Idle;
-            target->PlayModel("PitcherCloseAnim.FBX");
-            LeaveRoom(false);
-            inHospital = false;
-            timer = 0.0f;
-            room = 0;
-            Animate("FrutletIdle.FBX", walkAnimationSpeed);
-            return;
-        }
         healProgress = 0.0f;
         pitcherIdle = false;
         Animate("FrutletPitcherIn.FBX", 1.0f);
@@ -716,28 +714,25 @@ void FruletScript::EnterRoom()
         workKind = RoomGrid::Hospital;
         break;
     case RoomGrid::Juicer:
-        PlaySound(12);
+        PlaySound(JuicerSound);
         juiceProgress = 0.0f;
         if (boostTimer > 0.0f) {
             EndBoost();
         }
         Animate("FrutletVenusIn.FBX", 1.0f);
         RefreshTextures();
-        buildings->JuiceBelow(room);
+        buildings->JuiceBelow(room, true);
         workKind = RoomGrid::Juicer;
         break;
     case RoomGrid::Hammock:
-        PlaySound(15);
+        PlaySound(HammockSound);
         Animate("FrutletMelonIn.FBX", 1.0f);
         if (Model* model = target->ModelOf()) {
-            model->SetCustomTexture(ResourceManager::GetFolder(8) + "BuildingMelonLink/MelonTexture.dds", 1, 0, true);
+            model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonTexture.dds", 1, 0, true);
         }
         target->neighbourCounts = {};
         buildings->AdjacencyCount(room, true, false, true);
-        manager->cleaningTotal += static_cast<float>(target->neighbourCounts[0]);
-        manager->spawnTotal += 10.0f * static_cast<float>(target->neighbourCounts[1]);
-        manager->hospitalVal =
-            std::max(1.0f, manager->hospitalVal - 2.0f * static_cast<float>(target->neighbourCounts[2]));
+        manager->Rest(1.0f, target->neighbourCounts);
         target->neighbourCounts = {};
         workKind = RoomGrid::Hammock;
         break;
@@ -745,6 +740,20 @@ void FruletScript::EnterRoom()
         break;
     }
     target->workers += 1;
+}
+
+// A healthy Frulet at a hospital is sent away before it counts as a
+// patient: it changes no bonus and takes no place.
+void FruletScript::TurnAway(BuildingScript& hospital)
+{
+    state = Idle;
+    if (hospital.workers == 0) {
+        hospital.PlayModel("PitcherCloseAnim.FBX");
+    }
+    LeaveRoom(false);
+    timer = 0.0f;
+    room = 0;
+    Animate("FrutletIdle.FBX", walkAnimationSpeed);
 }
 
 void FruletScript::WorkStep(float dt)
@@ -760,7 +769,7 @@ void FruletScript::WorkStep(float dt)
         if (healProgress >= manager->hospitalVal && infectionStage > 0) {
             SetGrowthShown(infectionStage, false);
             SetLook(infectionStage == 3 ? 2 : 1, 4);
-            PlaySound(8);
+            PlaySound(HealSound);
             infectionStage -= 1;
             deathCounter = 0;
             healProgress = 0.0f;
@@ -779,7 +788,7 @@ void FruletScript::WorkStep(float dt)
             pitcherIdle = true;
             Animate("FrutletPitcherIdle.FBX", 1.0f);
             SetLook(1, 4);
-            PlaySound(13);
+            PlaySound(HealingSound);
         }
         break;
     }
@@ -787,7 +796,7 @@ void FruletScript::WorkStep(float dt)
         juiceProgress += dt;
         if (juiceProgress >= manager->juicerDuration) {
             juiceProgress = 0.0f;
-            BuildingManager::Peek()->UnjuiceBelow(room);
+            BuildingManager::Peek()->JuiceBelow(room, false);
             timer = 0.0f;
             SetState(Dying, Removed);
         }
@@ -850,20 +859,17 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
     if (kind == RoomGrid::Alcove || kind == RoomGrid::Farm) {
         AddWorkShare(*target, -1.0f, h);
     } else if (kind == RoomGrid::Hospital || target->type == RoomGrid::Hospital) {
-        manager->hospitalVal = std::max(1.0f, manager->hospitalVal + 2.0f * static_cast<float>(h));
+        manager->Care(-1.0f, h);
         inHospital = false;
         timer = 0.0f;
     } else if (kind == RoomGrid::Hammock) {
         if (Model* model = target->ModelOf()) {
-            model->SetCustomTexture(ResourceManager::GetFolder(8) + "BuildingMelonLink/MelonDeactivated.dds", 1, 0,
+            model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonDeactivated.dds", 1, 0,
                                     true);
         }
         target->neighbourCounts = {};
         buildings->AdjacencyCount(room, false, false, true);
-        manager->cleaningTotal -= static_cast<float>(target->neighbourCounts[0]);
-        manager->spawnTotal -= 10.0f * static_cast<float>(target->neighbourCounts[1]);
-        manager->hospitalVal =
-            std::max(1.0f, manager->hospitalVal + 2.0f * static_cast<float>(target->neighbourCounts[2]));
+        manager->Rest(-1.0f, target->neighbourCounts);
         target->neighbourCounts = {};
     }
     if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
@@ -914,7 +920,7 @@ void FruletScript::Tick(float x)
     }
     const float roll = static_cast<float>(GameRandom::Next()) / 32767.0f + x;
     if (chance >= roll) {
-        PlaySound(10);
+        PlaySound(GrowMushroomSound);
         infectionStage += 1;
     }
     infectionStage = std::clamp(infectionStage, 0, 3);
@@ -928,20 +934,13 @@ void FruletScript::Poke()
         model->speed = 3.3f;
     }
     if (boostTimer <= 0.0f) {
-        PlaySound(9);
+        PlaySound(PokeSound);
         moveSpeed += 0.25f;
         if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
             particles->SetDisplayed(particles->particleKind, true);
         }
-        FruletManager* manager = FruletManager::Peek();
-        if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr) {
-            if (workKind == RoomGrid::Alcove) {
-                manager->cleaningTotal += 0.1f * alcoveVal;
-                target->output += 0.1f * alcoveVal;
-            } else if (workKind == RoomGrid::Farm) {
-                manager->spawnTotal += 0.1f * farmVal;
-                target->output += 0.1f * farmVal;
-            }
+        if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
+            FruletManager::Peek()->Boost(*target, 1.0f);
         }
     }
     boostTimer = std::min(boostTimer + 1.0f, 3.0f);
@@ -957,14 +956,7 @@ void FruletScript::EndBoost()
     if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
         particles->SetDisplayed(particles->particleKind, false);
     }
-    FruletManager* manager = FruletManager::Peek();
-    if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr) {
-        if (workKind == RoomGrid::Alcove) {
-            manager->cleaningTotal -= 0.1f * alcoveVal;
-            target->output -= 0.1f * alcoveVal;
-        } else if (workKind == RoomGrid::Farm) {
-            manager->spawnTotal -= 0.1f * farmVal;
-            target->output -= 0.1f * farmVal;
-        }
+    if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
+        FruletManager::Peek()->Boost(*target, -1.0f);
     }
 }

@@ -10,8 +10,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "buildings/BuildingManager.h"
 #include "script/Script.h"
+#include "world/FruletRecord.h"
+#include "world/RoomPlaces.h"
 
 namespace Vantric {
 class Entity;
@@ -19,10 +20,30 @@ class Model;
 }  // namespace Vantric
 class BuildingScript;
 
-class FruletScript : public Vantric::Script {
+// The script walks, animates and plays sounds; the rules' state is its
+// record.
+class FruletScript : public Vantric::Script, public FruletRecord {
 public:
-    enum State { Idle = 0, Walk = 1, Build = 2, Wander = 3, Work = 4, Removed = 5, Dying = 6, Spawning = 7, Won = 8 };
-    using RoomNodes = Vantric::BuildingManager::RoomNodes;
+    using RoomNodes = RoomPlaces;
+    enum Sound {
+        AssignSound,
+        FailSound,
+        BuildingSound,
+        BuildSuccessSound,
+        AboutToSpawnSound,
+        SpawnSound,
+        DeathSound,
+        FootstepSound,
+        HealSound,
+        PokeSound,
+        GrowMushroomSound,
+        SporeCleaningSound,
+        JuicerSound,
+        HealingSound,
+        FarmWorkSound,
+        HammockSound,
+        soundCount
+    };
 
     // Reseeds the game's random source and makes the bubble icon.
     FruletScript();
@@ -35,10 +56,13 @@ public:
     // Takes the Frulet from the pool into play.
     void Spawn();
     bool AssignTo(int fruletId, RoomNodes nodes, bool building, int code);
+    // Held by the player: unless it works or plants, it drops its order and
+    // idles until it is put down.
+    void Hold();
     void Tick(float x);
     void Poke();
     void SetState(int newState, int next);
-    void PlaySound(int id);
+    void PlaySound(Sound id);
 
     void HideTargetMarker();
     void ReleaseWorkPlace();
@@ -46,37 +70,14 @@ public:
     void SetDetectionKey(int key);
 
     bool hideBubbleRequest = false;
-    float timer = 0.0f;
-    int currentNode = -1;
-    int nextNode = 0;
-    int infectionStage = 0;
     std::deque<int> path;
-    int assignListenerId = -1;
     int tickListenerId = -1;
-    float farmVal = 0.0f;
-    float alcoveVal = 0.0f;
-    float juicerVal = 0.0f;
     std::array<int, 3> floorVal{};
-    int deathCounter = 0;
-    float healProgress = 0.0f;
-    float juiceProgress = 0.0f;
-    float boostTimer = 0.0f;
-    bool inHospital = false;
-    bool building = false;
     bool highlighted = false;
-    bool alive = false;
     std::shared_ptr<Vantric::Entity> bubble;
     glm::vec3 bubbleOffset{0.29f, 0.38f, 0.0f};
     std::shared_ptr<Vantric::Entity> targetMarker;
     float pitch = 1.0f;
-    std::string fruletName = "Default Frulet";
-    float moveSpeed = 0.75f;
-    int targetNode = -1;
-    int room = 0;
-    int workKind = -1;
-    int state = Spawning;
-    int nextState = 0;
-    int listIndex = 0;
     int voice = 1;
 
 private:
@@ -91,6 +92,7 @@ private:
     void WalkStep(float dt);
     void BuildStep(float dt);
     void EnterRoom();
+    void TurnAway(BuildingScript& hospital);
     void WorkStep(float dt);
     void LeaveRoom(bool countsAsWorker);
     void EndBoost();

@@ -6,7 +6,7 @@
 
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
-#include "buildings/RoomGrid.h"
+#include "world/RoomGrid.h"
 #include "cinematics/CinematicScript.h"
 #include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
@@ -23,7 +23,7 @@
 #include "script/RayCast.h"
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
-#include "utility/GameData.h"
+#include "world/GameData.h"
 
 using namespace Vantric;
 

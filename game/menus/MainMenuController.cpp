@@ -14,12 +14,12 @@
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
 #include "ui/Button.h"
+#include "utility/AudioGroups.h"
 
 using namespace UiControls;
 
 namespace {
 
-constexpr int uiEffectsGroup = 2;
 constexpr const char* cursorDefault = "Gamecursor/CursorDefault.dds";
 constexpr const char* cursorPressed = "Gamecursor/CursorPickup.dds";
 
@@ -190,6 +190,6 @@ void MainMenuController::ShowDifficulty()
 void MainMenuController::PlayClick(float volume)
 {
     if (auto* source = owner->GetComponent<Vantric::AudioSource>()) {
-        source->PlayOnce("click_v1.ogg", uiEffectsGroup, false, glm::vec3(0.0f), volume, 1.0f);
+        source->PlayOnce("click_v1.ogg", AudioGroups::uiEffects, false, glm::vec3(0.0f), volume, 1.0f);
     }
 }

@@ -3,12 +3,12 @@
 #include "audio/AudioSource.h"
 #include "menus/UiControls.h"
 #include "ui/Button.h"
+#include "utility/AudioGroups.h"
 
 using namespace UiControls;
 
 namespace {
 
-constexpr int uiEffectsGroup = 2;
 
 }  // namespace
 
@@ -89,6 +89,6 @@ void PageManager::ShowPage() { SetPicture(picture, std::string(book.prefix) + st
 void PageManager::PlayPaper()
 {
     if (auto* source = owner->GetComponent<Vantric::AudioSource>()) {
-        source->PlayOnce("paper.ogg", uiEffectsGroup, false, glm::vec3(0.0f), 1.0f, 1.0f);
+        source->PlayOnce("paper.ogg", AudioGroups::uiEffects, false, glm::vec3(0.0f), 1.0f, 1.0f);
     }
 }

@@ -18,6 +18,7 @@
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
 #include "ui/Button.h"
+#include "utility/AudioGroups.h"
 
 using namespace UiControls;
 using Vantric::ScriptsHandler;
@@ -26,7 +27,6 @@ namespace {
 
 constexpr unsigned keyEscape = 27;
 constexpr unsigned keyR = 82;
-constexpr int uiEffectsGroup = 2;
 constexpr int uiMusicGroup = 3;
 constexpr float endButtonShift = 0.05f;
 
@@ -379,7 +379,7 @@ void PlayerController::HandleButton(const std::string& eventId)
     } else if (eventId == "HTP") {
         if (howToPlay != nullptr) {
             if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
-                audio->PlayOneShot("click_v1.ogg", 1.0f, 1.0f, uiEffectsGroup);
+                audio->PlayOneShot("click_v1.ogg", 1.0f, 1.0f, AudioGroups::uiEffects);
             }
             OpenBook(howToPlay);
         }

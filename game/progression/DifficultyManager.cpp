@@ -1,12 +1,12 @@
 #include "progression/DifficultyManager.h"
 
-#include "progression/Tuning.h"
+#include "progression/ProgressionManager.h"
 
 namespace Vantric {
 
 void DifficultyManager::Init()
 {
-    const Tuning tuning = Tuning::ReadChosen();
+    const Tuning tuning = ProgressionManager::ChosenTuning();
     easyMod = tuning.easyMod;
     mediumMod = tuning.mediumMod;
     hardMod = tuning.hardMod;

@@ -18,14 +18,14 @@
 #include "scene/Transform.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
-#include "utility/GameData.h"
+#include "world/GameData.h"
+#include "utility/AudioGroups.h"
 
 using namespace UiControls;
 
 namespace {
 
 constexpr unsigned keyT = 84;
-constexpr int uiEffectsGroup = 2;
 constexpr int tutorialPages = 8;
 constexpr float shakeRadius = 0.025f;
 constexpr float shakeSpeed = 4.0f;
@@ -60,9 +60,10 @@ Vantric::Transform* TransformOf(const std::shared_ptr<Vantric::Entity>& entity)
 
 ProgressionManager::ProgressionManager() : Script(false), ScriptSingleton(this) { hardMode = SampleState::GetInstance()->hardMode; }
 
-std::string ProgressionManager::TuningFileFor(bool hard)
+Tuning ProgressionManager::ChosenTuning()
 {
-    return hard ? "System Values Hard.json" : "System Values Easy.json";
+    const ProgressionManager* progression = Peek();
+    return Tuning::Read(Tuning::FileFor(progression != nullptr && progression->hardMode));
 }
 
 void ProgressionManager::Init()
@@ -360,7 +361,7 @@ void ProgressionManager::OnButton(std::shared_ptr<Vantric::Entity> button)
     ShowPicture(Find("DarkOverlay"), false);
     popupOpen = false;
     if (auto* source = owner ? owner->GetComponent<Vantric::AudioSource>() : nullptr) {
-        source->PlayOnce("click_v1.ogg", uiEffectsGroup, false, glm::vec3(0.0f), 0.3f, 1.0f);
+        source->PlayOnce("click_v1.ogg", AudioGroups::uiEffects, false, glm::vec3(0.0f), 0.3f, 1.0f);
     }
     Vantric::ScriptsHandler::GetInstance()->resumeRequested = true;
 }

@@ -15,6 +15,7 @@
 #include "scene/Entity.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
+#include "world/Tuning.h"
 
 namespace Vantric {
 struct Texture;
@@ -32,8 +33,9 @@ public:
     void OnPause() override;
     void OnResume() override;
 
-    static std::string TuningFileFor(bool hard);
-    std::string TuningFileName() const { return TuningFileFor(hardMode); }
+    std::string TuningFileName() const { return Tuning::FileFor(hardMode); }
+    // Reads the tuning file the difficulty chose.
+    static Tuning ChosenTuning();
 
     // Room type 0 to 4; the Spore Cleaning Room has no lock.
     bool IsLocked(int type) const;

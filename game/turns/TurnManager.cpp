@@ -8,7 +8,7 @@
 #include "frulets/FruletManager.h"
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
-#include "progression/Tuning.h"
+#include "world/Tuning.h"
 #include "render/FtFont.h"
 #include "render/Model.h"
 #include "render/ParticleSystem.h"
@@ -18,7 +18,7 @@
 #include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
 #include "ui/Meter.h"
-#include "utility/GameRandom.h"
+#include "world/GameRandom.h"
 #include "core/GameEngine.h"
 
 namespace Vantric {
@@ -48,7 +48,7 @@ TurnManager::TurnManager() : Script(false), ScriptSingleton(this) { GameRandom::
 void TurnManager::Init()
 {
     active = true;
-    const Tuning tuning = Tuning::ReadChosen();
+    const Tuning tuning = ProgressionManager::ChosenTuning();
     infection = maxInfection = tuning.infectionBase;
     infectionRate = tuning.floorRate[0];
     turnTime = tuning.turnTime;
@@ -247,7 +247,7 @@ void TurnManager::SetMushrooms(int first, int last, bool shown)
         }
         if (Model* model = mushroom->GetComponent<Model>()) {
             model->SetDisplayed(shown);
-            model->SetCustomTexture(ResourceManager::GetFolder(8) + poisonedFace, 1, 0, true);
+            model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + poisonedFace, 1, 0, true);
         }
         if (AudioSource* audio = mushroom->GetComponent<AudioSource>()) {
             if (shown) {

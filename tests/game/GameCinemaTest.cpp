@@ -37,7 +37,7 @@
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
-#include "utility/GameRandom.h"
+#include "world/GameRandom.h"
 
 using namespace Vantric;
 using Vantric::Testing::MousePosition;

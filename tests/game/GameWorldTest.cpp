@@ -22,7 +22,7 @@
 #include "SampleState.h"
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
-#include "buildings/RoomGrid.h"
+#include "world/RoomGrid.h"
 #include "cinematics/CinematicScript.h"
 #include "core/GameStateManager.h"
 #include "core/ResourceManager.h"
@@ -30,7 +30,7 @@
 #include "frulets/FruletScript.h"
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
-#include "progression/Tuning.h"
+#include "world/Tuning.h"
 #include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
 #include "render/Mesh2D.h"
@@ -44,8 +44,8 @@
 #include "ui/Button.h"
 #include "ui/Meter3D.h"
 #include "ui/PopSlider.h"
-#include "utility/GameRandom.h"
-#include "utility/HospitalScript.h"
+#include "world/GameRandom.h"
+#include "buildings/HospitalScript.h"
 
 using namespace Vantric;
 
@@ -593,16 +593,16 @@ TEST_F(GameScene, JuicingAndUnjuicingAreExactInverses)
     const float cleaningBefore = frulets->cleaningTotal, spawnBefore = frulets->spawnTotal;
     const float cleaningOutput = cleaning.output, farmOutput = farm.output, besideOutput = beside.output;
 
-    buildings->JuiceBelow(RoomGrid::Key(1, 2));
+    buildings->JuiceBelow(RoomGrid::Key(1, 2), true);
     EXPECT_TRUE(cleaning.juiced && farm.juiced);
     EXPECT_FALSE(beside.juiced) << "only the rooms straight below";
     EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore + 2 * frulets->alcoveVal * frulets->juicerVal);
     EXPECT_FLOAT_EQ(frulets->spawnTotal, spawnBefore + frulets->farmVal * frulets->juicerVal);
-    buildings->JuiceBelow(RoomGrid::Key(1, 2));
+    buildings->JuiceBelow(RoomGrid::Key(1, 2), true);
     EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore + 2 * frulets->alcoveVal * frulets->juicerVal)
         << "a juiced room is not juiced twice";
 
-    buildings->UnjuiceBelow(RoomGrid::Key(1, 2));
+    buildings->JuiceBelow(RoomGrid::Key(1, 2), false);
     EXPECT_FALSE(cleaning.juiced || farm.juiced);
     EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore);
     EXPECT_FLOAT_EQ(frulets->spawnTotal, spawnBefore);
@@ -885,4 +885,136 @@ TEST_F(GameScene, ADeletedJuicerLeavesNoGhostFrulet)
     EXPECT_FALSE(row.GetComponent<FtFont>()->render);
     EXPECT_FALSE(row.GetComponent<Button>()->interactable);
     EXPECT_EQ(row.GetComponent<Mesh2D>()->Alpha(), 0.0f) << "no grey empty row";
+}
+
+// A Frulet that dies on its way frees the place it was sent to: a hospital
+// place, or a building site (which would otherwise stay unbuildable).
+TEST_F(GameScene, AFruletDyingOnItsWayFreesThePlaceItWasSentTo)
+{
+    TurnManager* turns = TurnManager::Peek();
+    turns->turnTime = 1e9f;
+    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    Play(3.0f);
+    ASSERT_TRUE(turns->FloorOpen(2));
+    BuiltRoom(2, 3, RoomGrid::Hospital, 0);
+    struct Case {
+        const char* what;
+        int floor, column, buildType;
+        std::size_t place;
+    };
+    for (const Case& c : {Case{"hospital place", 2, 3, -1, 3}, Case{"building site", 1, 2, RoomGrid::Alcove, 0}}) {
+        SCOPED_TRACE(c.what);
+        FruletScript* frulet = IdleFrulet();
+        ASSERT_NE(frulet, nullptr);
+        frulet->infectionStage = 1;
+        Send(*frulet, c.floor, c.column, c.buildType);
+        const auto& taken = BuildingManager::Peek()->roomNodes.at(RoomGrid::Key(c.floor, c.column)).taken;
+        ASSERT_EQ(frulet->state, FruletScript::Walk);
+        ASSERT_TRUE(taken[c.place]);
+        frulet->SetState(FruletScript::Dying, FruletScript::Removed);
+        Play(1.0f);
+        EXPECT_FALSE(taken[c.place]) << "the dead Frulet's place is free again";
+    }
+}
+
+// Dropping a planted Frulet anywhere keeps its building site: no second
+// Frulet plants the growing room.
+TEST_F(GameScene, DraggingAPlantedFruletKeepsItsBuildingSite)
+{
+    Play(3.0f);
+    FruletScript* planter = IdleFrulet();
+    ASSERT_NE(planter, nullptr);
+    Send(*planter, 1, 2, RoomGrid::Alcove);
+    const BuildingScript* room = BuildingManager::Peek()->buildingsByCode.at(120);
+    for (int i = 0; i < 600 && room->buildState == BuildingScript::NotBuilt; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(room->buildState, BuildingScript::Growing);
+    BuildingManager* buildings = BuildingManager::Peek();
+    buildings->PickUp(planter->owner);
+    buildings->DropOn(0, 0);
+    EXPECT_TRUE(buildings->roomNodes.at(2).taken[0]);
+
+    FruletScript* second = IdleFrulet();
+    ASSERT_NE(second, nullptr);
+    Send(*second, 1, 2, RoomGrid::Alcove);
+    EXPECT_NE(second->nextState, FruletScript::Build) << "the growing room is not planted twice";
+    EXPECT_EQ(planter->state, FruletScript::Build);
+}
+
+// A healthy Frulet turned away from an empty Hospital beside a working one
+// takes back the adjacency bonus it counted on entering.
+TEST_F(GameScene, AHealthyFruletTurnedAwayLeavesTheHospitalBonusesAsTheyWere)
+{
+    TurnManager* turns = TurnManager::Peek();
+    FruletManager* frulets = FruletManager::Peek();
+    turns->turnTime = 1e9f;
+    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    Play(3.0f);
+    ASSERT_TRUE(turns->FloorOpen(2));
+    BuiltRoom(2, 3, RoomGrid::Hospital, 1);
+    BuildingScript& empty = BuiltRoom(2, 2, RoomGrid::Hospital, 0);
+    const float hospitalVal = frulets->hospitalVal;
+    const int adjacency = ProgressionManager::Peek()->adjacencyCount;
+
+    FruletScript* healthy = IdleFrulet();
+    ASSERT_NE(healthy, nullptr);
+    healthy->infectionStage = 0;
+    Send(*healthy, 2, 2);
+    for (int i = 0; i < 1200 && !(healthy->state == FruletScript::Idle && healthy->room == 0); ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(healthy->state, FruletScript::Idle);
+    EXPECT_EQ(empty.workers, 0);
+    EXPECT_FLOAT_EQ(frulets->hospitalVal, hospitalVal);
+    EXPECT_EQ(ProgressionManager::Peek()->adjacencyCount, adjacency);
+}
+
+// A held Frulet that is not working stops and idles; a planted one keeps
+// growing its room.
+TEST_F(GameScene, AHeldFruletIdlesUnlessItWorksOrPlants)
+{
+    Play(3.0f);
+    BuiltRoom(4, 4, RoomGrid::Farm, 0);
+    BuildingManager* buildings = BuildingManager::Peek();
+    FruletScript* walker = IdleFrulet();
+    ASSERT_NE(walker, nullptr);
+    Send(*walker, 4, 4);
+    harness->Pass(50);
+    ASSERT_EQ(walker->state, FruletScript::Walk);
+    buildings->PickUp(walker->owner);
+    harness->Pass(50);
+    EXPECT_EQ(walker->state, FruletScript::Idle);
+    EXPECT_EQ(walker->workKind, -1);
+    buildings->DropOn(0, 0);
+
+    FruletScript* planter = IdleFrulet();
+    ASSERT_NE(planter, nullptr);
+    Send(*planter, 1, 2, RoomGrid::Alcove);
+    const BuildingScript* room = buildings->buildingsByCode.at(120);
+    for (int i = 0; i < 600 && room->buildState == BuildingScript::NotBuilt; ++i) {
+        harness->Pass(50);
+    }
+    buildings->PickUp(planter->owner);
+    harness->Pass(50);
+    EXPECT_EQ(planter->state, FruletScript::Build);
+    buildings->DropOn(0, 0);
+}
+
+// Room triggers are bound once to the room whose building site is nearest;
+// the scene's trigger names say which room each is meant for.
+TEST_F(GameScene, EveryRoomTriggerIsBoundToItsOwnRoom)
+{
+    const BuildingManager* buildings = BuildingManager::Peek();
+    std::set<int> bound;
+    for (const auto& entity : SceneManager::GetInstance()->entities) {
+        if (!entity->name.starts_with("RoomTrigger_")) {
+            EXPECT_FALSE(buildings->RoomOfTrigger(*entity).Valid()) << entity->name;
+            continue;
+        }
+        const RoomId room = buildings->RoomOfTrigger(*entity);
+        EXPECT_EQ(entity->name, "RoomTrigger_" + std::to_string(room.Floor()) + "_" + std::to_string(room.Column()));
+        bound.insert(room.key);
+    }
+    EXPECT_EQ(bound.size(), 16u);
 }

@@ -1,4 +1,4 @@
-#include "utility/GameRandom.h"
+#include "world/GameRandom.h"
 
 #include <ctime>
 

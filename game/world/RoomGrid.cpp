@@ -1,4 +1,4 @@
-#include "buildings/RoomGrid.h"
+#include "world/RoomGrid.h"
 
 namespace RoomGrid {
 

@@ -1,4 +1,4 @@
-#include "utility/AddToContainerScript.h"
+#include "AddToContainerScript.h"
 
 #include "buildings/BuildingManager.h"
 #include "core/JSONFile.h"

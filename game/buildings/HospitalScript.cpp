@@ -1,4 +1,4 @@
-#include "utility/HospitalScript.h"
+#include "buildings/HospitalScript.h"
 
 #include <algorithm>
 

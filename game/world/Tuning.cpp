@@ -1,12 +1,11 @@
-#include "progression/Tuning.h"
+#include "world/Tuning.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 #include "core/JSONFile.h"
-#include "progression/ProgressionManager.h"
-#include "utility/GameData.h"
+#include "core/Log.h"
+#include "world/GameData.h"
 
 using Vantric::Json::GetFloat;
 using Vantric::Json::GetInt;
@@ -23,7 +22,7 @@ void Report(std::string& changed, const std::string& key, const std::string& rul
 {
     changed += changed.empty() ? key : ", " + key;
     if (Reported().insert(key).second) {
-        std::cerr << "Tuning: \"" << key << "\" " << rule << "; using a playable value.\n";
+        Vantric::Log::App().warn("Tuning: \"{}\" {}; using a playable value.", key, rule);
     }
 }
 
@@ -60,12 +59,7 @@ Tuning Tuning::Read(const std::string& fileName)
     return t;
 }
 
-Tuning Tuning::ReadChosen()
-{
-    const ProgressionManager* progression = ProgressionManager::Peek();
-    return Read(progression != nullptr ? progression->TuningFileName()
-                                       : ProgressionManager::TuningFileFor(false));
-}
+const char* Tuning::FileFor(bool hard) { return hard ? "System Values Hard.json" : "System Values Easy.json"; }
 
 std::string Tuning::MakePlayable()
 {

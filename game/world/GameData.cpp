@@ -1,10 +1,10 @@
-#include "utility/GameData.h"
+#include "world/GameData.h"
 
 #include "core/ResourceManager.h"
 
 namespace GameData {
 
-std::string InfoPath(const std::string& fileName) { return Vantric::ResourceManager::GetFolder(15) + fileName; }
+std::string InfoPath(const std::string& fileName) { return Vantric::ResourceManager::GetFolder(Vantric::ResourceFolder::Info) + fileName; }
 
 std::shared_ptr<Vantric::JSONFile> Read(const std::string& fileName) { return Vantric::ReadJSONFile(InfoPath(fileName)); }
 

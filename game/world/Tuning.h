@@ -26,8 +26,8 @@ struct Tuning {
 
     // Reads "Info/<fileName>"; a missing key reads 0 before the checks.
     static Tuning Read(const std::string& fileName);
-    // Reads the file chosen by the difficulty.
-    static Tuning ReadChosen();
+    // The tuning file of the easy ("Normal") or the hard game.
+    static const char* FileFor(bool hard);
     // Clamps broken values; returns the names of the keys it changed.
     std::string MakePlayable();
     // Forgets which keys were reported (a test starts afresh).

@@ -1,0 +1,198 @@
+// The pot's rules as plain records: room names, places, and the room
+// economy, whose leaving undoes arriving exactly.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "world/PotEconomy.h"
+#include "world/RoomId.h"
+#include "world/RoomPlaces.h"
+
+TEST(RoomIdRules, EveryWayToNameARoomGivesOneKey)
+{
+    struct Case {
+        RoomId id;
+        int key, floor, column;
+    };
+    for (const Case& c : std::vector<Case>{{RoomId::At(1, 1), 1, 1, 1},
+                                           {RoomId::At(2, 3), 7, 2, 3},
+                                           {RoomId::At(4, 4), 16, 4, 4},
+                                           {RoomId::Of(231), 7, 2, 3},
+                                           {RoomId::Of(444), 16, 4, 4},
+                                           {RoomId::Of(7), 7, 2, 3}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(c.id.Valid());
+        EXPECT_EQ(c.id.key, c.key);
+        EXPECT_EQ(c.id.Floor(), c.floor);
+        EXPECT_EQ(c.id.Column(), c.column);
+    }
+    for (const RoomId off : {RoomId::At(0, 0), RoomId::At(5, 1), RoomId::At(1, 5), RoomId::At(-1, 2), RoomId::Of(0),
+                             RoomId::Of(17), RoomId::Of(50), RoomId{}}) {
+        EXPECT_FALSE(off.Valid()) << off.key;
+        EXPECT_EQ(off.key, 0) << "no room is key 0";
+    }
+    EXPECT_EQ(RoomId::At(2, 3).Code(1), 231);
+    EXPECT_EQ(RoomId::Of(RoomId::At(3, 4).Code(2)), RoomId::At(3, 4));
+}
+
+TEST(RoomIdRules, NeighboursEndAtTheGridsEdge)
+{
+    struct Case {
+        RoomId room;
+        std::array<int, 4> upDownLeftRight;
+    };
+    for (const Case& c : std::vector<Case>{{RoomId::At(1, 1), {0, 5, 0, 2}},
+                                           {RoomId::At(2, 2), {2, 10, 5, 7}},
+                                           {RoomId::At(4, 4), {12, 0, 15, 0}},
+                                           {RoomId{}, {0, 0, 0, 0}}}) {
+        for (int side = 0; side < 4; ++side) {
+            EXPECT_EQ(c.room.Neighbour(side).key, c.upDownLeftRight[static_cast<std::size_t>(side)])
+                << "room " << c.room.key << " side " << side;
+        }
+    }
+}
+
+TEST(RoomPlacesRules, WorkersTakeTheirRoomsPlacesAndFreeThemByNode)
+{
+    struct Case {
+        bool twoWorkers;
+        std::array<bool, 4> taken;
+        int freePlace;
+    };
+    for (const Case& c : std::vector<Case>{{true, {}, 0},
+                                           {true, {false, true, false, false}, 1},
+                                           {true, {false, true, true, false}, -1},
+                                           {true, {false, false, false, true}, 0},
+                                           {false, {}, 2},
+                                           {false, {true, true, true, false}, 2},
+                                           {false, {false, false, false, true}, -1}}) {
+        RoomPlaces places;
+        places.taken = c.taken;
+        EXPECT_EQ(places.FreeWorkPlace(c.twoWorkers), c.freePlace);
+    }
+    RoomPlaces places{40, {41, 42, 43}, {}};
+    places.Take(RoomPlaces::site);
+    places.Take(2);
+    places.Take(4);  // no such slot
+    EXPECT_EQ(places.taken, (std::array<bool, 4>{true, false, true, false}));
+    places.Release(42);
+    EXPECT_EQ(places.taken, (std::array<bool, 4>{true, false, false, false}));
+    places.Release(99);
+    places.Release(40);
+    EXPECT_EQ(places.taken, (std::array<bool, 4>{}));
+}
+
+namespace {
+
+PotEconomy Economy()
+{
+    PotEconomy economy;
+    economy.alcoveVal = 0.3f;
+    economy.farmVal = 1.7f;
+    economy.juicerVal = 0.45f;
+    economy.hospitalVal = 6.0f;
+    economy.cleaningTotal = 1.25f;
+    economy.spawnTotal = 3.5f;
+    return economy;
+}
+
+RoomRecord Room(int type, bool juiced, int workers = 0)
+{
+    RoomRecord room;
+    room.type = type;
+    room.juiced = juiced;
+    room.workers = workers;
+    return room;
+}
+
+}  // namespace
+
+TEST(PotEconomyRules, AWorkersShareAndItsWithdrawal)
+{
+    struct Case {
+        int type;
+        bool juiced, boosted, fairy;
+        int adjacency;
+        float cleaning, spawn, output;  // what one arrival adds
+    };
+    const float a = 0.3f, f = 1.7f, j = 0.45f;
+    for (const Case& c : std::vector<Case>{
+             {RoomGrid::Alcove, false, false, false, 0, a, 0.0f, a},
+             {RoomGrid::Alcove, false, false, false, 2, a + 2.0f, 0.0f, a},
+             {RoomGrid::Alcove, true, true, true, 1, a + 0.1f * a + j * a + 0.5f * a + 1.0f, 0.0f,
+              a + 0.1f * a + j * a + 0.5f * a},
+             {RoomGrid::Farm, false, false, false, 1, 0.0f, f + 10.0f, f},
+             {RoomGrid::Farm, true, false, true, 0, 0.0f, f + j * f + 0.5f * f, f + j * f + 0.5f * f},
+             {RoomGrid::Hospital, true, true, true, 3, 0.0f, 0.0f, 0.0f},
+             {RoomGrid::Juicer, false, false, false, 1, 0.0f, 0.0f, 0.0f},
+         }) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " adjacency " << c.adjacency);
+        PotEconomy economy = Economy();
+        const PotEconomy before = economy;
+        RoomRecord room = Room(c.type, c.juiced);
+        economy.Work(room, 1.0f, {c.boosted, c.fairy}, c.adjacency);
+        EXPECT_FLOAT_EQ(economy.cleaningTotal - before.cleaningTotal, c.cleaning);
+        EXPECT_FLOAT_EQ(economy.spawnTotal - before.spawnTotal, c.spawn);
+        EXPECT_FLOAT_EQ(room.output, c.output);
+        economy.Work(room, -1.0f, {c.boosted, c.fairy}, c.adjacency);
+        EXPECT_FLOAT_EQ(economy.cleaningTotal, before.cleaningTotal);
+        EXPECT_FLOAT_EQ(economy.spawnTotal, before.spawnTotal);
+        EXPECT_NEAR(room.output, 0.0f, 1e-6f);
+    }
+}
+
+TEST(PotEconomyRules, CareAndRestBonusesComeBackOnLeaving)
+{
+    struct Case {
+        float hospitalVal;
+        int adjacency;
+        float during;  // the care time while the bonus holds
+    };
+    for (const Case& c : std::vector<Case>{{6.0f, 0, 6.0f}, {6.0f, 2, 2.0f}, {6.0f, 3, 1.0f}, {1.0f, 1, 1.0f}}) {
+        PotEconomy economy = Economy();
+        economy.hospitalVal = c.hospitalVal;
+        economy.Care(1.0f, c.adjacency);
+        EXPECT_FLOAT_EQ(economy.hospitalVal, c.during) << c.adjacency;
+    }
+    PotEconomy economy = Economy();
+    const PotEconomy before = economy;
+    economy.Rest(1.0f, {2, 1, 1});
+    EXPECT_FLOAT_EQ(economy.cleaningTotal, before.cleaningTotal + 2.0f);
+    EXPECT_FLOAT_EQ(economy.spawnTotal, before.spawnTotal + 10.0f);
+    EXPECT_FLOAT_EQ(economy.hospitalVal, before.hospitalVal - 2.0f);
+    economy.Rest(-1.0f, {2, 1, 1});
+    EXPECT_FLOAT_EQ(economy.cleaningTotal, before.cleaningTotal);
+    EXPECT_FLOAT_EQ(economy.spawnTotal, before.spawnTotal);
+    EXPECT_FLOAT_EQ(economy.hospitalVal, before.hospitalVal);
+}
+
+TEST(PotEconomyRules, JuiceAndBoostAreExactInverses)
+{
+    struct Case {
+        int type, workers;
+        float cleaning, spawn;  // what juicing adds
+    };
+    for (const Case& c : std::vector<Case>{{RoomGrid::Alcove, 2, 2 * 0.3f * 0.45f, 0.0f},
+                                           {RoomGrid::Farm, 1, 0.0f, 1.7f * 0.45f},
+                                           {RoomGrid::Farm, 0, 0.0f, 0.0f},
+                                           {RoomGrid::Hospital, 1, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.type);
+        PotEconomy economy = Economy();
+        const PotEconomy before = economy;
+        RoomRecord room = Room(c.type, false, c.workers);
+        EXPECT_TRUE(economy.SetJuiced(room, true));
+        EXPECT_FALSE(economy.SetJuiced(room, true)) << "a juiced room is not juiced twice";
+        EXPECT_TRUE(room.juiced);
+        EXPECT_FLOAT_EQ(economy.cleaningTotal - before.cleaningTotal, c.cleaning);
+        EXPECT_FLOAT_EQ(economy.spawnTotal - before.spawnTotal, c.spawn);
+        economy.Boost(room, 1.0f);
+        economy.Boost(room, -1.0f);
+        EXPECT_TRUE(economy.SetJuiced(room, false));
+        EXPECT_FALSE(room.juiced);
+        EXPECT_FLOAT_EQ(economy.cleaningTotal, before.cleaningTotal);
+        EXPECT_FLOAT_EQ(economy.spawnTotal, before.spawnTotal);
+        EXPECT_NEAR(room.output, 0.0f, 1e-6f);
+    }
+}
