@@ -758,9 +758,14 @@ void LevelEditor::DeleteEntity(const std::shared_ptr<Entity>& doomed)
 
 void LevelEditor::OnKeyPoll(const std::function<bool(unsigned)>& held)
 {
+    // A chord pressed and let go between two slow frames still counts.
+    const auto heldOrPressed = [this, &held](unsigned key) {
+        return held(key) || std::find(pressedSincePoll.begin(), pressedSincePoll.end(), key) != pressedSincePoll.end();
+    };
     if (PlayMode::GetInstance()->editMode) {
-        shortcuts.Poll(held, KeysAreFree());
+        shortcuts.Poll(heldOrPressed, KeysAreFree());
     }
+    pressedSincePoll.clear();
 }
 
 bool LevelEditor::KeysAreFree()
@@ -770,6 +775,9 @@ bool LevelEditor::KeysAreFree()
 
 void LevelEditor::OnKeyDown(unsigned virtualKey, bool firstPress)
 {
+    if (firstPress) {
+        pressedSincePoll.push_back(virtualKey);
+    }
     if (!firstPress || !editorController->sceneHovered || FileBrowser::running || !KeysAreFree()) {
         return;
     }
@@ -1214,6 +1222,7 @@ void LevelEditor::DrawScene()
     sceneWidth = viewport->Size.x - hierarchyWidth - inspectorWidth + 1.0f;
     const float height = (1.0f - layout.consoleRatio) * viewport->Size.y - menuBarSize[1];
     BeginPanel("Scene", hierarchyWidth, menuBarSize[1], sceneWidth, height, 0.0f, 0);
+    editorController->sceneArea = {hierarchyWidth, menuBarSize[1], hierarchyWidth + sceneWidth, menuBarSize[1] + height};
     editorController->sceneHovered = false;
     gizmoActive = false;
     selected = Lookup(selectedId);

@@ -214,6 +214,8 @@ private:
     TransformCommand::Pose dragStart;
     std::vector<TransformCommand::Pose> othersAtDragStart;
 
+    // Keys pressed since the last shortcut poll, held or not.
+    std::vector<unsigned> pressedSincePoll;
     int keyPollId = -1;
     int keyDownId = -1;
     int lMouseDownId = -1;
