@@ -62,7 +62,17 @@ void EditorController::SubscribeMouse()
             mouseMoveId);
     }
     if (wheelId == -1) {
-        input->MouseWheel.Subscribe([this](unsigned, short delta, int, int) { OnWheel(delta); }, wheelId);
+        // At a few frames a second a wheel turned over another window can
+        // arrive before a frame has seen the pointer leave the viewport.
+        input->MouseWheel.Subscribe(
+            [this](unsigned, short delta, int x, int y) {
+                const auto inside = [](float value, float low, float high) { return low <= value && value < high; };
+                if (inside(static_cast<float>(x), sceneArea[0], sceneArea[2]) &&
+                    inside(static_cast<float>(y), sceneArea[1], sceneArea[3])) {
+                    OnWheel(delta);
+                }
+            },
+            wheelId);
     }
     GeometryArithmetic* geometry = GeometryArithmetic::GetInstance();
     geometry->activeCamera = this;

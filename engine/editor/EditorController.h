@@ -4,6 +4,7 @@
 // moves along its view direction with the wheel, all only while the "Scene"
 // window is hovered.
 
+#include <array>
 #include <memory>
 
 #include <glm/vec4.hpp>
@@ -44,6 +45,8 @@ public:
     float orbitPitch = 0.0f;
     float orbitYaw = 0.0f;
     bool sceneHovered = false;
+    // The viewport's client rectangle: left, top, right, bottom.
+    std::array<float, 4> sceneArea{};
     bool panned = false;
     bool taskbarHidden = false;
 

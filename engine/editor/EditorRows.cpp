@@ -101,6 +101,14 @@ bool NameMatches(const std::string& name, const std::string& search)
     return lower(name).find(lower(search)) != std::string::npos;
 }
 
+// The entity or one of its descendants has a matching name.
+bool TreeMatches(const Entity& entity, const std::string& search)
+{
+    return NameMatches(entity.name, search) ||
+           std::any_of(entity.children.begin(), entity.children.end(),
+                       [&search](const auto& child) { return TreeMatches(*child, search); });
+}
+
 // The entity to reveal, when it lies below `entity`.
 bool RevealBelow(const Entity& entity)
 {
@@ -171,59 +179,64 @@ void EditorRows::HierarchyRow(Entity& entity, int& selectedId)
 {
     const std::string& search = SearchText();
     const bool searching = !search.empty();
-    const bool leaf = entity.children.empty() || searching;
-    const bool listed = !searching || NameMatches(entity.name, search);
-    bool open = false;
-    if (listed) {
-        ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
-                                   ImGuiTreeNodeFlags_SpanAvailWidth;
-        if (leaf) {
-            flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
-        }
-        const std::vector<int>& more = MoreSelected();
-        if (selectedId == entity.id || std::find(more.begin(), more.end(), entity.id) != more.end()) {
-            flags |= ImGuiTreeNodeFlags_Selected;
-        }
-        if (!leaf && RevealBelow(entity)) {
-            ImGui::SetNextItemOpen(true);
-        }
-        EyeBox(entity);
-        if (entity.isPrefab) {
-            ImGui::PushStyleColor(ImGuiCol_Text, prefabText);
-        }
-        open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<std::intptr_t>(entity.id)), flags, "%s",
-                                 entity.name.c_str());
-        if (entity.isPrefab) {
-            ImGui::PopStyleColor();
-        }
-        if (RevealId() == entity.id) {
-            ImGui::SetScrollHereY(0.5f);
-            RevealId() = -1;
-        }
-        if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
-            if (ImGui::GetIO().KeyCtrl) {
-                ToggleSelected(entity.id, selectedId);
-            } else {
-                selectedId = entity.id;
-                MoreSelected().clear();
-            }
-        }
-        if (selectedId == entity.id && ImGui::BeginDragDropSource()) {
-            ImGui::SetDragDropPayload(payloadType, &entity.id, sizeof(int));
-            ImGui::Text("Attach %s to", entity.name.c_str());
-            ImGui::EndDragDropSource();
-        }
-        DropTarget(entity);
+    // A search lists the matches with the rows above them, opened; those
+    // rows are dimmed.
+    if (searching && !TreeMatches(entity, search)) {
+        return;
     }
-    if (searching || (open && !leaf)) {
+    const bool matching = !searching || NameMatches(entity.name, search);
+    const bool leaf = searching ? std::none_of(entity.children.begin(), entity.children.end(),
+                                               [&search](const auto& child) { return TreeMatches(*child, search); })
+                                : entity.children.empty();
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
+                               ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (leaf) {
+        flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
+    }
+    const std::vector<int>& more = MoreSelected();
+    if (selectedId == entity.id || std::find(more.begin(), more.end(), entity.id) != more.end()) {
+        flags |= ImGuiTreeNodeFlags_Selected;
+    }
+    EyeBox(entity);
+    // After the eye box: the next item takes the opening.
+    if (!leaf && (searching || RevealBelow(entity))) {
+        ImGui::SetNextItemOpen(true);
+    }
+    const bool coloured = entity.isPrefab || !matching;
+    if (coloured) {
+        ImGui::PushStyleColor(ImGuiCol_Text,
+                              matching ? prefabText : ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
+    }
+    const bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<std::intptr_t>(entity.id)), flags, "%s",
+                                        entity.name.c_str());
+    if (coloured) {
+        ImGui::PopStyleColor();
+    }
+    if (RevealId() == entity.id) {
+        ImGui::SetScrollHereY(0.5f);
+        RevealId() = -1;
+    }
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
+        if (ImGui::GetIO().KeyCtrl) {
+            ToggleSelected(entity.id, selectedId);
+        } else {
+            selectedId = entity.id;
+            MoreSelected().clear();
+        }
+    }
+    if (selectedId == entity.id && ImGui::BeginDragDropSource()) {
+        ImGui::SetDragDropPayload(payloadType, &entity.id, sizeof(int));
+        ImGui::Text("Attach %s to", entity.name.c_str());
+        ImGui::EndDragDropSource();
+    }
+    DropTarget(entity);
+    if (open && !leaf) {
         // A drop may change the list while it is walked.
         const std::vector<std::shared_ptr<Entity>> children = entity.children;
         for (const std::shared_ptr<Entity>& child : children) {
             child->EnsureName();
             HierarchyRow(*child, selectedId);
         }
-    }
-    if (open && !leaf) {
         ImGui::TreePop();
     }
 }

@@ -22,7 +22,7 @@ public:
     static void Uninstall();
 
     // One row per entity with its children below it (a tree); with a search
-    // text, the matching entities of any depth as a flat list. Each row has
+    // text, the matching entities with the rows above them (dimmed), opened. Each row has
     // an eye box: an unticked entity is hidden in the edit-mode viewport only.
     static void HierarchyRow(Entity& entity, int& selectedId);
     // The next drawing of the Hierarchy opens the entity's ancestors and

@@ -26,24 +26,30 @@ const char* const axisLabels[3] = {"X: ", "Y: ", "Z: "};
 // value with the current one and apply it.
 class AppliedBoolCommand : public ICommand {
 public:
-    AppliedBoolCommand(const Component& owner, bool current, bool stored, std::function<void(bool)> set)
-        : ICommand(owner), current(current), stored(stored), set(std::move(set))
+    AppliedBoolCommand(Component& owner, bool current, bool stored, Inspector::Setter set)
+        : ICommand(owner), owner(&owner), current(current), stored(stored), set(std::move(set))
     {
     }
 
     void Undo() override { Exchange(); }
     void Redo() override { Exchange(); }
+    bool Relink(const RebuiltEntities& rebuilt) override
+    {
+        owner = RelinkOwner(rebuilt);
+        return owner != nullptr;
+    }
 
 private:
     void Exchange()
     {
         std::swap(current, stored);
-        set(current);
+        set(*owner, current);
     }
 
+    Component* owner;
     bool current;
     bool stored;
-    std::function<void(bool)> set;
+    Inspector::Setter set;
 };
 
 }  // namespace
@@ -112,18 +118,18 @@ bool Combo(const Component& owner, const char* id, int& field, const char* const
     return changed;
 }
 
-bool Toggle(const Component& owner, const char* label, bool value, std::function<void(bool)> set)
+bool Toggle(Component& owner, const char* label, bool value, Setter set)
 {
     bool shown = value;
     if (!ImGui::Checkbox(label, &shown)) {
         return false;
     }
-    set(shown);
+    set(owner, shown);
     RecordToggle(owner, value, std::move(set));
     return true;
 }
 
-void RecordToggle(const Component& owner, bool before, std::function<void(bool)> set)
+void RecordToggle(Component& owner, bool before, Setter set)
 {
     UndoHistory::GetInstance()->RecordCommand(
         std::make_shared<AppliedBoolCommand>(owner, !before, before, std::move(set)));

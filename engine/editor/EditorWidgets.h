@@ -16,6 +16,16 @@ namespace Inspector {
 
 enum class FloatWidget { Input, Slider };
 
+// Applies a check box's value to the component it is given.
+using Setter = std::function<void(Component&, bool)>;
+
+// The setter that calls `apply` on the component as a C.
+template <typename C>
+Setter Applying(void (C::*apply)(bool))
+{
+    return [apply](Component& component, bool value) { (static_cast<C&>(component).*apply)(value); };
+}
+
 // "title", then one row per channel ("R: ", "G: ", "B: ", "A: "): the label
 // and on the same line a float field with the id
 // idPrefix + channel label + entity id + title; sliders run from 0 to 1.
@@ -34,10 +44,10 @@ bool Combo(const Component& owner, const char* id, int& field, const char* const
            const char* widest);
 // A check box whose value is applied through `set`; undo and redo apply the
 // restored value the same way.
-bool Toggle(const Component& owner, const char* label, bool value, std::function<void(bool)> set);
+bool Toggle(Component& owner, const char* label, bool value, Setter set);
 // Records a check box edit already applied through `set`; `before` is the
 // value it replaced.
-void RecordToggle(const Component& owner, bool before, std::function<void(bool)> set);
+void RecordToggle(Component& owner, bool before, Setter set);
 
 // A text field of at most 19 characters.
 void TextField(const std::string& id, std::string& text);

@@ -35,14 +35,23 @@ void RemoveTree(SceneManager& scenes, const std::shared_ptr<Entity>& entity)
 
 }  // namespace
 
-std::shared_ptr<EntityCommand> EntityCommand::Created(const std::shared_ptr<Entity>& entity)
+void EntityCommand::Held::Hold(const std::shared_ptr<Entity>& held)
+{
+    entity = Vantric::Hold(held);
+    id = IdOf(held);
+}
+
+void EntityCommand::Held::Relink(const RebuiltEntities& rebuilt) { Hold(Follow(id, rebuilt)); }
+
+std::shared_ptr<EntityCommand> EntityCommand::Created(const std::shared_ptr<Entity>& entity, const char* name)
 {
     auto command = std::shared_ptr<EntityCommand>(new EntityCommand());
     SceneManager& scenes = *SceneManager::GetInstance();
     command->createdFirst = true;
+    command->name = name;
     command->node = SceneSnapshot::CaptureEntity(scenes, entity);
-    command->entity = Hold(entity);
-    command->parent = Hold(entity->Parent());
+    command->entity.Hold(entity);
+    command->parent.Hold(entity->Parent());
     command->listIndex = IndexOf(scenes, entity.get());
     return command;
 }
@@ -52,12 +61,13 @@ std::shared_ptr<EntityCommand> EntityCommand::Removing(const std::shared_ptr<Ent
     auto command = std::shared_ptr<EntityCommand>(new EntityCommand());
     SceneManager& scenes = *SceneManager::GetInstance();
     command->createdFirst = false;
+    command->name = "Delete";
     command->node = SceneSnapshot::CaptureEntity(scenes, entity);
     command->node.children.clear();
-    command->entity = Hold(entity);
-    command->parent = Hold(entity->Parent());
+    command->entity.Hold(entity);
+    command->parent.Hold(entity->Parent());
     for (const auto& child : entity->children) {
-        command->children.push_back(Hold(child));
+        command->children.emplace_back().Hold(child);
     }
     command->listIndex = IndexOf(scenes, entity.get());
     return command;
@@ -90,23 +100,23 @@ void EntityCommand::Make()
     const std::size_t at = std::min(listIndex, before);
     std::rotate(scenes.entities.begin() + static_cast<std::ptrdiff_t>(at),
                 scenes.entities.begin() + static_cast<std::ptrdiff_t>(before), scenes.entities.end());
-    if (std::shared_ptr<Entity> living = parent.lock()) {
+    if (std::shared_ptr<Entity> living = parent.entity.lock()) {
         made->SetParent(living);
         living->AddChild(made);
     }
-    for (const auto& held : children) {
-        if (std::shared_ptr<Entity> child = held.lock()) {
+    for (const Held& held : children) {
+        if (std::shared_ptr<Entity> child = held.entity.lock()) {
             child->SetParent(made);
             made->AddChild(child);
         }
     }
-    entity = Hold(made);
+    entity.Hold(made);
     scenes.entityListChanged.Invoke();
 }
 
 void EntityCommand::Remove()
 {
-    std::shared_ptr<Entity> target = entity.lock();
+    std::shared_ptr<Entity> target = entity.entity.lock();
     if (!target) {
         return;
     }
@@ -121,15 +131,40 @@ void EntityCommand::Remove()
     node.children.clear();
     children.clear();
     for (const auto& child : target->children) {
-        children.push_back(Hold(child));
+        children.emplace_back().Hold(child);
     }
     scenes.RemoveEntity(target);
 }
 
+bool EntityCommand::Relink(const RebuiltEntities& rebuilt)
+{
+    entity.Relink(rebuilt);
+    parent.Relink(rebuilt);
+    for (Held& child : children) {
+        child.Relink(rebuilt);
+    }
+    return true;
+}
+
 ParentCommand::ParentCommand(const std::shared_ptr<Entity>& entity, const std::shared_ptr<Entity>& before,
                              const std::shared_ptr<Entity>& after)
-    : entity(Hold(entity)), before(Hold(before)), after(Hold(after)), beforeIsRoot(!before), afterIsRoot(!after)
+    : entity(Hold(entity)),
+      before(Hold(before)),
+      after(Hold(after)),
+      entityId(IdOf(entity)),
+      beforeId(IdOf(before)),
+      afterId(IdOf(after)),
+      beforeIsRoot(!before),
+      afterIsRoot(!after)
 {
+}
+
+bool ParentCommand::Relink(const RebuiltEntities& rebuilt)
+{
+    entity = Hold(Follow(entityId, rebuilt));
+    before = Hold(Follow(beforeId, rebuilt));
+    after = Hold(Follow(afterId, rebuilt));
+    return !entity.expired();
 }
 
 void ParentCommand::Attach(const std::weak_ptr<Entity>& parent)
@@ -147,8 +182,14 @@ void ParentCommand::Attach(const std::weak_ptr<Entity>& parent)
 }
 
 RenameCommand::RenameCommand(const std::shared_ptr<Entity>& entity, std::string before, std::string after)
-    : entity(Hold(entity)), before(std::move(before)), after(std::move(after))
+    : entity(Hold(entity)), entityId(IdOf(entity)), before(std::move(before)), after(std::move(after))
 {
+}
+
+bool RenameCommand::Relink(const RebuiltEntities& rebuilt)
+{
+    entity = Hold(Follow(entityId, rebuilt));
+    return !entity.expired();
 }
 
 void RenameCommand::Undo()
@@ -166,9 +207,15 @@ void RenameCommand::Redo()
 }
 
 ComponentCommand::ComponentCommand(const std::shared_ptr<Entity>& entity, std::string typeName, bool added)
-    : entity(Hold(entity)), typeName(std::move(typeName)), added(added)
+    : entity(Hold(entity)), entityId(IdOf(entity)), typeName(std::move(typeName)), added(added)
 {
     values = SceneManager::GetInstance()->SerializeEntity(entity);
+}
+
+bool ComponentCommand::Relink(const RebuiltEntities& rebuilt)
+{
+    entity = Hold(Follow(entityId, rebuilt));
+    return !entity.expired();
 }
 
 void ComponentCommand::Put(bool present)

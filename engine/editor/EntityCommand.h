@@ -21,7 +21,8 @@ class Entity;
 class EntityCommand : public ICommand {
 public:
     // The entity (with its descendants) was just made: undo removes it.
-    static std::shared_ptr<EntityCommand> Created(const std::shared_ptr<Entity>& entity);
+    // `name` is what the Edit menu calls the step ("Create", "Duplicate", ...).
+    static std::shared_ptr<EntityCommand> Created(const std::shared_ptr<Entity>& entity, const char* name = "Create");
     // Captures the entity before it is removed (its children are handed to
     // its parent, as the removal does): undo makes it again and takes its
     // children back.
@@ -30,18 +31,27 @@ public:
     void Undo() override;
     void Redo() override;
     bool TargetAlive() const override { return true; }
-    const char* Name() const override { return createdFirst ? "Create" : "Delete"; }
+    bool Relink(const RebuiltEntities& rebuilt) override;
+    const char* Name() const override { return name; }
 
 private:
     void Make();
     void Remove();
 
     bool createdFirst = true;
+    const char* name = "Create";
     SceneSnapshot::Node node;
-    std::weak_ptr<Entity> entity;
-    std::weak_ptr<Entity> parent;
+    // Each entity held weakly with its id, by which it is found after play.
+    struct Held {
+        std::weak_ptr<Entity> entity;
+        int id = -1;
+        void Hold(const std::shared_ptr<Entity>& held);
+        void Relink(const RebuiltEntities& rebuilt);
+    };
+    Held entity;
+    Held parent;
     // The children handed to the parent on removal, taken back on undo.
-    std::vector<std::weak_ptr<Entity>> children;
+    std::vector<Held> children;
     std::size_t listIndex = 0;
 };
 
@@ -54,11 +64,13 @@ public:
     void Undo() override { Attach(before); }
     void Redo() override { Attach(after); }
     bool TargetAlive() const override { return !entity.expired(); }
+    bool Relink(const RebuiltEntities& rebuilt) override;
     const char* Name() const override { return "Re-parent"; }
 
 private:
     void Attach(const std::weak_ptr<Entity>& parent);
     std::weak_ptr<Entity> entity, before, after;
+    int entityId, beforeId, afterId;
     bool beforeIsRoot, afterIsRoot;
 };
 
@@ -69,10 +81,12 @@ public:
     void Undo() override;
     void Redo() override;
     bool TargetAlive() const override { return !entity.expired(); }
+    bool Relink(const RebuiltEntities& rebuilt) override;
     const char* Name() const override { return "Rename"; }
 
 private:
     std::weak_ptr<Entity> entity;
+    int entityId;
     std::string before, after;
 };
 
@@ -85,11 +99,13 @@ public:
     void Undo() override { Put(!added); }
     void Redo() override { Put(added); }
     bool TargetAlive() const override { return !entity.expired(); }
+    bool Relink(const RebuiltEntities& rebuilt) override;
     const char* Name() const override { return added ? "Add Component" : "Remove Component"; }
 
 private:
     void Put(bool present);
     std::weak_ptr<Entity> entity;
+    int entityId;
     std::string typeName;
     // The component's saved form ({"Components":[...]} with it alone).
     std::string values;

@@ -150,6 +150,7 @@ LevelEditor::LevelEditor()
         },
         closeRequestId);
     RegisterShortcuts();
+    snap = savedSnap = Snapping::Read(Snapping::FilePath());
     Platform::SetFileDialogProvider(&FileBrowser::Run);
     if (PlayMode::GetInstance()->editMode) {
         SubscribeInput();
@@ -158,6 +159,7 @@ LevelEditor::LevelEditor()
 
 LevelEditor::~LevelEditor()
 {
+    SaveSnapping();
     Platform::SetFileDialogProvider({});
     EditorRows::Uninstall();
     if (EditorLists* lists = EditorLists::Peek()) {
@@ -186,7 +188,7 @@ LevelEditor::~LevelEditor()
 
 void LevelEditor::RegisterShortcuts()
 {
-    constexpr unsigned ctrl = 17, shift = 16, alt = 18;
+    constexpr unsigned ctrl = 17, shift = 16, alt = 18, deleteKey = 46;
     shortcuts.Add({ctrl, 'N'}, [this] { NewGameObject(); });
     shortcuts.Add({ctrl, 'C'}, [this] { CopySelected(); });
     shortcuts.Add({ctrl, 'V'}, [this] { Paste(); });
@@ -197,6 +199,7 @@ void LevelEditor::RegisterShortcuts()
     shortcuts.Add({ctrl, shift, 'S'}, [this] { SaveSceneAs(); });
     shortcuts.Add({ctrl, 'O'}, [this] { OpenScene(false); });
     shortcuts.Add({ctrl, 'D'}, [this] { DuplicateSelected(); });
+    shortcuts.Add({deleteKey}, [this] { DeleteSelected(); });
     shortcuts.Add({alt, 115}, [this] { Quit(); });
 }
 
@@ -300,12 +303,15 @@ void LevelEditor::ReturnToEditor()
     playingFromEditor = false;
     SceneManager* scenes = SceneManager::GetInstance();
     scenes->ClearScene();
-    beforePlay.Restore(*scenes);
+    RebuiltEntities rebuilt;
+    beforePlay.Restore(*scenes, &rebuilt);
     beforePlay.Clear();
     for (std::size_t i = 0; i < hiddenBeforePlay.size() && i < scenes->entities.size(); ++i) {
         scenes->entities[i]->editorHidden = hiddenBeforePlay[i];
     }
-    ResetForNewScene();
+    ResetView();
+    // The edits made before play can still be undone.
+    UndoHistory::GetInstance()->Relink(rebuilt);
 }
 
 void LevelEditor::ClearSelection()
@@ -316,12 +322,17 @@ void LevelEditor::ClearSelection()
     gizmo.Cancel();
 }
 
-void LevelEditor::ResetForNewScene()
+void LevelEditor::ResetView()
 {
     ClearSelection();
     hovered.reset();
     hoveredId = -1;
     editorController->Reset();
+}
+
+void LevelEditor::ResetForNewScene()
+{
+    ResetView();
     UndoHistory::GetInstance()->ClearHistory();
 }
 
@@ -613,7 +624,7 @@ void LevelEditor::LoadPrefabFile(const std::string& path)
 {
     std::shared_ptr<Entity> entity = SceneManager::GetInstance()->CreateEntityFromJSON(path, "");
     prefabSources[entity->name] = path;
-    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(entity));
+    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(entity, "Load Prefab"));
 }
 
 void LevelEditor::CopySelected()
@@ -666,7 +677,7 @@ void LevelEditor::Paste()
         transform->rotation = clipboardRotation;
         transform->RecomputeMatrices();
     }
-    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(entity));
+    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(entity, "Paste"));
     Select(entity);
 }
 
@@ -685,7 +696,7 @@ void LevelEditor::DuplicateSelected()
         transform->position += BesideOffset(transform->scale);
         transform->RecomputeMatrices();
     }
-    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(copy));
+    UndoHistory::GetInstance()->RecordCommand(EntityCommand::Created(copy, "Duplicate"));
     Select(copy);
 }
 
@@ -747,9 +758,14 @@ void LevelEditor::DeleteEntity(const std::shared_ptr<Entity>& doomed)
 
 void LevelEditor::OnKeyPoll(const std::function<bool(unsigned)>& held)
 {
+    // A chord pressed and let go between two slow frames still counts.
+    const auto heldOrPressed = [this, &held](unsigned key) {
+        return held(key) || std::find(pressedSincePoll.begin(), pressedSincePoll.end(), key) != pressedSincePoll.end();
+    };
     if (PlayMode::GetInstance()->editMode) {
-        shortcuts.Poll(held, KeysAreFree());
+        shortcuts.Poll(heldOrPressed, KeysAreFree());
     }
+    pressedSincePoll.clear();
 }
 
 bool LevelEditor::KeysAreFree()
@@ -759,6 +775,9 @@ bool LevelEditor::KeysAreFree()
 
 void LevelEditor::OnKeyDown(unsigned virtualKey, bool firstPress)
 {
+    if (firstPress) {
+        pressedSincePoll.push_back(virtualKey);
+    }
     if (!firstPress || !editorController->sceneHovered || FileBrowser::running || !KeysAreFree()) {
         return;
     }
@@ -1006,6 +1025,9 @@ void LevelEditor::DrawMenuBar()
         if (ImGui::MenuItem("Duplicate", "CTRL+D", false, selected != nullptr)) {
             DuplicateSelected();
         }
+        if (ImGui::MenuItem("Delete", "DEL", false, selected != nullptr)) {
+            DeleteSelected();
+        }
         if (ImGui::MenuItem("Frame Selection", "F", false, selected != nullptr)) {
             FrameSelection();
         }
@@ -1025,11 +1047,18 @@ void LevelEditor::DrawMenuBar()
         ImGui::Separator();
         ImGui::MenuItem("Snap (hold Ctrl to switch)", "", &snap.enabled);
         ImGui::SetNextItemWidth(100.0f);
-        ImGui::DragFloat("Move step", &snap.move, 0.05f, 0.01f, 100.0f, "%.2f");
+        ImGui::DragFloat("Move step", &snap.move, 0.05f, Snapping::moveRange[0], Snapping::moveRange[1], "%.2f",
+                         ImGuiSliderFlags_AlwaysClamp);
         ImGui::SetNextItemWidth(100.0f);
-        ImGui::DragFloat("Turn step (degrees)", &snap.turnDegrees, 0.5f, 1.0f, 180.0f, "%.1f");
+        ImGui::DragFloat("Turn step (degrees)", &snap.turnDegrees, 0.5f, Snapping::turnRange[0],
+                         Snapping::turnRange[1], "%.1f", ImGuiSliderFlags_AlwaysClamp);
         ImGui::SetNextItemWidth(100.0f);
-        ImGui::DragFloat("Scale step", &snap.scale, 0.01f, 0.01f, 10.0f, "%.2f");
+        ImGui::DragFloat("Scale step", &snap.scale, 0.01f, Snapping::scaleRange[0], Snapping::scaleRange[1], "%.2f",
+                         ImGuiSliderFlags_AlwaysClamp);
+        // Written once a drag or typed value is finished.
+        if (!ImGui::IsAnyItemActive()) {
+            SaveSnapping();
+        }
         ImGui::EndMenu();
     }
     ImGui::SetCursorPosX(hierarchyWidth + sceneWidth / 2.0f);
@@ -1039,6 +1068,17 @@ void LevelEditor::DrawMenuBar()
     const ImVec2 size = ImGui::GetWindowSize();
     menuBarSize = {size.x, size.y};
     ImGui::EndMainMenuBar();
+}
+
+void LevelEditor::SaveSnapping()
+{
+    if (snap == savedSnap) {
+        return;
+    }
+    if (!snap.Write(Snapping::FilePath())) {
+        Log::Engine().error("The snapping steps could not be written to \"{}\".", Snapping::FilePath());
+    }
+    savedSnap = snap;
 }
 
 void LevelEditor::UpdateHover(bool pickable)
@@ -1055,9 +1095,13 @@ void LevelEditor::UpdateHover(bool pickable)
     }
     hoverX = InputSystem::GetInstance()->mouseX;
     hoverY = InputSystem::GetInstance()->mouseY;
-    // What is drawn under the pointer first (a model's triangles); then the
-    // bodies of entities that show no model.
-    std::shared_ptr<Entity> hit = PickDrawnModel();
+    // What is drawn under the pointer first: the screen's quads and texts
+    // over the scene, then the nearest model or world quad; then the bodies
+    // of entities that show neither.
+    std::shared_ptr<Entity> hit = PickOnScreen();
+    if (!hit) {
+        hit = PickDrawnModel();
+    }
     if (!hit) {
         hit = RayCast::GetInstance()->RayCastCall(&pickExclusions);
     }
@@ -1068,6 +1112,18 @@ void LevelEditor::UpdateHover(bool pickable)
             model->hoverColor = hoverTint;
         }
     }
+}
+
+std::shared_ptr<Entity> LevelEditor::PickOnScreen() const
+{
+    const Platform::Rect client = Platform::GetClientRect(GameEngine::gameWindow);
+    if (client.Width() <= 0 || client.Height() <= 0) {
+        return nullptr;
+    }
+    const auto [x, y] = InputSystem::GetInstance()->ClientToCentered(InputSystem::GetInstance()->mouseX,
+                                                                     InputSystem::GetInstance()->mouseY);
+    return ModelPicker::PickOnScreen(*SceneManager::GetInstance(),
+                                     {x / static_cast<float>(client.Width()), y / static_cast<float>(client.Height())});
 }
 
 std::shared_ptr<Entity> LevelEditor::PickDrawnModel() const
@@ -1118,18 +1174,16 @@ void LevelEditor::UpdateGizmo(bool pointerFree)
         gizmoActive = true;
         // Held Ctrl turns snapping on when it is off, and off when it is on.
         const bool snapping = snap.enabled != io.KeyCtrl;
-        const auto snapped = [snapping](glm::vec3 value, float step) {
-            return snapping && step > 0.0f ? glm::round(value / step) * step : value;
-        };
         switch (operation) {
         case TransformGizmo::Operation::Translate:
-            transform->position = snapped(glm::vec3(model[3]), snap.move);
+            transform->position = Snapping::Snapped(glm::vec3(model[3]), snap.move, snapping);
             break;
         case TransformGizmo::Operation::Rotate:
-            transform->rotation = snapped(TransformGizmo::EulerAngles(model), glm::radians(snap.turnDegrees));
+            transform->rotation =
+                Snapping::Snapped(TransformGizmo::EulerAngles(model), glm::radians(snap.turnDegrees), snapping);
             break;
         case TransformGizmo::Operation::Scale:
-            transform->scale = snapped(TransformGizmo::ColumnScale(model), snap.scale);
+            transform->scale = Snapping::Snapped(TransformGizmo::ColumnScale(model), snap.scale, snapping);
             break;
         }
         transform->RecomputeMatrices();
@@ -1168,6 +1222,7 @@ void LevelEditor::DrawScene()
     sceneWidth = viewport->Size.x - hierarchyWidth - inspectorWidth + 1.0f;
     const float height = (1.0f - layout.consoleRatio) * viewport->Size.y - menuBarSize[1];
     BeginPanel("Scene", hierarchyWidth, menuBarSize[1], sceneWidth, height, 0.0f, 0);
+    editorController->sceneArea = {hierarchyWidth, menuBarSize[1], hierarchyWidth + sceneWidth, menuBarSize[1] + height};
     editorController->sceneHovered = false;
     gizmoActive = false;
     selected = Lookup(selectedId);

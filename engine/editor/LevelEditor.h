@@ -22,6 +22,7 @@
 #include "editor/ImguiManager.h"
 #include "editor/SceneSnapshot.h"
 #include "editor/ShortcutTable.h"
+#include "editor/Snapping.h"
 #include "editor/TransformCommand.h"
 #include "editor/TransformGizmo.h"
 
@@ -142,14 +143,8 @@ public:
     // Layout ratios, window alpha and flags from the editor settings file.
     EditorSettings layout;
 
-    // Gizmo snapping: moves to multiples of `move`, turns to multiples of
-    // `turnDegrees`, scales to multiples of `scale`. Held Ctrl switches it.
-    struct Snapping {
-        bool enabled = false;
-        float move = 0.25f;
-        float turnDegrees = 15.0f;
-        float scale = 0.1f;
-    } snap;
+    // Gizmo snapping, as last set in the Options menu.
+    Snapping snap;
 
     // Prefab files of entities that came from another scene's folder, by
     // entity name: copied next to the scene when it is saved.
@@ -181,10 +176,15 @@ private:
     static bool KeysAreFree();
     void NotifySelection();
     void UpdateHover(bool pickable);
-    // The nearest shown model under the pointer.
+    // The shown screen quad or text under the pointer.
+    std::shared_ptr<Entity> PickOnScreen() const;
+    // The nearest shown model or world quad under the pointer.
     std::shared_ptr<Entity> PickDrawnModel() const;
     void UpdateGizmo(bool pointerFree);
     void BeginPanel(const char* title, float x, float y, float width, float height, float alpha, int extraFlags);
+    // No selection, nothing hovered, the camera at its start.
+    void ResetView();
+    // As ResetView, and the undo history cleared.
     void ResetForNewScene();
     // Per entity of the scene's list: a button, picture or text of it shows.
     static std::vector<bool> ShownEntities();
@@ -193,6 +193,10 @@ private:
     // One step along the camera's right, at least as large as the entity.
     glm::vec3 BesideOffset(const glm::vec3& scale) const;
     std::string CopyPrefabFilesForSave(const std::string& newSceneName);
+
+    // The snapping as its file holds it; written when the menu changed it.
+    Snapping savedSnap;
+    void SaveSnapping();
 
     // The editor switched the loggers on for its console.
     bool loggingForEditor = false;
@@ -210,6 +214,8 @@ private:
     TransformCommand::Pose dragStart;
     std::vector<TransformCommand::Pose> othersAtDragStart;
 
+    // Keys pressed since the last shortcut poll, held or not.
+    std::vector<unsigned> pressedSincePoll;
     int keyPollId = -1;
     int keyDownId = -1;
     int lMouseDownId = -1;

@@ -1,5 +1,8 @@
 #include "editor/SceneSnapshot.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "core/JSONFile.h"
 #include "render/Light.h"
 #include "scene/Entity.h"
@@ -25,7 +28,8 @@ std::string FreeName(const SceneManager& scenes, const std::string& name)
 
 SceneSnapshot::Node SceneSnapshot::CaptureEntity(SceneManager& scenes, const std::shared_ptr<Entity>& entity)
 {
-    Node node{.name = entity->name, .prefab = entity->isPrefab, .components = scenes.SerializeEntity(entity)};
+    Node node{.id = entity->id,
+              .name = entity->name, .prefab = entity->isPrefab, .components = scenes.SerializeEntity(entity)};
     if (const Transform* transform = entity->GetComponent<Transform>()) {
         node.position = transform->position;
         node.scale = transform->scale;
@@ -40,7 +44,9 @@ SceneSnapshot::Node SceneSnapshot::CaptureEntity(SceneManager& scenes, const std
 void SceneSnapshot::Capture(SceneManager& scenes)
 {
     roots.clear();
+    order.clear();
     for (const std::shared_ptr<Entity>& entity : scenes.entities) {
+        order.push_back(entity->id);
         if (!entity->Parent()) {
             roots.push_back(CaptureEntity(scenes, entity));
         }
@@ -50,7 +56,8 @@ void SceneSnapshot::Capture(SceneManager& scenes)
     captured = true;
 }
 
-std::shared_ptr<Entity> SceneSnapshot::Rebuild(SceneManager& scenes, const Node& node, bool asCopy)
+std::shared_ptr<Entity> SceneSnapshot::Rebuild(SceneManager& scenes, const Node& node, bool asCopy,
+                                               RebuiltEntities* rebuilt)
 {
     std::shared_ptr<Entity> entity =
         asCopy ? scenes.CreateEntity(FreeName(scenes, node.name), false) : scenes.CreateEntity(node.name, node.prefab);
@@ -71,15 +78,18 @@ std::shared_ptr<Entity> SceneSnapshot::Rebuild(SceneManager& scenes, const Node&
             }
         }
     }
+    if (rebuilt != nullptr) {
+        (*rebuilt)[node.id] = entity;
+    }
     for (const Node& childNode : node.children) {
-        std::shared_ptr<Entity> child = Rebuild(scenes, childNode, asCopy);
+        std::shared_ptr<Entity> child = Rebuild(scenes, childNode, asCopy, rebuilt);
         child->SetParent(entity);
         entity->AddChild(child);
     }
     return entity;
 }
 
-void SceneSnapshot::Restore(SceneManager& scenes) const
+void SceneSnapshot::Restore(SceneManager& scenes, RebuiltEntities* rebuilt) const
 {
     if (!captured) {
         return;
@@ -87,16 +97,35 @@ void SceneSnapshot::Restore(SceneManager& scenes) const
     scenes.sceneUnloadCallbacks.Invoke();
     scenes.ClearScene();
     Light::ResetCounters();
+    RebuiltEntities made;
     for (const Node& node : roots) {
-        Rebuild(scenes, node, false);
+        Rebuild(scenes, node, false, &made);
     }
+    // The list in its captured order: an entity that becomes a root later
+    // is saved where it was.
+    std::unordered_map<const Entity*, std::size_t> rank;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (const auto found = made.find(order[i]); found != made.end()) {
+            rank[found->second.get()] = i;
+        }
+    }
+    const auto rankOf = [&rank, this](const std::shared_ptr<Entity>& entity) {
+        const auto found = rank.find(entity.get());
+        return found != rank.end() ? found->second : order.size();
+    };
+    std::stable_sort(scenes.entities.begin(), scenes.entities.end(),
+                     [&rankOf](const auto& a, const auto& b) { return rankOf(a) < rankOf(b); });
     scenes.scenePath = scenePath;
     scenes.sceneName = sceneName;
+    if (rebuilt != nullptr) {
+        *rebuilt = std::move(made);
+    }
 }
 
 void SceneSnapshot::Clear()
 {
     roots.clear();
+    order.clear();
     captured = false;
 }
 

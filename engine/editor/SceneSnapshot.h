@@ -9,6 +9,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "editor/ICommand.h"
+
 namespace Vantric {
 
 class Entity;
@@ -17,6 +19,8 @@ class SceneManager;
 class SceneSnapshot {
 public:
     struct Node {
+        // The entity's id when captured.
+        int id = -1;
         std::string name;
         bool prefab = false;
         glm::vec3 position{0.0f};
@@ -29,17 +33,20 @@ public:
     static Node CaptureEntity(SceneManager& scenes, const std::shared_ptr<Entity>& entity);
     // Makes the entity and its descendants again. A copy is not a prefab
     // and takes unique names.
-    static std::shared_ptr<Entity> Rebuild(SceneManager& scenes, const Node& node, bool asCopy);
+    static std::shared_ptr<Entity> Rebuild(SceneManager& scenes, const Node& node, bool asCopy,
+                                           RebuiltEntities* rebuilt = nullptr);
 
     void Capture(SceneManager& scenes);
     // Replaces the scene's entities with the captured ones; the scene keeps
-    // its path and name.
-    void Restore(SceneManager& scenes) const;
+    // its path and name. `rebuilt` learns the new entities by captured id.
+    void Restore(SceneManager& scenes, RebuiltEntities* rebuilt = nullptr) const;
     bool Empty() const { return !captured; }
     void Clear();
 
 private:
     std::vector<Node> roots;
+    // The scene's list, by captured ids.
+    std::vector<int> order;
     std::string scenePath;
     std::string sceneName;
     bool captured = false;

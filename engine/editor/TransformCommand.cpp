@@ -10,16 +10,22 @@ TransformCommand::Pose TransformCommand::PoseOf(const Transform& transform)
 }
 
 TransformCommand::TransformCommand(Transform& transform, const Pose& before, const Pose& after)
-    : ICommand(transform), transform(transform), before(before), after(after)
+    : ICommand(transform), transform(&transform), before(before), after(after)
 {
+}
+
+bool TransformCommand::Relink(const RebuiltEntities& rebuilt)
+{
+    transform = dynamic_cast<Transform*>(RelinkOwner(rebuilt));
+    return transform != nullptr;
 }
 
 void TransformCommand::Apply(const Pose& pose)
 {
-    transform.position = pose.position;
-    transform.rotation = pose.rotation;
-    transform.scale = pose.scale;
-    transform.RecomputeMatrices();
+    transform->position = pose.position;
+    transform->rotation = pose.rotation;
+    transform->scale = pose.scale;
+    transform->RecomputeMatrices();
 }
 
 void CommandGroup::Undo()
@@ -38,6 +44,15 @@ void CommandGroup::Redo()
             step->Redo();
         }
     }
+}
+
+bool CommandGroup::Relink(const RebuiltEntities& rebuilt)
+{
+    bool all = true;
+    for (const auto& step : steps) {
+        all = step->Relink(rebuilt) && all;
+    }
+    return all;
 }
 
 bool CommandGroup::TargetAlive() const

@@ -28,12 +28,13 @@ public:
 
     void Undo() override { Apply(before); }
     void Redo() override { Apply(after); }
+    bool Relink(const RebuiltEntities& rebuilt) override;
     const char* Name() const override { return "Gizmo Drag"; }
 
 private:
     void Apply(const Pose& pose);
 
-    Transform& transform;
+    Transform* transform;
     Pose before;
     Pose after;
 };
@@ -45,6 +46,8 @@ public:
     void Undo() override;
     void Redo() override;
     bool TargetAlive() const override;
+    // All steps follow, or the group is lost.
+    bool Relink(const RebuiltEntities& rebuilt) override;
     const char* Name() const override { return steps.empty() ? "Edit" : steps.front()->Name(); }
 
 private:

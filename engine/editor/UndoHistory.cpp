@@ -80,6 +80,13 @@ void UndoHistory::RedoLast()
     }
 }
 
+void UndoHistory::Relink(const RebuiltEntities& rebuilt)
+{
+    for (auto* stack : {&undoStack, &redoStack}) {
+        std::erase_if(*stack, [&rebuilt](const std::shared_ptr<ICommand>& command) { return !command->Relink(rebuilt); });
+    }
+}
+
 void UndoHistory::ClearHistory()
 {
     redoStack.clear();

@@ -1,7 +1,8 @@
 #pragma once
-// Undo and redo of inspector edits: two stacks of commands, newest at the
-// back. Inspectors record an edit right after drawing the widget that made
-// it; a command whose component has been destroyed is discarded unrun.
+// Undo and redo of the editor's edits: two stacks of commands, newest at
+// the back. Inspectors record an edit right after drawing the widget that
+// made it; a command whose component has been destroyed is discarded unrun.
+// The history outlives play started from the editor.
 
 #include <cstddef>
 #include <deque>
@@ -35,6 +36,9 @@ public:
     void UndoLast();
     void RedoLast();
     void ClearHistory();
+    // Play has rebuilt the scene: every command follows its targets there;
+    // those whose targets are gone are dropped.
+    void Relink(const RebuiltEntities& rebuilt);
 
     std::deque<std::shared_ptr<ICommand>> undoStack;
     std::deque<std::shared_ptr<ICommand>> redoStack;

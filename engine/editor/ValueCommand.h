@@ -2,6 +2,7 @@
 // A command on a field of type T: remembers the value the field held before
 // the edit and swaps it back in.
 
+#include <cstddef>
 #include <utility>
 
 #include "editor/ICommand.h"
@@ -11,14 +12,28 @@ namespace Vantric {
 template <typename T>
 class ValueCommand : public ICommand {
 public:
-    ValueCommand(const Component& owner, T& target, T stored) : ICommand(owner), target(target), stored(stored) {}
+    ValueCommand(const Component& owner, T& target, T stored)
+        : ICommand(owner), target(&target), stored(stored), offset(FieldOffset(owner, &target, sizeof(T)))
+    {
+    }
 
-    void Undo() override { std::swap(target, stored); }
-    void Redo() override { std::swap(target, stored); }
+    void Undo() override { std::swap(*target, stored); }
+    void Redo() override { std::swap(*target, stored); }
+    // Only a field of the component itself can be found again.
+    bool Relink(const RebuiltEntities& rebuilt) override
+    {
+        Component* owner = RelinkOwner(rebuilt);
+        if (owner == nullptr || offset < 0) {
+            return false;
+        }
+        target = static_cast<T*>(FieldAt(*owner, offset));
+        return true;
+    }
 
 private:
-    T& target;
+    T* target;
     T stored;
+    std::ptrdiff_t offset;
 };
 
 using FloatCommand = ValueCommand<float>;

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "EngineHarness.h"
 #include "ResourceSandbox.h"
@@ -18,14 +21,21 @@
 #include "imgui_internal.h"
 #include "core/GameEngine.h"
 #include "core/Log.h"
+#include "core/JSONFile.h"
 #include "editor/EditorRows.h"
 #include "editor/EntityCommand.h"
 #include "editor/ImguiManager.h"
 #include "editor/LevelEditor.h"
+#include "editor/ModelPicker.h"
+#include "editor/Snapping.h"
+#include "editor/TransformCommand.h"
 #include "editor/UndoHistory.h"
 #include "editor/ValueCommand.h"
 #include "input/InputSystem.h"
 #include "platform/PlatformWindow.h"
+#include "render/FtFont.h"
+#include "render/Mesh2D.h"
+#include "render/Texture2D.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
 #include "scene/PlayMode.h"
@@ -469,4 +479,254 @@ TEST_F(EditorWorkday, CtrlClickBuildsASelectionThatIsDeletedAndRestoredTogether)
     ASSERT_EQ(scenes->entities.size(), 3u);
     EXPECT_EQ(scenes->entities[0]->name, "Tree");
     EXPECT_EQ(scenes->entities[2]->name, "Tree_3");
+}
+
+// --- The undo history across play ---------------------------------------------
+
+// F5 rebuilds the scene as it was before play: the edits made before play
+// stay in the history, act on the rebuilt entities, and keep their names.
+TEST_F(EditorWorkday, TheUndoHistorySurvivesPlayAndF5AndIsClearedOnOpenAndNew)
+{
+    Open("Forest.json");
+    UndoHistory* history = UndoHistory::GetInstance();
+    const std::string asOpened = scenes->SavedForm();
+    const auto first = scenes->entities[0];
+    const auto second = scenes->entities[1];
+    const auto third = scenes->entities[2];
+
+    // A field edit, a gizmo drag, a re-parent, a rename, and a duplicate
+    // that is undone, so one step waits to be redone.
+    SimpleDetectScript* script = first->GetComponent<SimpleDetectScript>();
+    history->RecordIntChange(*script, script->detectionKey, 9);
+    Transform* dragged = second->GetComponent<Transform>();
+    const TransformCommand::Pose start = TransformCommand::PoseOf(*dragged);
+    dragged->position = {5.0f, 1.0f, 0.0f};
+    dragged->RecomputeMatrices();
+    history->RecordCommand(std::make_shared<TransformCommand>(*dragged, start, TransformCommand::PoseOf(*dragged)));
+    first->AcceptDrop(third);
+    history->RecordCommand(std::make_shared<ParentCommand>(third, nullptr, first));
+    ASSERT_TRUE(EditorRows::RenameEntity(*second, "Birch"));
+    history->RecordCommand(std::make_shared<RenameCommand>(second, "Tree_2", "Birch"));
+    editor->Select(third);
+    editor->DuplicateSelected();
+    history->UndoLast();
+    const std::string edited = scenes->SavedForm();
+    ASSERT_NE(edited, asOpened);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        editor->Play();
+        ASSERT_FALSE(PlayMode::GetInstance()->editMode);
+        Frames(5);
+        Key(LevelEditor::returnToEditorKey, true);
+        Frames(1);
+        Key(LevelEditor::returnToEditorKey, false);
+        Frames(2);
+        ASSERT_TRUE(PlayMode::GetInstance()->editMode);
+        EXPECT_EQ(scenes->SavedForm(), edited);
+        ASSERT_EQ(history->undoStack.size(), 4u);
+        ASSERT_EQ(history->redoStack.size(), 1u);
+        EXPECT_STREQ(history->undoStack.back()->Name(), "Rename");
+        EXPECT_STREQ(history->redoStack.back()->Name(), "Duplicate");
+    }
+
+    history->RedoLast();
+    EXPECT_EQ(scenes->entities.size(), 4u) << "the duplicate is made again";
+    history->UndoLast();
+    ASSERT_EQ(scenes->entities.size(), 3u);
+    history->UndoLast();
+    EXPECT_TRUE(scenes->FindEntity("Tree_2")) << "the rename is undone";
+    history->UndoLast();
+    const auto child = scenes->FindEntity("Tree_3");
+    ASSERT_TRUE(child);
+    EXPECT_FALSE(child->Parent()) << "the re-parent is undone";
+    history->UndoLast();
+    EXPECT_EQ(scenes->FindEntity("Tree_2")->GetComponent<Transform>()->position, glm::vec3(2.0f, 0.0f, 0.0f));
+    history->UndoLast();
+    EXPECT_EQ(scenes->FindEntity("Tree")->GetComponent<SimpleDetectScript>()->detectionKey, 7);
+    EXPECT_EQ(scenes->SavedForm(), asOpened) << "every step undone, the scene is as it was opened";
+    for (int step = 0; step < 4; ++step) {
+        history->RedoLast();
+    }
+    EXPECT_EQ(scenes->SavedForm(), edited) << "and redone, as it was edited";
+
+    // Another scene, or a new one, starts a history of its own.
+    Open("Forest.json");
+    EXPECT_TRUE(history->undoStack.empty());
+    EXPECT_TRUE(history->redoStack.empty());
+    editor->NewGameObject();
+    ASSERT_FALSE(history->undoStack.empty());
+    editor->NewScene();
+    EXPECT_TRUE(history->undoStack.empty());
+}
+
+// A command follows only what it can find again: a field outside its
+// component is dropped from the history when play rebuilds the scene.
+TEST_F(EditorWorkday, AnEditOfAFieldOutsideItsComponentIsDroppedAtF5)
+{
+    Open("Forest.json");
+    UndoHistory* history = UndoHistory::GetInstance();
+    SimpleDetectScript* script = scenes->entities[0]->GetComponent<SimpleDetectScript>();
+    int outside = 1;
+    history->RecordIntChange(*script, script->detectionKey, 9);
+    history->RecordIntChange(*script, outside, 2);
+    editor->Play();
+    Frames(2);
+    editor->ReturnToEditor();
+    ASSERT_EQ(history->undoStack.size(), 1u);
+    history->UndoLast();
+    EXPECT_EQ(outside, 2);
+    EXPECT_EQ(scenes->entities[0]->GetComponent<SimpleDetectScript>()->detectionKey, 7);
+}
+
+// --- Snapping ----------------------------------------------------------------
+
+TEST_F(EditorWorkday, SnappingStepsAreKeptForTheNextStart)
+{
+    const std::string path = Snapping::FilePath();
+    fs::remove(path);
+    EXPECT_EQ(editor->snap, Snapping{}) << "no file: the defaults";
+    const Snapping chosen{.enabled = true, .move = 0.5f, .turnDegrees = 30.0f, .scale = 0.2f};
+    editor->snap = chosen;
+    harness.reset();
+    EXPECT_EQ(Snapping::Read(path), chosen) << "written when the editor closes";
+
+    harness = std::make_unique<EngineHarness>();
+    ASSERT_TRUE(harness->initResult);
+    editor = ImguiManager::GetInstance()->levelEditor.get();
+    EXPECT_EQ(editor->snap, chosen) << "read when it starts";
+    fs::remove(path);
+}
+
+TEST(Snapping, UnusableValuesReadAsTheDefaultsAndOtherKeysAreKept)
+{
+    const fs::path path = fs::temp_directory_path() / ("snapping-" + std::to_string(::getpid()) + ".json");
+    struct Case {
+        const char* file;
+        Snapping expected;
+    };
+    const Case cases[] = {
+        {R"({"Snap": true, "SnapMoveStep": 2, "SnapTurnDegrees": 45, "SnapScaleStep": 0.5})", {true, 2.0f, 45.0f, 0.5f}},
+        {R"({"Snap": 1, "SnapMoveStep": 0, "SnapTurnDegrees": 720, "SnapScaleStep": "big"})", {}},
+        {R"({"SnapMoveStep": -1, "SnapTurnDegrees": 0.5, "SnapScaleStep": 11})", {}},
+        {R"([1, 2])", {}},
+        {"not json", {}},
+    };
+    for (const Case& c : cases) {
+        ResourceSandbox::Write(path, c.file);
+        EXPECT_EQ(Snapping::Read(path), c.expected) << c.file;
+    }
+    ResourceSandbox::Write(path, R"({"Other": "kept"})");
+    ASSERT_TRUE((Snapping{true, 1.0f, 90.0f, 2.0f}).Write(path));
+    EXPECT_EQ(Snapping::Read(path), (Snapping{true, 1.0f, 90.0f, 2.0f}));
+    auto written = ReadJSONFile(path.string());
+    EXPECT_EQ(Json::GetString(written->Root(), "Other"), "kept");
+    fs::remove(path);
+}
+
+// --- Picking quads and texts -------------------------------------------------
+
+// Screen pictures and texts are picked by the rectangles they are drawn in,
+// the smallest first; a hidden or fully transparent one is never picked, so
+// what shows behind it is.
+TEST_F(EditorWorkday, ScreenQuadsAndTextsArePickedByTheirRectanglesAndOnlyWhenShown)
+{
+    editor->NewScene();
+    const auto picture = [this](const std::string& name, glm::vec2 centre, float size) {
+        const auto entity = scenes->CreateEntity(name, false);
+        scenes->AddComponent("Texture2D", entity);
+        Transform* transform = entity->GetComponent<Transform>();
+        transform->position = glm::vec3(centre, transform->position.z);
+        transform->scale = glm::vec3(size, size, 1.0f);
+        transform->RecomputeMatrices();
+        entity->GetComponent<Texture2D>()->SetRender(true);
+        return entity;
+    };
+    picture("Backdrop", {0.0f, 0.0f}, 0.3f);
+    picture("Button", {0.05f, 0.0f}, 0.06f);
+    picture("Ghost", {-0.05f, 0.0f}, 0.04f)->GetComponent<Mesh2D>()->SetAlpha(0.0f);
+    picture("Shut", {-0.1f, 0.08f}, 0.04f)->editorHidden = true;
+    const auto caption = scenes->CreateEntity("Caption", false);
+    scenes->AddComponent("Transform", caption);
+    scenes->AddComponent("Font", caption);
+    FtFont* font = caption->GetComponent<FtFont>();
+    font->text = "Hello";
+    font->positionOffset[0] = -0.12f;
+    font->positionOffset[1] = -0.1f;
+    font->LoadGlyphs();
+    font->SetRender(true);
+    ASSERT_GT(font->TextWidth(font->text), 0.02f);
+    Frames(2);
+
+    struct Case {
+        glm::vec2 at;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{0.05f, 0.0f}, "Button"},
+        {{0.1f, 0.1f}, "Backdrop"},
+        {{-0.05f, 0.0f}, "Backdrop"},   // under the transparent Ghost
+        {{-0.1f, 0.08f}, "Backdrop"},   // under the eye-hidden Shut
+        {{-0.11f, -0.095f}, "Caption"},  // on the text, inside the backdrop
+        {{0.4f, 0.4f}, ""},
+    };
+    const Platform::Rect client = Platform::GetClientRect(harness->Window());
+    for (const Case& c : cases) {
+        const auto found = ModelPicker::PickOnScreen(*scenes, c.at);
+        EXPECT_EQ(found ? found->name : std::string(), c.expected) << c.at.x << ", " << c.at.y;
+    }
+    // The editor's pointer finds the same.
+    const auto pixel = [&client](glm::vec2 at) {
+        return glm::ivec2(static_cast<int>((at.x + 0.5f) * static_cast<float>(client.Width())),
+                          static_cast<int>((0.5f - at.y) * static_cast<float>(client.Height())));
+    };
+    for (const glm::vec2 at : {glm::vec2(0.05f, 0.0f), glm::vec2(-0.05f, 0.0f)}) {
+        const glm::ivec2 point = pixel(at);
+        PointAt(point.x, point.y);
+        ASSERT_TRUE(editor->hovered) << at.x << ", " << at.y;
+        EXPECT_EQ(editor->hovered->name, at.x > 0.0f ? "Button" : "Backdrop");
+    }
+}
+
+// --- The Hierarchy -------------------------------------------------------------
+
+// A search lists the matches with the rows above them, so a match deep in
+// the tree shows where it sits; a click on either row selects it.
+TEST_F(EditorWorkday, ASearchShowsEachMatchUnderItsParents)
+{
+    Open("Forest.json");
+    const auto second = scenes->entities[1];
+    const auto third = scenes->entities[2];
+    second->AcceptDrop(third);
+    ASSERT_TRUE(EditorRows::RenameEntity(*third, "Oak"));
+    Frames(2);
+    const auto rows = [] {
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (std::string(window->Name).rfind("Hierarchy/HierarchyRows", 0) == 0) {
+                return window;
+            }
+        }
+        return static_cast<ImGuiWindow*>(nullptr);
+    };
+    ASSERT_NE(rows(), nullptr);
+    // Two roots, the second closed.
+    const float rowHeight = rows()->ContentSize.y / 2.0f;
+    ASSERT_GT(rowHeight, 8.0f);
+
+    EditorRows::SearchText() = "oak";
+    Frames(2);
+    EXPECT_NEAR(rows()->ContentSize.y, 2.0f * rowHeight, 1.0f) << "the parent and the match";
+    const ImVec2 start = rows()->DC.CursorStartPos;
+    const int x = static_cast<int>(start.x + 80.0f);
+    for (const auto& [row, expected] : {std::pair{0, second}, std::pair{1, third}}) {
+        const int y = static_cast<int>(start.y + rowHeight * (static_cast<float>(row) + 0.5f));
+        PointAt(x, y);
+        QuickClick(x, y);
+        Frames(2);
+        EXPECT_EQ(editor->selectedId, expected->id) << "row " << row;
+    }
+    EditorRows::SearchText() = "no such name";
+    Frames(2);
+    EXPECT_LT(rows()->ContentSize.y, rowHeight / 2.0f) << "nothing listed";
+    EditorRows::SearchText().clear();
 }

@@ -13,9 +13,10 @@ namespace Vantric {
 
 void Button::DrawInspector()
 {
-    Inspector::Toggle(*this, "Button Render", render, [this](bool value) {
-        render = value;
-        if (Mesh2D* mesh = Quad()) {
+    Inspector::Toggle(*this, "Button Render", render, [](Component& self, bool value) {
+        auto& button = static_cast<Button&>(self);
+        button.render = value;
+        if (Mesh2D* mesh = button.Quad()) {
             value ? mesh->Subscribe() : mesh->Unsubscribe();
         }
     });

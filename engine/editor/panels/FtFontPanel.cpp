@@ -15,7 +15,7 @@ void FtFont::DrawInspector()
     ImGui::Text("Text: ");
     ImGui::SameLine();
     Inspector::TextField("###FtFontText" + entityId, text);
-    Inspector::Toggle(*this, "Font Render", render, [this](bool value) { SetRender(value); });
+    Inspector::Toggle(*this, "Font Render", render, Inspector::Applying(&FtFont::SetRender));
     Inspector::ColourRows(*this, "Font Color", color, 4, "###fontCol", Inspector::FloatWidget::Slider);
     ImGui::Text("Position Offset");
     const char* const offsetIds[2] = {"###posOffsetX: ", "###posOffsetY: "};

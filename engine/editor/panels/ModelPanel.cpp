@@ -24,7 +24,7 @@ void Model::DrawInspector()
     bool show = displayed;
     if (ImGui::Checkbox("Display Model", &show)) {
         SetDisplayed(show);
-        Inspector::RecordToggle(*this, !show, [this](bool value) { SetDisplayed(value); });
+        Inspector::RecordToggle(*this, !show, Inspector::Applying(&Model::SetDisplayed));
     }
     ImGui::SameLine();
     ImGui::Checkbox("Cast Shadow", &castShadow);

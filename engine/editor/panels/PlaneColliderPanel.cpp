@@ -14,7 +14,7 @@ void PlaneCollider::DrawInspector()
     bool visible = show;
     if (ImGui::Checkbox("##planeShowFlag", &visible)) {
         SetShow(visible);
-        Inspector::RecordToggle(*this, !visible, [this](bool value) { SetShow(value); });
+        Inspector::RecordToggle(*this, !visible, Inspector::Applying(&PlaneCollider::SetShow));
     }
 }
 

@@ -11,7 +11,7 @@ namespace Vantric {
 
 void PopSlider::DrawInspector()
 {
-    Inspector::Toggle(*this, "Display", display, [this](bool value) { SetDisplay(value); });
+    Inspector::Toggle(*this, "Display", display, Inspector::Applying(&PopSlider::SetDisplay));
     ImGui::Text("Pop up speed");
     Inspector::Drag(*this, "###PopSliderSpeed", popupSpeed, 0.01f, "%.3f");
     ImGui::Text("Panel ratio");

@@ -9,7 +9,7 @@ namespace Vantric {
 
 void QuadTexture::DrawInspector()
 {
-    Inspector::Toggle(*this, RenderLabel(), render, [this](bool value) { SetRender(value); });
+    Inspector::Toggle(*this, RenderLabel(), render, Inspector::Applying(&QuadTexture::SetRender));
     ImGui::Text("Current Texture");
     ImGui::SameLine();
     ImGui::Text("%s", fileName.c_str());
