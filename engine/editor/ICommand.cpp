@@ -1,9 +1,8 @@
 #include "editor/ICommand.h"
 
-#include <malloc.h>
-
 #include <cstdint>
 
+#include "platform/HeapBlock.h"
 #include "scene/Component.h"
 #include "scene/EditorLists.h"
 #include "scene/Entity.h"
@@ -64,7 +63,7 @@ std::ptrdiff_t ICommand::FieldOffset(const Component& owner, const void* field, 
     const void* object = dynamic_cast<const void*>(&owner);
     const auto start = reinterpret_cast<std::uintptr_t>(object);
     const auto at = reinterpret_cast<std::uintptr_t>(field);
-    if (at < start || at + size > start + malloc_usable_size(const_cast<void*>(object))) {
+    if (at < start || at + size > start + Platform::HeapBlockSize(object)) {
         return -1;
     }
     return static_cast<std::ptrdiff_t>(at - start);
