@@ -774,14 +774,19 @@ def gen_pot():
     mb = MeshBuilder()
     half = (0.0, math.pi)
     zb, zt = -0.38, 2.86
+    # The rim's curve is seen against the sky in every view: 48 sides over the
+    # half turn keep its silhouette round (28 showed corners). The soil top
+    # shares its inner rings, so no seam opens there; the outer wall, seen
+    # from behind only, keeps 28.
+    rim_sides = 48
     # outer wall of the back half, the rim and the inside above the soil
     lathe(mb, [(2.5, zb), (pot_outer(zb + 0.06), zb + 0.06)] +
           [(pot_outer(z), z) for z in (0.4, 1.2, 2.0, zt)], 28, a=half, u=(0, 1), v=(0.3, 0.8))
     lathe(mb, [(pot_outer(zt), zt), (3.1, zt + 0.01), (3.12, 3.05), (3.08, 3.16), (2.98, 3.18), (2.9, 3.14),
-               (pot_inner(SOIL_TOP) + 0.06, 2.95), (pot_inner(SOIL_TOP), SOIL_TOP)], 28, a=half, v=(0.78, 0.99))
+               (pot_inner(SOIL_TOP) + 0.06, 2.95), (pot_inner(SOIL_TOP), SOIL_TOP)], rim_sides, a=half, v=(0.78, 0.99))
     # bottom and the soil surface
     lathe(mb, [(0, zb), (2.5, zb)], 28, a=half, flip=True, v=(0.3, 0.35))
-    lathe(mb, [(pot_inner(SOIL_TOP), SOIL_TOP), (1.6, SOIL_TOP), (0, SOIL_TOP)], 28, a=half, v=(0.24, 0.02),
+    lathe(mb, [(pot_inner(SOIL_TOP), SOIL_TOP), (1.6, SOIL_TOP), (0, SOIL_TOP)], rim_sides, a=half, v=(0.24, 0.02),
           deform=lambda p: p + Vector((0, 0, 0.012 * noise.noise(p * 1.7))) if p.z > 2.7 and p.y > 0.05 else p)
     # the cut face (y = 0): terracotta walls at both sides and the bottom slab
     profile = [(zb, pot_outer(zb) - 0.16), (zb + 0.06, pot_outer(zb + 0.06))] + \

@@ -333,8 +333,10 @@ def _():
 def _():
     # The world behind the game's pot: the menu's sky, hills and table top,
     # with a few bushes and distant trees; a world-space quad of the game
-    # scene (20 x 12.5 units, 4 units behind the pot) shows it.
-    w, h = 1024, 640
+    # scene (20 x 15.625 units, 4 units behind the pot) shows it. The sky and
+    # hills take the top 640 rows; the table top runs on below them to the
+    # bottom of the overview (the camera looks down on the pot and sees it).
+    w, h, full_h = 1024, 640, 800
     p = scene_background(w, h, seed=41)
     for k, (x, y, s) in enumerate(((0.08, 0.6, 60), (0.2, 0.62, 44), (0.86, 0.6, 56), (0.95, 0.63, 40),
                                    (0.64, 0.66, 36))):
@@ -345,10 +347,12 @@ def _():
         # bushes along the table's back edge
         yb = h * 0.86
         circle(p, w * x, yb - 4, 24 + 7 * (k % 3), (104, 150, 76), (70, 110, 54), INK, 2, 920 + k, shine=False)
-    # the table top again, in front of the bushes
-    fill(p, [(0, h * 0.86), (w, h * 0.86), (w, h), (0, h)], (160, 110, 70), (110, 70, 44), 44)
-    line(p, [(0, h * 0.86), (w, h * 0.86)], INK, 3)
-    return p.finish()
+    # the table top again, in front of the bushes, down to the picture's foot
+    full = Pic(w, full_h)
+    full.paste(p.img, 0, 0)
+    fill(full, [(0, h * 0.86), (w, h * 0.86), (w, full_h), (0, full_h)], (160, 110, 70), (110, 70, 44), 44)
+    line(full, [(0, h * 0.86), (w, h * 0.86)], INK, 3)
+    return full.finish()
 
 
 @out("Textures/Mirewick/MainMenuTitle.dds")
@@ -1213,7 +1217,7 @@ def _():
 # The desktop icons (installed into the hicolor theme): the same painting at
 # twice the largest size, reduced.
 for _size in (48, 128, 256):
-    OUTPUTS["Icons/hicolor/%dx%d/apps/mirewick.png" % (_size, _size)] = (
+    OUTPUTS["Icons/hicolor/%dx%d/apps/org.mirewick.Mirewick.png" % (_size, _size)] = (
         lambda size: (lambda: app_icon(4).resize((size, size), Image.LANCZOS)))(_size)
 
 

@@ -115,10 +115,10 @@ void OptionsPanel::MakeDisplayPanel()
             const std::string prefix = std::string("Display") + row.prefix;
             MakeUI(prefix + "Label", TextOf(row.label, 0.5f), 0.205f, row.y - 0.014f, 1.0f, 1.0f);
             MakeUI(prefix + "Value", TextOf("", 0.45f), 0.35f, row.y - 0.014f, 1.0f, 1.0f);
-            MakeUI(prefix + "Left", ArrowOf(std::string("Option_") + row.prefix + "Left", "BtnVolLeft.dds"), 0.332f,
-                   row.y, arrow, arrowHeight);
+            MakeUI(prefix + "Left", ArrowOf(std::string("Option_") + row.prefix + "Left", "BtnVolLeft.dds"),
+                   displayValueMiddle - 0.068f, row.y, arrow, arrowHeight);
             MakeUI(prefix + "Right", ArrowOf(std::string("Option_") + row.prefix + "Right", "BtnVolRight.dds"),
-                   0.468f, row.y, arrow, arrowHeight);
+                   displayValueMiddle + 0.068f, row.y, arrow, arrowHeight);
         }
     }
     displayTitle = Find("DisplayTitle");
@@ -156,6 +156,9 @@ void OptionsPanel::FillDisplayTexts()
     SetText(vsyncRow.value, Vantric::DisplayOptions::vsync ? "On" : "Off");
     SetText(capRow.value, FrameCapText(Vantric::DisplayOptions::frameCap));
     SetText(textRow.value, TextScaleText(Vantric::DisplayOptions::textScale));
+    for (const DisplayRow* row : {&windowRow, &vsyncRow, &capRow, &textRow}) {
+        CentreText(row->value, displayValueMiddle);
+    }
 }
 
 bool OptionsPanel::OnDisplayButton(const std::string& eventId)

@@ -51,6 +51,8 @@ public:
     static float StepRenderScale(float current, int direction);
 
     static constexpr float lowestRenderScale = 0.3f;
+    // The Display panel's values stand centred between their arrows, here.
+    static constexpr float displayValueMiddle = 0.4f;
 
     // The display rows' texts.
     static std::string WindowSizeText(int width, int height);

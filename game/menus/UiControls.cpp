@@ -4,6 +4,7 @@
 #include "render/Mesh2D.h"
 #include "render/Texture2D.h"
 #include "scene/SceneManager.h"
+#include "scene/Transform.h"
 #include "ui/Button.h"
 
 using Vantric::Button;
@@ -97,6 +98,16 @@ void SetText(const EntityPtr& text, const std::string& contents)
     if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
         font->text = contents;
     }
+}
+
+void CentreText(const EntityPtr& text, float middle)
+{
+    const FtFont* font = text ? text->GetComponent<FtFont>() : nullptr;
+    auto* transform = text ? text->GetComponent<Vantric::Transform>() : nullptr;
+    if (font == nullptr || transform == nullptr) {
+        return;
+    }
+    transform->position.x = middle - font->TextWidth(font->text) * 0.5f - font->positionOffset[0];
 }
 
 }  // namespace UiControls

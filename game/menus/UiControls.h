@@ -33,5 +33,7 @@ void SetPicture(const EntityPtr& picture, const std::string& file);
 // A Font text drawn or not, and its contents.
 void ShowText(const EntityPtr& text, bool shown);
 void SetText(const EntityPtr& text, const std::string& contents);
+// Puts a text's middle at interface x `middle`, as it is drawn now.
+void CentreText(const EntityPtr& text, float middle);
 
 }  // namespace UiControls

@@ -288,16 +288,6 @@ void PlayerController::ShowCards(bool shown)
     }
 }
 
-void PlayerController::CentreText(const EntityPtr& text, float middle)
-{
-    const auto* font = text ? text->GetComponent<Vantric::FtFont>() : nullptr;
-    auto* transform = text ? text->GetComponent<Vantric::Transform>() : nullptr;
-    if (font == nullptr || transform == nullptr) {
-        return;
-    }
-    transform->position.x = middle - font->TextWidth(font->text) * 0.5f - font->positionOffset[0];
-}
-
 void PlayerController::PlaceEndScreenButtons()
 {
     if (endButtonsPlaced) {

@@ -64,8 +64,6 @@ private:
     // Hides the pause or end card with its title, or shows the one in force
     // again under its buttons.
     void ShowCards(bool shown);
-    // Puts a text's middle at interface x `middle`.
-    static void CentreText(const EntityPtr& text, float middle);
     void PlaceEndScreenButtons();
     bool EndOfGame() const { return won || lost; }
 

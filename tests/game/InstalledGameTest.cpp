@@ -213,10 +213,10 @@ TEST_F(Installed, TheGameRunsFromAReadOnlyPrefixAndKeepsTheVolume)
     const fs::path prefix = root / "prefix";
     ASSERT_EQ(Run(std::string(VANTRIC_CMAKE) + " --install " + VANTRIC_BUILD_DIR + " --prefix " + prefix.string()),
               0);
-    for (const char* file : {"bin/mirewick", "share/mirewick/Data/config.json", "share/applications/mirewick.desktop",
-                             "share/metainfo/mirewick.metainfo.xml", "share/icons/hicolor/48x48/apps/mirewick.png",
-                             "share/icons/hicolor/128x128/apps/mirewick.png",
-                             "share/icons/hicolor/256x256/apps/mirewick.png"}) {
+    for (const char* file : {"bin/mirewick", "share/mirewick/Data/config.json", "share/applications/org.mirewick.Mirewick.desktop",
+                             "share/metainfo/org.mirewick.Mirewick.metainfo.xml", "share/icons/hicolor/48x48/apps/org.mirewick.Mirewick.png",
+                             "share/icons/hicolor/128x128/apps/org.mirewick.Mirewick.png",
+                             "share/icons/hicolor/256x256/apps/org.mirewick.Mirewick.png"}) {
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     }
     EXPECT_FALSE(fs::exists(prefix / "share/mirewick/Icons/hicolor")) << "the icons go to the icon theme only";
@@ -283,10 +283,10 @@ TEST_F(Installed, TheDebianPackageHoldsTheGameItsDataTheDesktopEntryAndTheIcons)
     const std::string contents = Output("dpkg-deb --contents " + deb.string());
     for (const char* file : {"./usr/bin/mirewick", "./usr/share/mirewick/Data/config.json",
                              "./usr/share/mirewick/Levels/Mirewick/MainMenu.json",
-                             "./usr/share/applications/mirewick.desktop", "./usr/share/metainfo/mirewick.metainfo.xml",
-                             "./usr/share/icons/hicolor/48x48/apps/mirewick.png",
-                             "./usr/share/icons/hicolor/128x128/apps/mirewick.png",
-                             "./usr/share/icons/hicolor/256x256/apps/mirewick.png"}) {
+                             "./usr/share/applications/org.mirewick.Mirewick.desktop", "./usr/share/metainfo/org.mirewick.Mirewick.metainfo.xml",
+                             "./usr/share/icons/hicolor/48x48/apps/org.mirewick.Mirewick.png",
+                             "./usr/share/icons/hicolor/128x128/apps/org.mirewick.Mirewick.png",
+                             "./usr/share/icons/hicolor/256x256/apps/org.mirewick.Mirewick.png"}) {
         EXPECT_NE(contents.find(std::string(" ") + file + "\n"), std::string::npos) << file;
     }
     const std::string depends = Output("dpkg-deb --field " + deb.string() + " Depends");

@@ -27,6 +27,7 @@
 #include "render/GraphicsEngine.h"
 #include "render/Texture2D.h"
 #include "scene/SceneManager.h"
+#include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
 #include "ui/Button.h"
 #include "ui/UIManager.h"
@@ -234,6 +235,19 @@ TEST_F(MenuScreens, DisplayOptionsStepApplyAndAreSaved)
     Press("DisplayTSRight");
     EXPECT_EQ(TextOf("DisplayTSValue"), "150%");
     EXPECT_EQ(DisplayOptions::textScale, 150);
+    // Each value, short or long, stands centred between its arrows.
+    for (const char* row : {"Win", "VS", "FC", "TS"}) {
+        const std::string prefix = std::string("Display") + row;
+        const auto* value = Find(prefix + "Value")->GetComponent<FtFont>();
+        const float width = value->TextWidth(value->text);
+        ASSERT_GT(width, 0.0f) << row;
+        const float middle = Find(prefix + "Value")->GetComponent<Transform>()->position.x +
+                             value->positionOffset[0] + width / 2.0f;
+        const float arrows = (Find(prefix + "Left")->GetComponent<Transform>()->position.x +
+                              Find(prefix + "Right")->GetComponent<Transform>()->position.x) /
+                             2.0f;
+        EXPECT_NEAR(middle, arrows, 1e-4f) << row << ": " << value->text;
+    }
 
     const auto saved = ReadJSONFile(sandbox->SettingsFile().string());
     EXPECT_EQ(Json::GetInt(saved->Root(), "Width"), 1366);

@@ -121,7 +121,7 @@ void AddGameWorld()
     // The painted world behind the pot (the menu's sky, hills and table), a
     // quad of the scene far enough back to fill the overview, the intro's
     // shots and the win's view of the tree.
-    Make("Backdrop", {Texture("Texture3D", "Backdrop.dds", true)}, {0.0f, 3.0f, -4.0f}, {20.0f, 12.5f, 1.0f});
+    Make("Backdrop", {Texture("Texture3D", "Backdrop.dds", true)}, {0.0f, 1.4375f, -4.0f}, {20.0f, 15.625f, 1.0f});
 
     for (int key = 1; key <= 16; ++key) {
         Make("Room Wall " + Room(key),
@@ -402,10 +402,12 @@ void AddGameHud()
                 ButtonKeys("BottomPanel" + std::to_string(i + 1), pictures[i], i == 0 ? 1.0f : 0.35f) + "," +
                 FontKeys("", true, 0.3f, "[0.2,0.12,0.05,1]") + "}";  // the pictures carry their names
     }
+    // The build buttons stand in the lower part of the panel, under the
+    // "Grow a room:" label painted in its top-left corner.
     MakeUI("PopSliderBottom",
            {"{\"Name\":\"PopSlider\",\"PopupSpeed\":1.0,\"Mode\":0,\"Layout\":0,\"PanelRatio\":0.8,"
-            "\"PanelButtonRatio\":0.5625,\"ButtonsMargin\":0.015,\"ButtonsSpacing\":0.015,\"ButtonsSize\":0.8,"
-            "\"OffsetX\":0,\"OffsetY\":0,\"Display\":true,\"TargetDelta\":[0,0.2],\"PopPanel\":[{" +
+            "\"PanelButtonRatio\":0.5625,\"ButtonsMargin\":0.015,\"ButtonsSpacing\":0.015,\"ButtonsSize\":0.72,"
+            "\"OffsetX\":-0.02,\"OffsetY\":0,\"Display\":true,\"TargetDelta\":[0,0.2],\"PopPanel\":[{" +
             ButtonKeys("PopPanel", "PanelBottomTab.dds") + "},{" + ButtonKeys("", "PanelBottom.dds") +
             "}],\"PanelButtons\":[" + rows + "]}"},
            0.0f, -0.5f, 0.6f, 0.25f);
