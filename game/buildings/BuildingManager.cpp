@@ -738,6 +738,30 @@ void BuildingManager::RefreshFruletPanel()
         button->SetTexture(1, listTextures[frulet != nullptr ? std::clamp(frulet->infectionStage, 0, 3) : 0]);
     }
     slider->UpdateLayout();
+    for (const EntityPtr& entry : slider->panelButtons) {
+        FitRowName(*entry);
+    }
+}
+
+void BuildingManager::FitRowName(Entity& row)
+{
+    FtFont* font = row.GetComponent<FtFont>();
+    const Transform* box = row.GetComponent<Transform>();
+    if (font == nullptr || box == nullptr) {
+        return;
+    }
+    const float height = font->LineStep();
+    const float width = font->TextWidth(font->text);
+    // A line step up to the row's height keeps the letters inside its border.
+    float fit = 1.0f;
+    if (height > 0.0f) {
+        fit = std::min(fit, box->scale.y / height);
+    }
+    if (width > 0.0f) {
+        fit = std::min(fit, rowNameWidth * box->scale.x / width);
+    }
+    font->scaleRatio[0] *= fit;
+    font->scaleRatio[1] *= fit;
 }
 
 void BuildingManager::PanelRowsUpdate()

@@ -28,6 +28,10 @@ class BuildingManager : public Script, public ScriptSingleton<BuildingManager> {
 public:
     using EntityPtr = std::shared_ptr<Entity>;
 
+    // The share of a Frulet row's width its name may take: the room between
+    // the row's Frulet picture and its stage marks.
+    static constexpr float rowNameWidth = 0.4f;
+
     using RoomNodes = RoomPlaces;
 
     BuildingManager() : Script(false), ScriptSingleton(this) {}
@@ -122,6 +126,9 @@ private:
     int TargetKey() const;
     void ShowCursor(int texture);
     void PanelRowsUpdate();
+    // Shrinks a row's name, grown by the player's text size, until it fits
+    // in its row: inside the row's height and left of the stage marks.
+    static void FitRowName(Entity& row);
     // Gives the hover pop-up the text of the panel row or build button
     // under the pointer.
     void PanelHover();

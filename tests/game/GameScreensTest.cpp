@@ -23,6 +23,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioSource.h"
+#include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
 #include "cinematics/CinematicScript.h"
 #include "core/DisplayOptions.h"
@@ -412,10 +413,19 @@ TEST_F(GameScreens, TheTextSizeScalesHoverTextsFruletRowsAndTutorialCards)
     DisplayOptions::textScale = 150;
     Frames(2);
     EXPECT_FLOAT_EQ(hoverScale(), hover * 1.5f);
+    // The rows' names grow too, as far as their rows have room: letters
+    // inside the row's border, clear of its stage marks.
     const std::vector<float> scaled = rowScales();
     ASSERT_EQ(scaled.size(), rows.size());
+    const auto& rowEntities = Find("PopSliderLeft")->GetComponent<PopSlider>()->panelButtons;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_FLOAT_EQ(scaled[i], rows[i] * 1.5f) << "row " << i;
+        const FtFont* name = rowEntities[i]->GetComponent<FtFont>();
+        const glm::vec3 box = rowEntities[i]->GetComponent<Transform>()->scale;
+        EXPECT_GT(scaled[i], rows[i] * 1.1f) << "row " << i;
+        EXPECT_LE(scaled[i], rows[i] * 1.5f) << "row " << i;
+        EXPECT_LE(name->LineStep(), box.y * 1.001f) << "row " << i << ": " << name->text;
+        EXPECT_LE(name->TextWidth(name->text), box.x * BuildingManager::rowNameWidth * 1.001f)
+            << "row " << i << ": " << name->text;
     }
     Happen("cleaner starts", *progression, *frulets);
     Frames(2);
