@@ -3,7 +3,7 @@
 // frame cap, the size of the game's small texts, the window size) and the
 // pacing of the main loop that follows from them: a pass never takes less
 // than the cap's period, menus and pause run at most 30 passes a second, and
-// an unfocused or minimised window at most 10, so none of them spins a core.
+// an unfocused or minimised window at most 4, so none of them spins a core.
 
 #include <array>
 #include <chrono>
@@ -38,7 +38,7 @@ struct DisplayOptions {
     // The shortest a main-loop pass may take, in seconds (0: no wait).
     static double PassPeriod(int frameCap, bool lightLoad, bool background);
     static constexpr int lightLoadRate = 30;
-    static constexpr int backgroundRate = 10;
+    static constexpr int backgroundRate = 4;
 };
 
 // Sleeps away what is left of each pass' period, so that passes start at

@@ -52,7 +52,7 @@ TEST(DisplayOptions, MenusPauseAndAnUnseenWindowIdle)
     };
     for (const Case& c : {Case{0, false, false, 0.0}, Case{60, false, false, 1.0 / 60}, Case{30, false, false, 1.0 / 30},
                           Case{0, true, false, 1.0 / 30}, Case{60, true, false, 1.0 / 30},
-                          Case{30, true, false, 1.0 / 30}, Case{0, false, true, 0.1}, Case{60, true, true, 0.1}}) {
+                          Case{30, true, false, 1.0 / 30}, Case{0, false, true, 0.25}, Case{60, true, true, 0.25}}) {
         EXPECT_DOUBLE_EQ(DisplayOptions::PassPeriod(c.cap, c.lightLoad, c.background), c.period)
             << c.cap << " " << c.lightLoad << " " << c.background;
     }
