@@ -23,6 +23,7 @@
 #include "platform/CrashReport.h"
 #include "platform/Paths.h"
 #include "platform/WindowState.h"
+#include "render/GraphicsEngine.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
             const bool lightLoad = (scripts != nullptr && scripts->paused) || scene == "MainMenu" ||
                                    scene == "splashscreen";
             const bool background = !engine->windowActive || Platform::IsMinimized(GameEngine::gameWindow);
+            GraphicsEngine::windowUnseen = background;
             const double period = DisplayOptions::PassPeriod(DisplayOptions::frameCap, lightLoad, background);
             if (period != lastPeriod) {
                 Log::Engine().info("Main loop: {}{}.", period > 0.0 ? "at most " : "no cap",

@@ -1,7 +1,8 @@
-// How much processor time the game takes in play with the frame cap off, at
-// 60 and at 30 passes a second, in the main menu, and with its window
-// unfocused (another window has the focus): the real program under the
-// display, its CPU time read from /proc over a few seconds of each.
+// How much processor time the game takes in the main menu, paused and in
+// play, each with the frame cap off, at 60 and at 30 passes a second, and
+// with its window unfocused (another window has the focus): the real
+// program under the display, its CPU time read from /proc over a few
+// seconds of each.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/IdleCpuBench [seconds per row (5)]
 // The game is brought to the pot with its input gate (which holds it
 // between passes while it is being driven), then let go.
@@ -174,10 +175,12 @@ private:
     bool tutorialOff = false;
 };
 
+enum class Where { Menu, Play, Paused };
+
 struct Row {
     const char* name;
     std::string settings;
-    bool pot;
+    Where where;
     bool unfocused;
 };
 
@@ -193,19 +196,27 @@ int main(int argc, char** argv)
     const fs::path root = fs::temp_directory_path() / ("mirewick_idlebench_" + std::to_string(::getpid()));
     fs::remove_all(root);
     const std::vector<Row> rows = {
-        {"in play, uncapped (v-sync off)", R"({"FrameCap":0,"VSync":false})", true, false},
-        {"in play, 60 a second", R"({"FrameCap":60,"VSync":false})", true, false},
-        {"in play, 30 a second", R"({"FrameCap":30,"VSync":false})", true, false},
-        {"main menu, uncapped", R"({"FrameCap":0,"VSync":false})", false, false},
-        {"in play, window unfocused", R"({"FrameCap":0,"VSync":false})", true, true},
+        {"main menu, uncapped (v-sync off)", R"({"FrameCap":0,"VSync":false})", Where::Menu, false},
+        {"main menu, 60 a second", R"({"FrameCap":60,"VSync":false})", Where::Menu, false},
+        {"main menu, 30 a second", R"({"FrameCap":30,"VSync":false})", Where::Menu, false},
+        {"paused, uncapped", R"({"FrameCap":0,"VSync":false})", Where::Paused, false},
+        {"paused, 60 a second", R"({"FrameCap":60,"VSync":false})", Where::Paused, false},
+        {"paused, 30 a second", R"({"FrameCap":30,"VSync":false})", Where::Paused, false},
+        {"in play, uncapped", R"({"FrameCap":0,"VSync":false})", Where::Play, false},
+        {"in play, 60 a second", R"({"FrameCap":60,"VSync":false})", Where::Play, false},
+        {"in play, 30 a second", R"({"FrameCap":30,"VSync":false})", Where::Play, false},
+        {"in play, window unfocused", R"({"FrameCap":0,"VSync":false})", Where::Play, true},
     };
     std::printf("%-34s %10s\n", "", "CPU (% of a core)");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         Game game(root / std::to_string(i), row.settings);
-        if (!game.Reach(row.pot)) {
+        if (!game.Reach(row.where != Where::Menu)) {
             std::printf("%-34s %10s\n", row.name, "not reached");
             continue;
+        }
+        if (row.where == Where::Paused) {
+            game.Send("key Escape");
         }
         std::optional<ChildProgram> other;
         if (row.unfocused) {

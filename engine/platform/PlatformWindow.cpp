@@ -21,6 +21,7 @@ struct NativeWindow {
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     bool destroying = false;
+    bool exposed = false;
 };
 
 namespace {
@@ -354,7 +355,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
         if (layer.activeWindow == window) layer.activeWindow = nullptr;
         Queue(window, WM_KILLFOCUS, 0, 0);
         break;
-    case SDL_WINDOWEVENT_EXPOSED: Queue(window, WM_PAINT, 0, 0); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        window->exposed = true;
+        Queue(window, WM_PAINT, 0, 0);
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         Queue(window, WM_SIZE, 0, LPARAM(PackPoint(event.data1, event.data2)));
         break;
@@ -584,6 +588,11 @@ Rect GetClientRect(WindowHandle window) {
 bool IsMinimized(WindowHandle window) {
     if (!IsWindow(window)) return false;
     return (SDL_GetWindowFlags(window->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+bool TakeExposure(WindowHandle window) {
+    if (!IsWindow(window)) return false;
+    return std::exchange(window->exposed, false);
 }
 
 // The frame counts as zero thickness, so a saved rectangle restores exactly.

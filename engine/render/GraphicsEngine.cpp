@@ -10,6 +10,7 @@
 #include "core/GameEngine.h"
 #include "core/Log.h"
 #include "core/ResourceManager.h"
+#include "platform/WindowState.h"
 #include "render/DrawCounter.h"
 #include "render/Light.h"
 #include "render/Model.h"
@@ -323,7 +324,7 @@ void GraphicsEngine::Update()
     if (context == nullptr || sceneFBO == 0) {
         return;
     }
-    if (headless) {
+    if (headless || HoldingPicture()) {
         AdvanceWithoutDrawing();
         return;
     }
@@ -489,6 +490,15 @@ void GraphicsEngine::AdvanceWithoutDrawing()
         queue->clear();
     }
     FrameEnd.Invoke();
+    DrawCounter::EndFrame();
+}
+
+bool GraphicsEngine::HoldingPicture()
+{
+    if (Platform::TakeExposure(*window) || !windowUnseen) {
+        unseenPasses = 0;
+    }
+    return windowUnseen && ++unseenPasses > passesBeforeHolding;
 }
 
 void GraphicsEngine::QueueLitModel(Model& model, float viewDepth, bool opaque)

@@ -128,6 +128,13 @@ public:
     // animation clocks of the displayed models), for runs that need only the
     // game's logic, such as simulated games.
     static inline bool headless = false;
+    // Set by the main loop while the player cannot see the window (another
+    // window has the focus, or it is minimised): the last picture stays up
+    // and frames advance without drawing, except the first few after the
+    // window went unseen (the pause screen opens) and one after each time
+    // part of it was uncovered.
+    static inline bool windowUnseen = false;
+    static constexpr int passesBeforeHolding = 3;
 
     // The shadow map is drawn in passes: the survey folds every static
     // caster's drawn state into a hash; static casters are drawn into a
@@ -173,6 +180,8 @@ private:
     void Composite();
     void DrawLayers();
     void AdvanceWithoutDrawing();
+    // True when this frame keeps the last picture instead of drawing.
+    bool HoldingPicture();
     // Window pixel (x, row from the bottom) to scene-target pixel; false
     // outside the target.
     bool ScenePixel(int x, int row, int& sceneX, int& sceneRow) const;
@@ -186,6 +195,7 @@ private:
     std::vector<QueuedModel> opaqueModels;
     std::vector<QueuedModel> translucentModels;
     float renderScale = 1.0f;
+    int unseenPasses = 0;
     ShadowPass shadowPass = ShadowPass::Moving;
     std::uint64_t staticCasterHash = 0;
     std::uint64_t drawnStaticHash = 0;

@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "render/Camera.h"
+#include "render/DrawCounter.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Mesh2D.h"
@@ -145,6 +146,31 @@ TEST(Renderer, GlowingWorldQuadBleedsThroughTheBloom)
 
 // At half scale the scene renders to a quarter of the pixels and is
 // stretched over the whole window; the depth read takes window pixels.
+// A window the player cannot see keeps its last picture: after the frames
+// that let it settle (the pause screen opening) nothing is drawn until the
+// window is seen again.
+TEST(Renderer, AnUnseenWindowSettlesThenKeepsItsPicture)
+{
+    EngineHarness harness;
+    auto quad = MakeQuad({0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 1.0f}, true, {255, 0, 0});
+    harness.Pass(16);
+    ASSERT_GT(DrawCounter::LastFrame().calls, 0u);
+
+    GraphicsEngine::windowUnseen = true;
+    for (int pass = 0; pass < GraphicsEngine::passesBeforeHolding; ++pass) {
+        harness.Pass(250);
+        EXPECT_GT(DrawCounter::LastFrame().calls, 0u) << "settling pass " << pass;
+    }
+    for (int pass = 0; pass < 8; ++pass) {
+        harness.Pass(250);
+        EXPECT_EQ(DrawCounter::LastFrame().calls, 0u) << "held pass " << pass;
+    }
+
+    GraphicsEngine::windowUnseen = false;
+    harness.Pass(16);
+    EXPECT_GT(DrawCounter::LastFrame().calls, 0u);
+}
+
 TEST(Renderer, ReducedRenderScaleStillFillsTheWindow)
 {
     EngineHarness harness;
