@@ -18,7 +18,6 @@ namespace SceneGen {
 
 namespace {
 
-constexpr const char* darkText = "[0.3,0.18,0.1,1]";
 constexpr float columnLeft = -0.075f;
 constexpr float columnRight = 0.075f;
 constexpr float endCentreX = 0.05f;
@@ -65,7 +64,7 @@ void AddHoverPopup()
     MakeUI("popUpBackdrop", {Texture("Texture2D", "white.dds", true, 1.0f, 0), Script("TrackMouseScript")}, 0.0f,
            0.0f, 0.0f, 0.0f);
     // Letters about 20 pixels high on a 900-pixel window, cream on the dark box.
-    MakeUI("popUpText", {Text("", false, 0.45f, "[1,0.95,0.84,1]"), Script("TrackMouseScript")}, 0.0f, 0.0f, 1.0f,
+    MakeUI("popUpText", {Text("", false, 0.45f, {1.0f, 0.95f, 0.84f, 1.0f}), Script("TrackMouseScript")}, 0.0f, 0.0f, 1.0f,
            1.0f);
 }
 

@@ -29,8 +29,6 @@ void SaveScene()
     }
 }
 
-constexpr const char* darkText = "[0.3,0.18,0.1,1]";
-
 // Big menu buttons are 320 x 96 pixels.
 constexpr float buttonWidth = 0.16f;
 const float buttonHeight = HeightFor(buttonWidth, 320, 96);
