@@ -89,11 +89,12 @@ void WriteGameInfoFiles()
     WriteInfo("Surface Nodes.json", SurfaceNodes);
     WriteInfo("Building Nodes.json", BuildingNodes);
     WriteInfo("Name List.json", [](Writer& writer) {
-        PutStrings(writer, "Names",
-                   {"Sprout", "Pip",     "Bramble", "Clover", "Fern",   "Moss",    "Basil", "Sorrel", "Thistle", "Juniper",
-                    "Tansy",  "Yarrow",  "Bracken", "Burdock", "Chicory", "Lupin", "Nettle", "Petal", "Radish",  "Sage",
-                    "Turnip", "Acorn",   "Bud",     "Cress",  "Dill",   "Elder",   "Fennel", "Gourd", "Hops",    "Ivy",
-                    "Kale",   "Leek",    "Marrow",  "Nutmeg", "Okra",   "Parsnip", "Quince", "Rue",   "Shallot", "Tater"});
+        PutStrings(
+            writer, "Names",
+            {"Sprout", "Pip",    "Bramble", "Clover",  "Fern",    "Moss",    "Basil",  "Sorrel", "Thistle", "Juniper",
+             "Tansy",  "Yarrow", "Bracken", "Burdock", "Chicory", "Lupin",   "Nettle", "Petal",  "Radish",  "Sage",
+             "Turnip", "Acorn",  "Bud",     "Cress",   "Dill",    "Elder",   "Fennel", "Gourd",  "Hops",    "Ivy",
+             "Kale",   "Leek",   "Marrow",  "Nutmeg",  "Okra",    "Parsnip", "Quince", "Rue",    "Shallot", "Tater"});
     });
     WriteInfo("BuildingUIHoverInfo.json", [](Writer& writer) {
         writer.Key("Building UI Text");

@@ -38,9 +38,9 @@ bool Loops(const std::string& animation)
 std::vector<CustomTexture> FruletTextures()
 {
     const std::string folder = "FrutletUnwrapped\\";
-    return {{folder + "FrutletTexture1.DDS", 0, 0},       {folder + "FrutletTexture1.DDS", 7, 0},
-            {folder + "FrutletFace1.dds", 8, 0},          {folder + "FrutletGlow.dds", 0, 4, false},
-            {folder + "FrutletGlow.dds", 7, 4, false},    {folder + "FrutletGlow.dds", 8, 4, false}};
+    return {{folder + "FrutletTexture1.DDS", 0, 0},    {folder + "FrutletTexture1.DDS", 7, 0},
+            {folder + "FrutletFace1.dds", 8, 0},       {folder + "FrutletGlow.dds", 0, 4, false},
+            {folder + "FrutletGlow.dds", 7, 4, false}, {folder + "FrutletGlow.dds", 8, 4, false}};
 }
 
 Component FruletModel(std::initializer_list<const char*> animations, bool growthsShown)
@@ -170,11 +170,18 @@ void AddGameManagers()
          {Script("BuildingManager"), Script("FruletManager"), Script("TurnManager"), Script("ProgressionManager"),
           Script("DifficultyManager"), Script("CinematicScript"), Script("AudioManagerScript"),
           Script("GameLogicScript"),
-          AudioSource({"bgm_level_1.ogg", "bgm_level_2.ogg", "bgm_level_3.ogg", "bgm_level_4.ogg", "bgm_win.ogg",
-                       "click_v1.ogg", "click_v2.ogg", "hover_ui.ogg", "destroy.ogg", "fail.ogg", "build_success.ogg",
-                       "about_to_spawn.ogg", "collapse.ogg", "assign_success.ogg", "assign_success2.ogg",
-                       "assign_success3.ogg", "assign_success4.ogg", "assign_success5.ogg", "kill0.ogg", "kill2.ogg",
-                       "kill3.ogg", "Kill4.ogg", "killall.ogg"},
+          AudioSource({"bgm_level_1.ogg",     "bgm_level_2.ogg",
+                       "bgm_level_3.ogg",     "bgm_level_4.ogg",
+                       "bgm_win.ogg",         "click_v1.ogg",
+                       "click_v2.ogg",        "hover_ui.ogg",
+                       "destroy.ogg",         "fail.ogg",
+                       "build_success.ogg",   "about_to_spawn.ogg",
+                       "collapse.ogg",        "assign_success.ogg",
+                       "assign_success2.ogg", "assign_success3.ogg",
+                       "assign_success4.ogg", "assign_success5.ogg",
+                       "kill0.ogg",           "kill2.ogg",
+                       "kill3.ogg",           "Kill4.ogg",
+                       "killall.ogg"},
                       false)},
          {0.0f, 0.0f, 0.0f});
     Make("Pause Manager",
@@ -194,19 +201,19 @@ void AddGameWorld()
     Make("Backdrop", {Texture("Texture3D", "Backdrop.dds", true)}, {0.0f, 1.4375f, -4.0f}, {20.0f, 15.625f, 1.0f});
 
     for (int key = 1; key <= RoomGrid::roomCount; ++key) {
-        Make("Room Wall " + Room(key),
-             {ModelComponent({{.file = "Pot\\SM_RoomWall.FBX",
-                               .animLoop = false,
-                               .customTextures = {{"Pot\\Pot_Room.DDS", 0, 0}}}},
-                             false),
-              Script("AddToContainerScript", "Container Number", 4)},
-             {X(key), PotLayout::CentreY(key), 0.3f});
+        Make(
+            "Room Wall " + Room(key),
+            {ModelComponent(
+                 {{.file = "Pot\\SM_RoomWall.FBX", .animLoop = false, .customTextures = {{"Pot\\Pot_Room.DDS", 0, 0}}}},
+                 false),
+             Script("AddToContainerScript", "Container Number", 4)},
+            {X(key), PotLayout::CentreY(key), 0.3f});
     }
 
     // The navigation graph: the surface nodes, then per room its site and three work places.
-    std::vector<glm::vec3> positions = {{0.0f, 2.8f, 0.2f},   {-1.8f, 2.8f, 0.7f},  {-0.6f, 2.8f, 0.7f},
-                                        {0.6f, 2.8f, 0.7f},   {1.8f, 2.8f, 0.7f},   {-1.5f, 2.8f, -0.4f},
-                                        {-0.5f, 2.8f, -0.5f}, {0.5f, 2.8f, -0.5f},  {1.5f, 2.8f, -0.4f}};
+    std::vector<glm::vec3> positions = {{0.0f, 2.8f, 0.2f},   {-1.8f, 2.8f, 0.7f}, {-0.6f, 2.8f, 0.7f},
+                                        {0.6f, 2.8f, 0.7f},   {1.8f, 2.8f, 0.7f},  {-1.5f, 2.8f, -0.4f},
+                                        {-0.5f, 2.8f, -0.5f}, {0.5f, 2.8f, -0.5f}, {1.5f, 2.8f, -0.4f}};
     std::vector<std::vector<int>> edges(PotLayout::nodeCount);
     auto link = [&](int a, int b) {
         edges[a].push_back(b);
@@ -243,14 +250,13 @@ void AddGameWorld()
     for (int id = 0; id < PotLayout::nodeCount; ++id) {
         std::sort(edges[id].begin(), edges[id].end());
         Make("Node " + std::to_string(id),
-             {NodeComponent(id, positions[id], edges[id]),
-              ModelComponent({{.file = "sphere.obj",
-                               .animLoop = false,
-                               .shader = 1,
-                               .modelPath = 0,
-                               .fileTextures = false,
-                               .color = {1.0f, 1.0f, 1.0f, 0.0f}}},
-                             false)},
+             {NodeComponent(id, positions[id], edges[id]), ModelComponent({{.file = "sphere.obj",
+                                                                            .animLoop = false,
+                                                                            .shader = 1,
+                                                                            .modelPath = 0,
+                                                                            .fileTextures = false,
+                                                                            .color = {1.0f, 1.0f, 1.0f, 0.0f}}},
+                                                                          false)},
              positions[id], glm::vec3(0.05f));
     }
 
@@ -265,30 +271,31 @@ void AddGameWorld()
             const int code = RoomGrid::Code(RoomGrid::Floor(key), RoomGrid::Column(key), type);
             std::vector<Component> components;
             switch (type) {
-            case RoomGrid::Alcove:
-                components = {ModelComponent({{.file = "PeaceLily\\PeaceLilyAnim.FBX"},
-                                              {.file = "PeaceLily\\SM_PeaceLily.FBX", .animLoop = false}},
-                                             true)};
-                break;
-            case RoomGrid::Farm:
-                components = {StaticModel("Farm\\SM_FarmPatch.FBX")};
-                break;
-            case RoomGrid::Hospital:
-                components = {ModelComponent({{.file = "Pitcher\\PitcherOpenAnim.FBX", .animLoop = false},
-                                              {.file = "Pitcher\\PitcherCloseAnim.FBX", .animLoop = false}},
-                                             true)};
-                break;
-            case RoomGrid::Juicer:
-                components = {ModelComponent({{.file = "VenusFlytrap\\SM_VenusFlytrapShut.FBX", .animLoop = false},
-                                              {.file = "VenusFlytrap\\SM_VenusFlytrapBase.FBX", .animLoop = false}},
-                                             true)};
-                break;
-            default:
-                components = {ModelComponent({{.file = "BuildingMelonLink\\SM_MelonHammock.FBX",
-                                               .animLoop = false,
-                                               .customTextures = {{"BuildingMelonLink\\MelonDeactivated.dds", 1, 0}}}},
-                                             true)};
-                break;
+                case RoomGrid::Alcove:
+                    components = {ModelComponent({{.file = "PeaceLily\\PeaceLilyAnim.FBX"},
+                                                  {.file = "PeaceLily\\SM_PeaceLily.FBX", .animLoop = false}},
+                                                 true)};
+                    break;
+                case RoomGrid::Farm:
+                    components = {StaticModel("Farm\\SM_FarmPatch.FBX")};
+                    break;
+                case RoomGrid::Hospital:
+                    components = {ModelComponent({{.file = "Pitcher\\PitcherOpenAnim.FBX", .animLoop = false},
+                                                  {.file = "Pitcher\\PitcherCloseAnim.FBX", .animLoop = false}},
+                                                 true)};
+                    break;
+                case RoomGrid::Juicer:
+                    components = {ModelComponent({{.file = "VenusFlytrap\\SM_VenusFlytrapShut.FBX", .animLoop = false},
+                                                  {.file = "VenusFlytrap\\SM_VenusFlytrapBase.FBX", .animLoop = false}},
+                                                 true)};
+                    break;
+                default:
+                    components = {
+                        ModelComponent({{.file = "BuildingMelonLink\\SM_MelonHammock.FBX",
+                                         .animLoop = false,
+                                         .customTextures = {{"BuildingMelonLink\\MelonDeactivated.dds", 1, 0}}}},
+                                       true)};
+                    break;
             }
             components.push_back(Script("BuildingScript", "Building Key", code));
             components.push_back(Script("SimpleDetectScript", "Detection", 2));
@@ -370,8 +377,8 @@ void AddGameWorld()
     }
     Make("AssignTex3D", {Texture("Texture3D", "AssignMarker.dds", false), Script("Tex3DHandler")}, {0.0f, 50.0f, 0.0f},
          {0.18f, 0.18f, 1.0f});
-    Make("BuildingTex3D", {Texture("Texture3D", "BuildMarker.dds", false), Script("Tex3DHandler")},
-         {0.0f, 50.0f, 0.0f}, {0.18f, 0.18f, 1.0f});
+    Make("BuildingTex3D", {Texture("Texture3D", "BuildMarker.dds", false), Script("Tex3DHandler")}, {0.0f, 50.0f, 0.0f},
+         {0.18f, 0.18f, 1.0f});
     Make("HoverUI", {Texture("Texture3D", "HoverRoom.dds", false, 0.6f)}, {0.0f, 50.0f, 1.18f}, {1.15f, 0.68f, 1.0f});
 }
 
@@ -391,27 +398,27 @@ void AddGameCinematic()
 void AddFruletPool()
 {
     SceneManager* scenes = SceneManager::GetInstance();
-    const Component model = FruletModel({"FrutletIdle", "FrutletWalk", "FrutletPlant", "FrutletBase", "FrutletWork",
-                                           "FrutletWorkLily", "FrutletDeath", "FrutletSpawn", "FrutletVenusIn",
-                                           "FrutletPitcherIn", "FrutletPitcherIdle", "FrutletPitcherOut",
-                                           "FrutletMelonIn", "FrutletMelonIdle", "FrutletWin"},
-                                          false);
-    EntityPtr first = Make("Frulet",
-                           {model,
-                            AudioSource({"assign_success.ogg", "fail.ogg", "building.ogg", "spawn.ogg", "death.ogg",
-                                         "footstep.ogg", "heal.ogg", "poke.ogg", "poke2.ogg", "poke3.ogg", "poke4.ogg",
-                                         "poke5.ogg", "grow_a_mushroom.ogg", "sporeCleaning.ogg", "juicer.ogg",
-                                         "healing.ogg", "footstep_v3.ogg", "hammock.ogg"},
-                                        true),
-                            Particles("BoostSparkle.dds", 8, 0, glm::vec3(0.1f), {1.0f, 1.0f, 0.6f, 1.0f}, true),
-                            Script("SimpleDetectScript", "Detection", -999),
-                            Named("SphereCollider",
-                                  [](Writer& writer) {
-                                      Put(writer, "ColOffset", glm::vec3(0.0f, 0.12f, 0.0f));
-                                      Put(writer, "Radius", 0.14);
-                                  }),
-                            Script("FruletScript")},
-                           {0.0f, 50.0f, 0.0f});
+    const Component model =
+        FruletModel({"FrutletIdle", "FrutletWalk", "FrutletPlant", "FrutletBase", "FrutletWork", "FrutletWorkLily",
+                     "FrutletDeath", "FrutletSpawn", "FrutletVenusIn", "FrutletPitcherIn", "FrutletPitcherIdle",
+                     "FrutletPitcherOut", "FrutletMelonIn", "FrutletMelonIdle", "FrutletWin"},
+                    false);
+    EntityPtr first = Make(
+        "Frulet",
+        {model,
+         AudioSource({"assign_success.ogg", "fail.ogg", "building.ogg", "spawn.ogg", "death.ogg", "footstep.ogg",
+                      "heal.ogg", "poke.ogg", "poke2.ogg", "poke3.ogg", "poke4.ogg", "poke5.ogg", "grow_a_mushroom.ogg",
+                      "sporeCleaning.ogg", "juicer.ogg", "healing.ogg", "footstep_v3.ogg", "hammock.ogg"},
+                     true),
+         Particles("BoostSparkle.dds", 8, 0, glm::vec3(0.1f), {1.0f, 1.0f, 0.6f, 1.0f}, true),
+         Script("SimpleDetectScript", "Detection", -999),
+         Named("SphereCollider",
+               [](Writer& writer) {
+                   Put(writer, "ColOffset", glm::vec3(0.0f, 0.12f, 0.0f));
+                   Put(writer, "Radius", 0.14);
+               }),
+         Script("FruletScript")},
+        {0.0f, 50.0f, 0.0f});
     first->SetPrefab(true);
     scenes->SavePrefab(first);
     const std::string prefab = ResourceManager::GetFolder(ResourceFolder::Prefabs) + scenes->sceneName + "/Frulet.json";
@@ -451,8 +458,8 @@ void AddGameHud()
     // The three floor marks over the bar; the turn manager puts them at the
     // thresholds of the chosen tuning.
     for (int i = 1; i <= 3; ++i) {
-        MakeUI("Meter Mark " + std::to_string(i), {Texture("Texture2D", "MeterMark.dds", false)}, slotX, slotY,
-               0.008f, slotH + 0.012f);
+        MakeUI("Meter Mark " + std::to_string(i), {Texture("Texture2D", "MeterMark.dds", false)}, slotX, slotY, 0.008f,
+               slotH + 0.012f);
     }
     for (int i = 0; i < 5; ++i) {
         MakeUI("Rate Icon " + std::to_string(i),
@@ -479,19 +486,19 @@ void AddGameHud()
     const glm::vec4 rowText{0.2f, 0.12f, 0.05f, 1.0f};
     const float rowWidth = 0.85f * 0.2f * 0.9f - 0.015f;
     MakeUI("PopSliderLeft",
-           {PopSlider({.mode = 1,
-                       .layout = 1,
-                       .panelRatio = 0.85f,
-                       .buttonRatio = 0.25f,
-                       .buttonsSpacing = 0.01f,
-                       .buttonsSize = 0.9f,
-                       .offset = {0.0f, -0.06f},
-                       .targetDelta = {-0.17f, 0.0f},
-                       .tabFile = "PanelLeftTab.dds",
-                       .panelFile = "PanelLeft.dds",
-                       .buttons = {{ButtonKeys("LeftPanel1", "FrutletListSet.dds"),
-                                    RowFontKeys("Frulet", rowText, rowWidth, rowWidth * 0.25f, 0.45f, -0.036f,
-                                                -0.008f)}}}),
+           {PopSlider(
+                {.mode = 1,
+                 .layout = 1,
+                 .panelRatio = 0.85f,
+                 .buttonRatio = 0.25f,
+                 .buttonsSpacing = 0.01f,
+                 .buttonsSize = 0.9f,
+                 .offset = {0.0f, -0.06f},
+                 .targetDelta = {-0.17f, 0.0f},
+                 .tabFile = "PanelLeftTab.dds",
+                 .panelFile = "PanelLeft.dds",
+                 .buttons = {{ButtonKeys("LeftPanel1", "FrutletListSet.dds"),
+                              RowFontKeys("Frulet", rowText, rowWidth, rowWidth * 0.25f, 0.45f, -0.036f, -0.008f)}}}),
             AudioSource({"click_v1.ogg", "open_page.ogg", "close_page.ogg"}, false)},
            -0.33f, 0.05f + 50.0f, 0.2f, 0.75f);
     std::vector<std::vector<Keys>> buildButtons;

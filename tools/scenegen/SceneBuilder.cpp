@@ -73,7 +73,8 @@ Component ModelComponent(const std::vector<ModelFile>& files, bool castShadow)
                 });
             }
             if (!f.meshesDrawn.empty()) {
-                PutObjects(w, "MeshSettings", f.meshesDrawn, [](Writer& m, bool drawn) { Put(m, "DrawOnStartup", drawn); });
+                PutObjects(w, "MeshSettings", f.meshesDrawn,
+                           [](Writer& m, bool drawn) { Put(m, "DrawOnStartup", drawn); });
             }
         });
         Put(writer, "CastShadow", castShadow);
@@ -81,7 +82,10 @@ Component ModelComponent(const std::vector<ModelFile>& files, bool castShadow)
     });
 }
 
-Component Script(const std::string& name) { return Named(name, [](Writer&) {}); }
+Component Script(const std::string& name)
+{
+    return Named(name, [](Writer&) {});
+}
 
 Component Script(const std::string& name, const std::string& key, int value)
 {
@@ -176,7 +180,8 @@ float HeightFor(float width, int pixelsWide, int pixelsHigh)
 float SixDecimals(float value)
 {
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
+    const auto written =
+        std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
     double rounded = 0.0;
     std::from_chars(text, written.ptr, rounded);
     return static_cast<float>(rounded);
@@ -184,7 +189,10 @@ float SixDecimals(float value)
 
 glm::vec2 SixDecimals(glm::vec2 values) { return {SixDecimals(values.x), SixDecimals(values.y)}; }
 
-glm::vec3 SixDecimals(glm::vec3 values) { return {SixDecimals(values.x), SixDecimals(values.y), SixDecimals(values.z)}; }
+glm::vec3 SixDecimals(glm::vec3 values)
+{
+    return {SixDecimals(values.x), SixDecimals(values.y), SixDecimals(values.z)};
+}
 
 Keys RowFontKeys(const std::string& text, glm::vec4 color, float rowWidth, float rowHeight, float size, float offsetX,
                  float offsetY)
@@ -224,8 +232,8 @@ Component Particles(const std::string& file, int amount, int type, glm::vec3 hal
     });
 }
 
-EntityPtr Make(const std::string& name, const std::vector<Component>& components, glm::vec3 position,
-               glm::vec3 scale, glm::vec3 rotation)
+EntityPtr Make(const std::string& name, const std::vector<Component>& components, glm::vec3 position, glm::vec3 scale,
+               glm::vec3 rotation)
 {
     auto description = CreateJSONWriter();
     Writer& writer = **description;
