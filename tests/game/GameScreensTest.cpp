@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,10 +74,7 @@ protected:
         // A small window renders the game scene quickly; screenshots get
         // the game's own size.
         if (std::getenv("VANTRIC_SHOTS") == nullptr || width != 320) {
-            std::ofstream(GameEngine::ConfigPath())
-                << R"({"Width":)" << width << R"(,"Height":)" << height
-                << R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-                << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+            sandbox.UseWindowSize(width, height);
         }
         SampleState::GetInstance()->tutorial = tutorial;
         SampleState::GetInstance()->hardMode = false;

@@ -51,9 +51,7 @@ protected:
         sandbox = std::make_unique<Testing::ResourceSandbox>();
         sandbox->UseGameTree();
         // A small window renders quickly; every position is relative.
-        std::ofstream(GameEngine::ConfigPath())
-            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        sandbox->UseWindowSize(320, 180);
         SampleState::GetInstance()->hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,9 +50,7 @@ protected:
         }
         sandbox.UseGameTree();
         // A small window renders quickly; every position below is relative.
-        std::ofstream(GameEngine::ConfigPath())
-            << R"({"Width":800,"Height":450,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        sandbox.UseWindowSize(800, 450);
         SampleState::GetInstance()->hardMode = false;
         SampleState::GetInstance()->tutorial = true;
         GameStateManager::initialState = SampleState::GetInstance();
