@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +19,8 @@
 #include "RenderHelpers.h"
 #include "ResourceSandbox.h"
 #include "SampleState.h"
+#include "ScreenQueries.h"
+#include "XdotoolDriver.h"
 #include "audio/AudioEngine.h"
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioSource.h"
@@ -41,7 +42,6 @@
 #include "render/FtFont.h"
 #include "render/GeometryArithmetic.h"
 #include "render/Mesh2D.h"
-#include "render/Texture2D.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
@@ -50,9 +50,16 @@
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
 #include "ui/Meter.h"
-#include "ui/UIManager.h"
 
 using namespace Vantric;
+using Testing::Find;
+using Testing::LoadScene;
+using Testing::Paused;
+using Testing::Picture;
+using Testing::Press;
+using Testing::Screenshot;
+using Testing::Shown;
+using Testing::TextOf;
 
 namespace {
 
@@ -67,10 +74,7 @@ protected:
         // A small window renders the game scene quickly; screenshots get
         // the game's own size.
         if (std::getenv("VANTRIC_SHOTS") == nullptr || width != 320) {
-            std::ofstream(GameEngine::ConfigPath())
-                << R"({"Width":)" << width << R"(,"Height":)" << height
-                << R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-                << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+            sandbox.UseWindowSize(width, height);
         }
         SampleState::GetInstance()->tutorial = tutorial;
         SampleState::GetInstance()->hardMode = false;
@@ -89,19 +93,10 @@ protected:
         GameStateManager::initialState = nullptr;
     }
 
-    void Load(const std::string& scene)
-    {
-        ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + scene;
-        for (int i = 0; i < 4; ++i) {
-            harness->Pass(50);
-        }
-        ASSERT_EQ(SceneManager::GetInstance()->scenePath, ResourceManager::GetFolder(ResourceFolder::Levels) + scene);
-    }
-
     // The game scene, past its intro.
     void LoadGame()
     {
-        Load("sceneGamenew.json");
+        LoadScene(*harness, "sceneGamenew.json");
         for (int i = 0; i < 2000 && CinematicScript::running; ++i) {
             harness->Pass(50);
         }
@@ -116,51 +111,11 @@ protected:
         }
     }
 
-    static std::shared_ptr<Entity> Find(const std::string& name)
-    {
-        auto entity = SceneManager::GetInstance()->FindEntity(name);
-        EXPECT_NE(entity, nullptr) << name;
-        return entity;
-    }
-
-    // What a click on the button raises, then one frame.
-    void Press(const std::string& name)
-    {
-        auto entity = Find(name);
-        ASSERT_TRUE(entity->GetComponent<Button>()->interactable) << name << " is disabled";
-        UIManager::GetInstance()->ButtonPressed.Invoke(entity);
-        Frames(1);
-    }
-
     void Key(unsigned virtualKey)
     {
         harness->Post(Platform::WM_KEYDOWN, virtualKey, 0);
         harness->Post(Platform::WM_KEYUP, virtualKey, 0xC0000000);
         Frames(2);
-    }
-
-    static bool Shown(const std::string& name)
-    {
-        const auto entity = Find(name);
-        if (const Button* button = entity->GetComponent<Button>()) {
-            return button->render && button->interactable;
-        }
-        if (const Texture2D* picture = entity->GetComponent<Texture2D>()) {
-            return picture->render;
-        }
-        return entity->GetComponent<FtFont>()->render;
-    }
-
-    static std::string Picture(const std::string& name) { return Find(name)->GetComponent<Texture2D>()->fileName; }
-    static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<FtFont>()->text; }
-    static bool Paused() { return ScriptsHandler::GetInstance()->paused; }
-
-    // Optional look at the window: VANTRIC_SHOTS=<folder>.
-    static void Shot(const std::string& name)
-    {
-        if (const char* folder = std::getenv("VANTRIC_SHOTS")) {
-            std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str());
-        }
     }
 
     std::vector<float> Render(double seconds)
@@ -343,12 +298,12 @@ TEST_F(GameScreens, ObjectiveChainStepByStepWithTheTutorial)
         EXPECT_TRUE(Shown("Tutorial Popup")) << event;
         EXPECT_TRUE(Shown("Close Popup")) << event;
         EXPECT_EQ(Picture("Tutorial Popup"), "Tut" + std::to_string(expected.step) + ".dds") << event;
-        Shot("tutorial-" + std::to_string(expected.step));
+        Screenshot("tutorial-" + std::to_string(expected.step));
         EXPECT_EQ(!progression->IsLocked(1), expected.farm) << event;
         EXPECT_EQ(!progression->IsLocked(2), expected.hospital) << event;
         EXPECT_EQ(!progression->IsLocked(3), expected.juicer) << event;
         EXPECT_EQ(!progression->IsLocked(4), expected.hammock) << event;
-        Press("Close Popup");
+        Press(*harness, "Close Popup");
         Frames(1);
         EXPECT_FALSE(Shown("Tutorial Popup")) << event;
         EXPECT_FALSE(Paused()) << event;
@@ -407,7 +362,7 @@ TEST_F(GameScreens, TheTextSizeScalesHoverTextsFruletRowsAndTutorialCards)
     Frames(2);
     ASSERT_TRUE(Shown("Tutorial Popup"));
     const glm::vec3 card = cardScale();
-    Press("Close Popup");
+    Press(*harness, "Close Popup");
     Frames(1);
 
     DisplayOptions::textScale = 150;
@@ -432,7 +387,7 @@ TEST_F(GameScreens, TheTextSizeScalesHoverTextsFruletRowsAndTutorialCards)
     ASSERT_TRUE(Shown("Tutorial Popup"));
     EXPECT_FLOAT_EQ(cardScale().x, card.x * 1.5f);
     EXPECT_FLOAT_EQ(cardScale().y, card.y * 1.5f);
-    Shot("text-size-150");
+    Screenshot("text-size-150");
     DisplayOptions::textScale = 100;
 }
 
@@ -440,7 +395,7 @@ TEST_F(GameScreens, AFloorOpeningEarlyStillUnlocksTheFarm)
 {
     LoadGame();
     ProgressionManager* progression = ProgressionManager::Peek();
-    Press("Close Popup");
+    Press(*harness, "Close Popup");
     ASSERT_EQ(progression->step, 1);
     OpenFloor(2);
     EXPECT_EQ(progression->step, 5);
@@ -522,27 +477,27 @@ TEST_F(GameScreensWithoutTutorial, PauseMenuAndItsScreens)
     EXPECT_EQ(TextOf("Timer").rfind("Current Time: 00:0", 0), 0u) << TextOf("Timer");
     EXPECT_EQ(TextOf("Normal Hard"), "Normal");
 
-    Press("OptionButton");
+    Press(*harness, "OptionButton");
     EXPECT_TRUE(Shown("OptionBKG"));
     EXPECT_FALSE(Find("ResumeButton")->GetComponent<Button>()->interactable);
-    Press("OptionMSLeft");
+    Press(*harness, "OptionMSLeft");
     EXPECT_EQ(TextOf("OptionMSValue"), "90%");
-    Press("OptionCloseButton");
+    Press(*harness, "OptionCloseButton");
     EXPECT_FALSE(Shown("OptionBKG"));
     EXPECT_TRUE(Shown("BrakeTime"));
     EXPECT_TRUE(Shown("ResumeButton")) << "the pause menu answers again";
 
-    Press("HTPButton");
+    Press(*harness, "HTPButton");
     EXPECT_TRUE(Shown("HTP1"));
-    Press("NextButton");
+    Press(*harness, "NextButton");
     EXPECT_EQ(Picture("HTP1"), "HTP2.dds") << "the page buttons work while paused";
     Key(Platform::VK_ESCAPE);
     EXPECT_FALSE(Shown("HTP1")) << "Escape closes the pages first";
     EXPECT_TRUE(Paused());
 
-    Press("Quit");
+    Press(*harness, "Quit");
     EXPECT_TRUE(Shown("Really Quit"));
-    Press("No Button");
+    Press(*harness, "No Button");
     EXPECT_FALSE(Shown("Really Quit"));
     EXPECT_TRUE(Shown("ResumeButton"));
 
@@ -557,12 +512,12 @@ TEST_F(GameScreensWithoutTutorial, PauseMenuAndItsScreens)
 TEST_F(GameScreensWithoutTutorial, RestartAsksFirstAndRKeyDoesNot)
 {
     LoadGame();
-    Press("Pause Button");
+    Press(*harness, "Pause Button");
     ASSERT_TRUE(Paused());
-    Press("RestartButton");
+    Press(*harness, "RestartButton");
     EXPECT_TRUE(Shown("Really Restart"));
     EXPECT_FALSE(Shown("Really Quit"));
-    Press("Yes Button");
+    Press(*harness, "Yes Button");
     EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene);
 
     GameEngine::GetInstance()->fader->target.clear();
@@ -615,10 +570,10 @@ TEST_F(GameScreensWithoutTutorial, LosingShowsTheLoseScreenAndPlaysItsMusicOnce)
     EXPECT_EQ(audio->nextChannelId, plays) << "the lose music started again";
     EXPECT_EQ(Find("RestartButton")->GetComponent<Transform>()->position.x, restartNow.x) << "moved once";
     EXPECT_GT(Testing::Level(Render(0.5)), 0.01f) << "the lose music is heard";
-    Shot("lose");
+    Screenshot("lose");
 
-    Press("Quit");
-    Press("No Button");
+    Press(*harness, "Quit");
+    Press(*harness, "No Button");
     EXPECT_FALSE(Shown("ResumeButton")) << "no way back into a lost game";
     EXPECT_FALSE(Shown("OptionButton"));
     Key(Platform::VK_ESCAPE);
@@ -634,7 +589,7 @@ TEST_F(GameScreensWithoutTutorial, WinningShowsTheTimeSpent)
     EXPECT_TRUE(Shown("Win Text"));
     EXPECT_FALSE(Shown("Lose Text"));
     EXPECT_EQ(TextOf("Timer"), "Time Spent: 00:01");
-    Shot("win");
+    Screenshot("win");
 }
 
 TEST(PlayerControllerRules, FormatTime)
@@ -728,7 +683,7 @@ TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointer
     harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
     Frames(3);
     EXPECT_EQ(hover->Text(), arrived) << "the text is not rebuilt while the same Frulet stays hovered";
-    Shot("hover");
+    Screenshot("hover");
 }
 
 TEST(GameLogicRules, MeterTextHasOneDecimal)
@@ -869,7 +824,7 @@ TEST_F(GameScreensPictures, TheInfectionMeterShowsItsFillAndItsMarks)
             EXPECT_TRUE(mark(pixelAt(along))) << "the mark of threshold " << turns->floorThreshold[k] << " at infection "
                                               << infection << ": " << Testing::ToString(pixelAt(along));
         }
-        Shot("meter-" + std::to_string(static_cast<int>(infection)));
+        Screenshot("meter-" + std::to_string(static_cast<int>(infection)));
     }
 }
 
@@ -892,7 +847,7 @@ TEST_F(GameScreensCursor, TheHandIsDrawnOverCardsMenusTooltipsAndTheEndScreen)
     auto expectHandOnTop = [&](const std::string& where, std::pair<int, int> at) {
         Testing::CaptureFrames();
         PointAt(at.first, at.second);
-        Shot("cursor-" + where);
+        Screenshot("cursor-" + where);
         std::size_t hidden = 0;
         for (const auto& [offset, colour] : bare.inside) {
             const Testing::Rgb seen = Testing::ReadPixel(at.first + offset.first, at.second + offset.second);
@@ -912,7 +867,7 @@ TEST_F(GameScreensCursor, TheHandIsDrawnOverCardsMenusTooltipsAndTheEndScreen)
     ASSERT_TRUE(Shown("Tutorial Popup"));
     expectHandOnTop("card", pixelOf("Tutorial Popup"));
     expectHandOnTop("got-it", pixelOf("Close Popup"));
-    Press("Close Popup");
+    Press(*harness, "Close Popup");
     progression->tutorial = false;
     Frames(2);
     ASSERT_FALSE(Paused());
@@ -959,7 +914,7 @@ TEST_F(GameScreensCursor, TheFingertipIsTheClickPointInTheGameAsInTheMenu)
     EXPECT_LE(std::abs(gameX), 2) << "the game's fingertip is " << gameX << "," << gameY << " from the pointer";
     EXPECT_LE(std::abs(gameY), 2) << "the game's fingertip is " << gameX << "," << gameY << " from the pointer";
 
-    Load("MainMenu.json");
+    LoadScene(*harness, "MainMenu.json");
     Frames(40);
     const CursorLook menu = Look(700, 230);
     ASSERT_FALSE(menu.footprint.empty());
@@ -1006,12 +961,12 @@ TEST_F(GameScreensWithoutTutorial, TheMeterHoverTellsTheRatesTheInfectionFollows
 TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThereAreSome)
 {
     LoadGame();
-    Press("Pause Button");
+    Press(*harness, "Pause Button");
     ASSERT_TRUE(Paused());
-    Press("Quit");
+    Press(*harness, "Quit");
     EXPECT_TRUE(Shown("Really Quit"));
     EXPECT_TRUE(Shown("QuitTexture")) << "five Frulets would be lost";
-    Press("No Button");
+    Press(*harness, "No Button");
     Key(Platform::VK_ESCAPE);
     ASSERT_FALSE(Paused());
 
@@ -1023,13 +978,13 @@ TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThe
     Frames(5);
     ASSERT_TRUE(PlayerController::Peek()->lost);
     ASSERT_TRUE(Shown("Lose Text"));
-    Press("Quit");
+    Press(*harness, "Quit");
     EXPECT_TRUE(Shown("Really Quit"));
     EXPECT_FALSE(Shown("QuitTexture")) << "no Frulet is left to lose";
     EXPECT_FALSE(Shown("QuitTexture2"));
-    Shot("lose-quit");
-    Press("No Button");
-    Press("RestartButton");
+    Screenshot("lose-quit");
+    Press(*harness, "No Button");
+    Press(*harness, "RestartButton");
     EXPECT_TRUE(Shown("Really Restart"));
     EXPECT_FALSE(Shown("QuitTexture"));
 }

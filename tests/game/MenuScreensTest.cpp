@@ -14,6 +14,7 @@
 #include "EngineHarness.h"
 #include "ResourceSandbox.h"
 #include "SampleState.h"
+#include "ScreenQueries.h"
 #include "core/DisplayOptions.h"
 #include "core/GameStateManager.h"
 #include "core/JSONFile.h"
@@ -25,7 +26,6 @@
 #include "platform/PlatformWindow.h"
 #include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
-#include "render/Texture2D.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
@@ -33,6 +33,12 @@
 #include "ui/UIManager.h"
 
 using namespace Vantric;
+using Testing::Find;
+using Testing::LoadScene;
+using Testing::Picture;
+using Testing::Press;
+using Testing::Shown;
+using Testing::TextOf;
 
 namespace {
 
@@ -45,9 +51,7 @@ protected:
         sandbox = std::make_unique<Testing::ResourceSandbox>();
         sandbox->UseGameTree();
         // A small window renders quickly; every position is relative.
-        std::ofstream(GameEngine::ConfigPath())
-            << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        sandbox->UseWindowSize(320, 180);
         SampleState::GetInstance()->hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
@@ -61,46 +65,6 @@ protected:
         sandbox.reset();
     }
 
-    void Load(const std::string& scene)
-    {
-        ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + scene;
-        for (int i = 0; i < 4; ++i) {
-            harness->Pass(50);
-        }
-        ASSERT_EQ(SceneManager::GetInstance()->scenePath,
-                  ResourceManager::GetFolder(ResourceFolder::Levels) + scene);
-    }
-
-    static std::shared_ptr<Entity> Find(const std::string& name)
-    {
-        auto entity = SceneManager::GetInstance()->FindEntity(name);
-        EXPECT_NE(entity, nullptr) << name;
-        return entity;
-    }
-
-    // What a click on the button raises, then one frame.
-    void Press(const std::string& name)
-    {
-        auto entity = Find(name);
-        ASSERT_TRUE(entity->GetComponent<Button>()->interactable) << name << " is disabled";
-        UIManager::GetInstance()->ButtonPressed.Invoke(entity);
-        harness->Pass(50);
-    }
-
-    static bool Shown(const std::string& name)
-    {
-        const auto entity = Find(name);
-        if (const Button* button = entity->GetComponent<Button>()) {
-            return button->render && button->interactable;
-        }
-        if (const Texture2D* picture = entity->GetComponent<Texture2D>()) {
-            return picture->render;
-        }
-        return entity->GetComponent<FtFont>()->render;
-    }
-
-    static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<FtFont>()->text; }
-
     std::unique_ptr<Testing::ResourceSandbox> sandbox;
     std::unique_ptr<Testing::EngineHarness> harness;
 };
@@ -109,7 +73,7 @@ protected:
 
 TEST_F(MenuScreens, EscapeDuringTheSplashSkipsToTheMenu)
 {
-    Load("splashscreen.json");
+    LoadScene(*harness, "splashscreen.json");
     harness->Post(Platform::WM_KEYDOWN, Platform::VK_ESCAPE, 0);
     harness->Pass(50);
     // The one-second delay runs out, then a one-second fade to the menu.
@@ -121,7 +85,7 @@ TEST_F(MenuScreens, EscapeDuringTheSplashSkipsToTheMenu)
 
 TEST_F(MenuScreens, TheLastLogoStaysWhileTheMenuFadesIn)
 {
-    Load("splashscreen.json");
+    LoadScene(*harness, "splashscreen.json");
     SplashHandler* splash = Find("Splash Manager")->GetComponent<SplashHandler>();
     int frames = 0;
     while (splash->logoIndex < 3 && frames++ < 400) {
@@ -137,13 +101,13 @@ TEST_F(MenuScreens, TheLastLogoStaysWhileTheMenuFadesIn)
 
 TEST_F(MenuScreens, DifficultyToggleSwapsStartButtonsAndText)
 {
-    Load("MainMenu.json");
+    LoadScene(*harness, "MainMenu.json");
     EXPECT_TRUE(Shown("Start button"));
     EXPECT_FALSE(Shown("Start Hard"));
     EXPECT_FALSE(Shown("Difficulty Change_2"));
     EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
 
-    Press("Difficulty Change");
+    Press(*harness, "Difficulty Change");
     EXPECT_TRUE(SampleState::GetInstance()->hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "  Hard");
     EXPECT_TRUE(Shown("Start Hard"));
@@ -151,7 +115,7 @@ TEST_F(MenuScreens, DifficultyToggleSwapsStartButtonsAndText)
     EXPECT_TRUE(Shown("Difficulty Change 2_2"));
     EXPECT_FALSE(Shown("Difficulty Change 2"));
 
-    Press("Difficulty Change_2");
+    Press(*harness, "Difficulty Change_2");
     EXPECT_FALSE(SampleState::GetInstance()->hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
     EXPECT_TRUE(Shown("Start button"));
@@ -159,45 +123,45 @@ TEST_F(MenuScreens, DifficultyToggleSwapsStartButtonsAndText)
 
 TEST_F(MenuScreens, PageBooksHideTheirButtonsAtTheEnds)
 {
-    Load("MainMenu.json");
-    Press("HowToPlay");
+    LoadScene(*harness, "MainMenu.json");
+    Press(*harness, "HowToPlay");
     EXPECT_TRUE(Shown("HTP1"));
     EXPECT_TRUE(Shown("CloseButton"));
     EXPECT_FALSE(Shown("Start button")) << "the menu steps back while the pages are open";
     EXPECT_FALSE(Shown("PrevButton"));
     for (int page = 2; page <= 8; ++page) {
-        Press("NextButton");
-        EXPECT_EQ(Find("HTP1")->GetComponent<Texture2D>()->fileName, "HTP" + std::to_string(page) + ".dds");
+        Press(*harness, "NextButton");
+        EXPECT_EQ(Picture("HTP1"), "HTP" + std::to_string(page) + ".dds");
     }
     EXPECT_FALSE(Shown("NextButton"));
     EXPECT_TRUE(Shown("PrevButton"));
-    Press("PrevButton");
+    Press(*harness, "PrevButton");
     EXPECT_TRUE(Shown("NextButton"));
-    Press("CloseButton");
+    Press(*harness, "CloseButton");
     EXPECT_FALSE(Shown("HTP1"));
     EXPECT_TRUE(Shown("Start button"));
 
-    Press("Credits");
+    Press(*harness, "Credits");
     EXPECT_FALSE(Shown("CreditsPrev"));
-    Press("CreditsNext");
+    Press(*harness, "CreditsNext");
     EXPECT_FALSE(Shown("CreditsNext")) << "two credit pages";
     EXPECT_TRUE(Shown("CreditsPrev"));
 }
 
 TEST_F(MenuScreens, OptionsStepTheMasterVolumeByATenth)
 {
-    Load("MainMenu.json");
-    Press("OptionButton");
+    LoadScene(*harness, "MainMenu.json");
+    Press(*harness, "OptionButton");
     EXPECT_TRUE(Shown("OptionBKG"));
     EXPECT_EQ(TextOf("OptionMSValue"), "100%");
-    Press("OptionMSRight");
+    Press(*harness, "OptionMSRight");
     EXPECT_EQ(TextOf("OptionMSValue"), "100%") << "the maximum holds";
-    Press("OptionMSLeft");
+    Press(*harness, "OptionMSLeft");
     EXPECT_EQ(TextOf("OptionMSValue"), "90%");
     const auto config = ReadJSONFile(sandbox->SettingsFile().string());
     EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::masterKey), 0.9) << "kept for the next start";
     EXPECT_DOUBLE_EQ(Json::GetDouble(config->Root(), OptionsPanel::musicKey), 1.0);
-    Press("OptionCloseButton");
+    Press(*harness, "OptionCloseButton");
     EXPECT_FALSE(Shown("OptionBKG"));
     EXPECT_TRUE(Shown("OptionButton"));
 }
@@ -209,9 +173,9 @@ TEST_F(MenuScreens, DisplayOptionsStepApplyAndAreSaved)
     DisplayOptions::frameCap = 60;
     DisplayOptions::textScale = 100;
     DisplayOptions::vsync = true;
-    Load("MainMenu.json");
+    LoadScene(*harness, "MainMenu.json");
     EXPECT_FALSE(Shown("DisplayBKG"));
-    Press("OptionButton");
+    Press(*harness, "OptionButton");
     EXPECT_TRUE(Shown("DisplayBKG"));
     EXPECT_TRUE(Shown("DisplayFCLeft"));
     EXPECT_EQ(TextOf("DisplayWinValue"), "320 x 180") << "the size in force, even off the list";
@@ -219,20 +183,20 @@ TEST_F(MenuScreens, DisplayOptionsStepApplyAndAreSaved)
     EXPECT_EQ(TextOf("DisplayFCValue"), "60 / s");
     EXPECT_EQ(TextOf("DisplayTSValue"), "100%");
 
-    Press("DisplayWinRight");
+    Press(*harness, "DisplayWinRight");
     EXPECT_EQ(TextOf("DisplayWinValue"), "1280 x 720");
-    Press("DisplayWinRight");
+    Press(*harness, "DisplayWinRight");
     EXPECT_EQ(TextOf("DisplayWinValue"), "1366 x 768");
-    Press("DisplayVSLeft");
+    Press(*harness, "DisplayVSLeft");
     EXPECT_EQ(TextOf("DisplayVSValue"), "Off");
     EXPECT_FALSE(DisplayOptions::vsync);
-    Press("DisplayFCRight");
+    Press(*harness, "DisplayFCRight");
     EXPECT_EQ(TextOf("DisplayFCValue"), "Unlimited");
     EXPECT_EQ(DisplayOptions::frameCap, 0);
-    Press("DisplayFCRight");
+    Press(*harness, "DisplayFCRight");
     EXPECT_EQ(TextOf("DisplayFCValue"), "30 / s") << "round again";
-    Press("DisplayTSRight");
-    Press("DisplayTSRight");
+    Press(*harness, "DisplayTSRight");
+    Press(*harness, "DisplayTSRight");
     EXPECT_EQ(TextOf("DisplayTSValue"), "150%");
     EXPECT_EQ(DisplayOptions::textScale, 150);
     // Each value, short or long, stands centred between its arrows.
@@ -257,7 +221,7 @@ TEST_F(MenuScreens, DisplayOptionsStepApplyAndAreSaved)
     EXPECT_EQ(Json::GetInt(saved->Root(), "FrameCap"), 30);
     EXPECT_EQ(Json::GetInt(saved->Root(), "TextScale"), 150);
 
-    Press("OptionCloseButton");
+    Press(*harness, "OptionCloseButton");
     EXPECT_FALSE(Shown("DisplayBKG"));
     EXPECT_FALSE(Shown("DisplayFCLeft"));
     DisplayOptions::frameCap = 60;
@@ -267,15 +231,15 @@ TEST_F(MenuScreens, DisplayOptionsStepApplyAndAreSaved)
 
 TEST_F(MenuScreens, NothingAnswersAfterTheExitIsConfirmed)
 {
-    Load("MainMenu.json");
-    Press("Exit button");
+    LoadScene(*harness, "MainMenu.json");
+    Press(*harness, "Exit button");
     EXPECT_TRUE(Shown("Really Quit"));
     EXPECT_FALSE(Shown("Start button"));
-    Press("No Button");
+    Press(*harness, "No Button");
     EXPECT_FALSE(Shown("Really Quit"));
     EXPECT_TRUE(Shown("Start button"));
-    Press("Exit button");
-    Press("Yes Button");
+    Press(*harness, "Exit button");
+    Press(*harness, "Yes Button");
     MainMenuController* menu = Find("Main Menu Manager")->GetComponent<MainMenuController>();
     EXPECT_TRUE(menu->locked);
     auto tutorial = Find("Tutorial");

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "EngineHarness.h"
 #include "ResourceSandbox.h"
 #include "SampleState.h"
+#include "ScreenQueries.h"
 #include "XdotoolDriver.h"
 #include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
@@ -29,8 +29,6 @@
 #include "platform/PlatformWindow.h"
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
-#include "render/FtFont.h"
-#include "render/Texture2D.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
@@ -52,9 +50,7 @@ protected:
         }
         sandbox.UseGameTree();
         // A small window renders quickly; every position below is relative.
-        std::ofstream(GameEngine::ConfigPath())
-            << R"({"Width":800,"Height":450,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        sandbox.UseWindowSize(800, 450);
         SampleState::GetInstance()->hardMode = false;
         SampleState::GetInstance()->tutorial = true;
         GameStateManager::initialState = SampleState::GetInstance();
@@ -82,31 +78,7 @@ protected:
         PumpUntil([] { return false; }, count);
     }
 
-    static std::shared_ptr<Entity> Find(const std::string& name)
-    {
-        auto entity = SceneManager::GetInstance()->FindEntity(name);
-        EXPECT_NE(entity, nullptr) << name;
-        return entity;
-    }
-
-    static bool Shown(const std::string& name)
-    {
-        const auto entity = Find(name);
-        if (entity == nullptr) {
-            return false;
-        }
-        if (const Button* button = entity->GetComponent<Button>()) {
-            return button->render && button->interactable;
-        }
-        if (const Texture2D* picture = entity->GetComponent<Texture2D>()) {
-            return picture->render;
-        }
-        return entity->GetComponent<FtFont>()->render;
-    }
-
-    static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<FtFont>()->text; }
     static std::string Scene() { return SceneManager::GetInstance()->sceneName; }
-    static bool Paused() { return ScriptsHandler::GetInstance()->paused; }
 
     // Moves the real pointer onto the button, presses and releases it.
     void Click(const std::string& name)
@@ -135,8 +107,6 @@ protected:
         Passes(3);
     }
 
-    static void Shot(const std::string& name) { Screenshot(name); }
-
     Testing::ResourceSandbox sandbox;
     std::unique_ptr<Testing::EngineHarness> harness;
     std::string window;
@@ -151,7 +121,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     Key("Escape");
     ASSERT_TRUE(PumpUntil([] { return Scene() == "MainMenu"; }, 200)) << "still on " << Scene();
     Passes(30);
-    Shot("1-menu");
+    Screenshot("1-menu");
 
     // Difficulty twice: back on the easy tuning.
     Click("Difficulty Change");
@@ -179,7 +149,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
         EXPECT_EQ(TextOf("OptionFSText"), OptionsPanel::saveFailedNote) << "a setting that did not stick says so";
     }
     ::chmod(settings.c_str(), 0644);
-    Shot("2-options");
+    Screenshot("2-options");
     Click("OptionCloseButton");
     EXPECT_FALSE(Shown("OptionBKG"));
 
@@ -189,10 +159,10 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     for (int page = 2; page <= 8; ++page) {
         Click("NextButton");
     }
-    EXPECT_EQ(Find("HTP1")->GetComponent<Texture2D>()->fileName, "HTP8.dds");
+    EXPECT_EQ(Picture("HTP1"), "HTP8.dds");
     EXPECT_FALSE(Shown("NextButton"));
     Click("PrevButton");
-    EXPECT_EQ(Find("HTP1")->GetComponent<Texture2D>()->fileName, "HTP7.dds");
+    EXPECT_EQ(Picture("HTP1"), "HTP7.dds");
     EXPECT_TRUE(Shown("NextButton"));
     Click("CloseButton");
     Click("Credits");
@@ -209,14 +179,14 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     ASSERT_NE(ProgressionManager::Peek(), nullptr);
     EXPECT_EQ(ProgressionManager::Peek()->TuningFileName(), "System Values Easy.json");
     EXPECT_FALSE(Paused()) << "no tutorial pop-up";
-    Shot("3-game");
+    Screenshot("3-game");
 
     // Escape pauses with the menu; the resume button plays on.
     Key("Escape");
     ASSERT_TRUE(PumpUntil([] { return Paused() && Shown("ResumeButton"); }, 20));
     EXPECT_TRUE(Shown("Pause Background"));
     EXPECT_TRUE(PlayerController::Peek()->paused);
-    Shot("4-pause");
+    Screenshot("4-pause");
     Click("ResumeButton");
     ASSERT_TRUE(PumpUntil([] { return !Paused(); }, 20));
     EXPECT_TRUE(Shown("Pause Button"));
@@ -259,7 +229,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     ASSERT_TRUE(PumpUntil([] { return Paused() && Shown("Quit"); }, 20));
     Click("Quit");
     EXPECT_TRUE(Shown("Really Quit"));
-    Shot("5-really-quit");
+    Screenshot("5-really-quit");
     Click("No Button");
     EXPECT_FALSE(Shown("Really Quit"));
     EXPECT_TRUE(Shown("ResumeButton"));

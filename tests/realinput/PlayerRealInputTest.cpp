@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,10 +53,7 @@ protected:
             GTEST_SKIP() << "xdotool is not installed";
         }
         sandbox.UseGameTree();
-        std::ofstream(GameEngine::ConfigPath())
-            << R"({"Width":)" << windowWidth << R"(,"Height":)" << windowHeight
-            << R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        sandbox.UseWindowSize(windowWidth, windowHeight);
         SampleState::GetInstance()->hardMode = false;
         SampleState::GetInstance()->tutorial = tutorial;
         GameStateManager::initialState = SampleState::GetInstance();

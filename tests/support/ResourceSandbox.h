@@ -108,12 +108,19 @@ public:
         copy("Prefabs/Mirewick/" + scene);
         copy("Data");
         if (width > 0 && height > 0) {
-            Write(root / "Resources/Data/config.json",
-                  R"({"Width":)" + std::to_string(width) + R"(,"Height":)" + std::to_string(height) +
-                      R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-                  R"("LoadPackagedData":false,"Title":"Mirewick"})");
+            UseWindowSize(width, height);
         }
         LinkGameFolders();
+    }
+
+    // The configuration of the sandbox's game: a window of that size, not
+    // fullscreen, on the game's 1600 x 900 reference.
+    void UseWindowSize(int width, int height) const
+    {
+        Write(root / "Resources/Data/config.json",
+              R"({"Width":)" + std::to_string(width) + R"(,"Height":)" + std::to_string(height) +
+                  R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
+              R"("LoadPackagedData":false,"Title":"Mirewick"})");
     }
 
     // A path under the sandbox's Resources folder.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "PotLayout.h"
 #include "SceneBuilder.h"
 #include "core/ResourceManager.h"
 #include "scene/SceneManager.h"
@@ -16,20 +17,12 @@ namespace SceneGen {
 
 namespace {
 
-constexpr float columnX[4] = {-1.8f, -0.6f, 0.6f, 1.8f};
-constexpr float roomCentreY[4] = {2.35f, 1.645f, 0.94f, 0.235f};
-constexpr float floorBottomY[4] = {2.0f, 1.3f, 0.6f, -0.1f};
-constexpr float nodeY[4] = {2.06f, 1.36f, 0.66f, -0.04f};
+using PotLayout::X;
 
-int FloorOf(int key) { return (key - 1) / 4 + 1; }
-int ColumnOf(int key) { return (key - 1) % 4 + 1; }
-float X(int key) { return columnX[ColumnOf(key) - 1]; }
-std::string Room(int key) { return "F" + std::to_string(FloorOf(key)) + "R" + std::to_string(ColumnOf(key)); }
-
-constexpr const char* fruletAnimations[15] = {
-    "FrutletIdle", "FrutletWalk", "FrutletPlant", "FrutletBase", "FrutletWork", "FrutletWorkLily", "FrutletDeath",
-    "FrutletSpawn", "FrutletVenusIn", "FrutletPitcherIn", "FrutletPitcherIdle", "FrutletPitcherOut", "FrutletMelonIn",
-    "FrutletMelonIdle", "FrutletWin"};
+std::string Room(int key)
+{
+    return "F" + std::to_string(RoomGrid::Floor(key)) + "R" + std::to_string(RoomGrid::Column(key));
+}
 
 bool Loops(const std::string& animation)
 {
@@ -42,46 +35,126 @@ bool Loops(const std::string& animation)
     return true;
 }
 
-std::string FruletTextures()
+std::vector<CustomTexture> FruletTextures()
 {
     const std::string folder = "FrutletUnwrapped\\";
-    return "[" + CustomTexture(folder + "FrutletTexture1.DDS", 0, 0) + "," +
-           CustomTexture(folder + "FrutletTexture1.DDS", 7, 0) + "," + CustomTexture(folder + "FrutletFace1.dds", 8, 0) +
-           "," + CustomTexture(folder + "FrutletGlow.dds", 0, 4, false) + "," +
-           CustomTexture(folder + "FrutletGlow.dds", 7, 4, false) + "," +
-           CustomTexture(folder + "FrutletGlow.dds", 8, 4, false) + "]";
+    return {{folder + "FrutletTexture1.DDS", 0, 0},    {folder + "FrutletTexture1.DDS", 7, 0},
+            {folder + "FrutletFace1.dds", 8, 0},       {folder + "FrutletGlow.dds", 0, 4, false},
+            {folder + "FrutletGlow.dds", 7, 4, false}, {folder + "FrutletGlow.dds", 8, 4, false}};
 }
 
-std::string FruletModel(std::initializer_list<const char*> animations, bool growthsShown)
+Component FruletModel(std::initializer_list<const char*> animations, bool growthsShown)
 {
-    const std::string growth = growthsShown ? "true" : "false";
-    const std::string settings = "[{\"DrawOnStartup\":true},{\"DrawOnStartup\":" + growth + "},{\"DrawOnStartup\":" +
-                                 growth + "},{\"DrawOnStartup\":" + growth +
-                                 "},{\"DrawOnStartup\":true},{\"DrawOnStartup\":true},{\"DrawOnStartup\":true},"
-                                 "{\"DrawOnStartup\":true},{\"DrawOnStartup\":true}]";
+    // Meshes 1 to 3 are the growths; the others are always drawn.
+    const std::vector<bool> drawn = {true, growthsShown, growthsShown, growthsShown, true, true, true, true, true};
     std::vector<ModelFile> files;
     for (const char* animation : animations) {
         files.push_back({.file = std::string("FrutletUnwrapped\\") + animation + ".FBX",
                          .animLoop = Loops(animation),
                          .customTextures = FruletTextures(),
-                         .meshSettings = settings});
+                         .meshesDrawn = drawn});
     }
     return ModelComponent(files, true);
 }
 
-std::string StaticModel(const std::string& file, bool castShadow = true)
+Component StaticModel(const std::string& file, bool castShadow = true)
 {
     return ModelComponent({{.file = file, .animLoop = false}}, castShadow);
 }
 
-std::string NodeComponent(int id, glm::vec3 p, const std::vector<int>& edges)
+Component NodeComponent(int id, glm::vec3 position, const std::vector<int>& edges)
 {
-    std::string list;
-    for (int other : edges) {
-        list += (list.empty() ? "" : ",") + std::string("{\"Other\":") + std::to_string(other) + "}";
-    }
-    return "{\"Name\":\"Node\",\"ID\":" + std::to_string(id) + ",\"Position\":[" + std::to_string(p.x) + "," +
-           std::to_string(p.y) + "," + std::to_string(p.z) + "],\"Edges\":[" + list + "]}";
+    return Named("Node", [id, position, edges](Writer& writer) {
+        Put(writer, "ID", id);
+        Put(writer, "Position", SixDecimals(position));
+        PutObjects(writer, "Edges", edges, [](Writer& w, int other) { Put(w, "Other", other); });
+    });
+}
+
+Component Light()
+{
+    return Named("Light", [](Writer& writer) {
+        Put(writer, "Ambient", glm::vec3(0.35f));
+        Put(writer, "Diffuse", glm::vec3(0.9f, 0.85f, 0.8f));
+        Put(writer, "Specular", glm::vec3(0.3f));
+        Put(writer, "OverallLightIntensity", 1.0);
+        Put(writer, "NearPlaneDistance", 0.5);
+        Put(writer, "FarPlaneDistance", 15.0);
+        Put(writer, "LightTargetPosition", glm::vec3(0.0f, 1.3f, 0.6f));
+    });
+}
+
+// A bar over a back picture, filled from the front picture.
+struct MeterLook {
+    int maxValue = 100;
+    int layout = 1;
+    glm::vec4 backColour = white;
+    std::string backFile;
+    std::string frontFile;
+    glm::vec3 position{0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+Component Meter(const MeterLook& look)
+{
+    return Named("Meter", [look](Writer& writer) {
+        Put(writer, "MaxValue", look.maxValue);
+        Put(writer, "RateOfChange", 0);
+        Put(writer, "Mode", 2);
+        Put(writer, "Layout", look.layout);
+        Put(writer, "BackColour", look.backColour);
+        Put(writer, "FrontColour", white);
+        Put(writer, "BGTexPath", 1);
+        Put(writer, "MeterTexPath", 1);
+        Put(writer, "BackTexFile", look.backFile);
+        Put(writer, "FrontTexFile", look.frontFile);
+        Put(writer, "MeterPos", SixDecimals(look.position));
+        Put(writer, "MeterScale", SixDecimals(look.scale));
+        Put(writer, "Modifier", 0);
+    });
+}
+
+// A panel that slides out by its tab, with a row of buttons; each button
+// object is written by its list of key groups.
+struct PopSliderLook {
+    int mode = 0;
+    int layout = 0;
+    float panelRatio = 0.0f;
+    float buttonRatio = 0.0f;
+    float buttonsSpacing = 0.0f;
+    float buttonsSize = 0.0f;
+    glm::vec2 offset{0.0f};
+    glm::vec2 targetDelta{0.0f};
+    std::string tabFile;
+    std::string panelFile;
+    std::vector<std::vector<Keys>> buttons;
+};
+
+Component PopSlider(const PopSliderLook& look)
+{
+    return Named("PopSlider", [look](Writer& writer) {
+        const auto keysOf = [](Writer& w, const std::vector<Keys>& groups) {
+            for (const Keys& keys : groups) {
+                keys(w);
+            }
+        };
+        Put(writer, "PopupSpeed", 1.0);
+        Put(writer, "Mode", look.mode);
+        Put(writer, "Layout", look.layout);
+        Put(writer, "PanelRatio", look.panelRatio);
+        Put(writer, "PanelButtonRatio", look.buttonRatio);
+        Put(writer, "ButtonsMargin", 0.015);
+        Put(writer, "ButtonsSpacing", look.buttonsSpacing);
+        Put(writer, "ButtonsSize", look.buttonsSize);
+        Put(writer, "OffsetX", look.offset.x);
+        Put(writer, "OffsetY", look.offset.y);
+        Put(writer, "Display", true);
+        Put(writer, "TargetDelta", look.targetDelta);
+        const std::vector<std::vector<Keys>> panel = {{ButtonKeys("PopPanel", look.tabFile)},
+                                                      {ButtonKeys("", look.panelFile)}};
+        PutObjects(writer, "PopPanel", panel, keysOf);
+        PutObjects(writer, "PanelButtons", look.buttons, keysOf);
+    });
 }
 
 }  // namespace
@@ -97,11 +170,18 @@ void AddGameManagers()
          {Script("BuildingManager"), Script("FruletManager"), Script("TurnManager"), Script("ProgressionManager"),
           Script("DifficultyManager"), Script("CinematicScript"), Script("AudioManagerScript"),
           Script("GameLogicScript"),
-          AudioSource({"bgm_level_1.ogg", "bgm_level_2.ogg", "bgm_level_3.ogg", "bgm_level_4.ogg", "bgm_win.ogg",
-                       "click_v1.ogg", "click_v2.ogg", "hover_ui.ogg", "destroy.ogg", "fail.ogg", "build_success.ogg",
-                       "about_to_spawn.ogg", "collapse.ogg", "assign_success.ogg", "assign_success2.ogg",
-                       "assign_success3.ogg", "assign_success4.ogg", "assign_success5.ogg", "kill0.ogg", "kill2.ogg",
-                       "kill3.ogg", "Kill4.ogg", "killall.ogg"},
+          AudioSource({"bgm_level_1.ogg",     "bgm_level_2.ogg",
+                       "bgm_level_3.ogg",     "bgm_level_4.ogg",
+                       "bgm_win.ogg",         "click_v1.ogg",
+                       "click_v2.ogg",        "hover_ui.ogg",
+                       "destroy.ogg",         "fail.ogg",
+                       "build_success.ogg",   "about_to_spawn.ogg",
+                       "collapse.ogg",        "assign_success.ogg",
+                       "assign_success2.ogg", "assign_success3.ogg",
+                       "assign_success4.ogg", "assign_success5.ogg",
+                       "kill0.ogg",           "kill2.ogg",
+                       "kill3.ogg",           "Kill4.ogg",
+                       "killall.ogg"},
                       false)},
          {0.0f, 0.0f, 0.0f});
     Make("Pause Manager",
@@ -112,178 +192,188 @@ void AddGameManagers()
 
 void AddGameWorld()
 {
-    const std::string light = "{\"Name\":\"Light\",\"Ambient\":[0.35,0.35,0.35],\"Diffuse\":[0.9,0.85,0.8],"
-                              "\"Specular\":[0.3,0.3,0.3],\"OverallLightIntensity\":1.0,\"NearPlaneDistance\":0.5,"
-                              "\"FarPlaneDistance\":15.0,\"LightTargetPosition\":[0,1.3,0.6]}";
-    Make("BaseLight", {light}, {1.5f, 4.5f, 4.0f});
-    Make("Fill Light", {light}, {0.0f, 1.3f, 3.5f});
+    Make("BaseLight", {Light()}, {1.5f, 4.5f, 4.0f});
+    Make("Fill Light", {Light()}, {0.0f, 1.3f, 3.5f});
     Make("Pot", {StaticModel("Pot\\SM_Pot.FBX"), Script("PotScript")}, {0.0f, 0.0f, 0.0f});
     // The painted world behind the pot (the menu's sky, hills and table), a
     // quad of the scene far enough back to fill the overview, the intro's
     // shots and the win's view of the tree.
     Make("Backdrop", {Texture("Texture3D", "Backdrop.dds", true)}, {0.0f, 1.4375f, -4.0f}, {20.0f, 15.625f, 1.0f});
 
-    for (int key = 1; key <= 16; ++key) {
-        Make("Room Wall " + Room(key),
-             {ModelComponent({{.file = "Pot\\SM_RoomWall.FBX", .animLoop = false,
-                               .customTextures = "[" + CustomTexture("Pot\\Pot_Room.DDS", 0, 0) + "]"}},
-                             false),
-              Script("AddToContainerScript", "Container Number", 4)},
-             {X(key), roomCentreY[FloorOf(key) - 1], 0.3f});
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+        Make(
+            "Room Wall " + Room(key),
+            {ModelComponent(
+                 {{.file = "Pot\\SM_RoomWall.FBX", .animLoop = false, .customTextures = {{"Pot\\Pot_Room.DDS", 0, 0}}}},
+                 false),
+             Script("AddToContainerScript", "Container Number", 4)},
+            {X(key), PotLayout::CentreY(key), 0.3f});
     }
 
-    // The navigation graph: 9 surface nodes, then per room its site and three work places.
-    std::vector<glm::vec3> positions = {{0.0f, 2.8f, 0.2f},   {-1.8f, 2.8f, 0.7f},  {-0.6f, 2.8f, 0.7f},
-                                        {0.6f, 2.8f, 0.7f},   {1.8f, 2.8f, 0.7f},   {-1.5f, 2.8f, -0.4f},
-                                        {-0.5f, 2.8f, -0.5f}, {0.5f, 2.8f, -0.5f},  {1.5f, 2.8f, -0.4f}};
-    std::vector<std::vector<int>> edges(73);
+    // The navigation graph: the surface nodes, then per room its site and three work places.
+    std::vector<glm::vec3> positions = {{0.0f, 2.8f, 0.2f},   {-1.8f, 2.8f, 0.7f}, {-0.6f, 2.8f, 0.7f},
+                                        {0.6f, 2.8f, 0.7f},   {1.8f, 2.8f, 0.7f},  {-1.5f, 2.8f, -0.4f},
+                                        {-0.5f, 2.8f, -0.5f}, {0.5f, 2.8f, -0.5f}, {1.5f, 2.8f, -0.4f}};
+    std::vector<std::vector<int>> edges(PotLayout::nodeCount);
     auto link = [&](int a, int b) {
         edges[a].push_back(b);
         edges[b].push_back(a);
     };
-    for (int key = 1; key <= 16; ++key) {
-        const float y = nodeY[FloorOf(key) - 1];
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+        const float y = PotLayout::NodeY(key);
         positions.push_back({X(key), y, 0.75f});
         positions.push_back({X(key) - 0.3f, y, 0.9f});
         positions.push_back({X(key) + 0.3f, y, 0.9f});
         positions.push_back({X(key), y, 0.95f});
     }
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n < PotLayout::surfaceNodes; ++n) {
         link(0, n);
     }
     for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {5, 6}, {6, 7}, {7, 8}, {1, 5}, {4, 8}}) {
         link(a, b);
     }
-    auto site = [](int key) { return 5 + 4 * key; };
+    // Surface nodes 1 to 4 stand above the top floor's columns.
     for (int column = 1; column <= 4; ++column) {
-        link(column, site(column));
+        link(column, PotLayout::SiteNode(RoomGrid::Key(1, column)));
     }
-    for (int key = 1; key <= 16; ++key) {
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
         for (int place = 1; place <= 3; ++place) {
-            link(site(key), site(key) + place);
+            link(PotLayout::SiteNode(key), PotLayout::WorkNode(key, place));
         }
-        if (key % 4 != 0) {
-            link(site(key), site(key + 1));
-        }
-        if (key <= 12) {
-            link(site(key), site(key + 4));
+        const auto neighbours = RoomGrid::Neighbours(key);
+        for (int side : {RoomGrid::Right, RoomGrid::Down}) {
+            if (neighbours[side] != RoomGrid::noRoom) {
+                link(PotLayout::SiteNode(key), PotLayout::SiteNode(neighbours[side]));
+            }
         }
     }
-    for (int id = 0; id < 73; ++id) {
+    for (int id = 0; id < PotLayout::nodeCount; ++id) {
         std::sort(edges[id].begin(), edges[id].end());
         Make("Node " + std::to_string(id),
-             {NodeComponent(id, positions[id], edges[id]),
-              ModelComponent({{.file = "sphere.obj", .animLoop = false, .shader = 1, .modelPath = 0,
-                               .fileTextures = false, .color = "[1,1,1,0]"}},
-                             false)},
+             {NodeComponent(id, positions[id], edges[id]), ModelComponent({{.file = "sphere.obj",
+                                                                            .animLoop = false,
+                                                                            .shader = 1,
+                                                                            .modelPath = 0,
+                                                                            .fileTextures = false,
+                                                                            .color = {1.0f, 1.0f, 1.0f, 0.0f}}},
+                                                                          false)},
              positions[id], glm::vec3(0.05f));
     }
 
-    for (int key = 1; key <= 16; ++key) {
-        Make("RoomTrigger_" + std::to_string(FloorOf(key)) + "_" + std::to_string(ColumnOf(key)),
-             {"{\"Name\":\"BoxCollider\",\"ColOffset\":[0,0,0],\"Half Extents\":[0.58,0.34,0.45]}",
-              Script("SimpleDetectScript", "Detection", 1)},
-             {X(key), roomCentreY[FloorOf(key) - 1], 0.75f});
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+        Make("RoomTrigger_" + std::to_string(RoomGrid::Floor(key)) + "_" + std::to_string(RoomGrid::Column(key)),
+             {BoxCollider(glm::vec3(0.0f), {0.58f, 0.34f, 0.45f}), Script("SimpleDetectScript", "Detection", 1)},
+             {X(key), PotLayout::CentreY(key), 0.75f});
     }
 
-    for (int key = 1; key <= 16; ++key) {
-        for (int type = 0; type < 5; ++type) {
-            const int code = FloorOf(key) * 100 + ColumnOf(key) * 10 + type;
-            std::string model;
-            std::string extra;
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+        for (int type = RoomGrid::Alcove; type <= RoomGrid::Hammock; ++type) {
+            const int code = RoomGrid::Code(RoomGrid::Floor(key), RoomGrid::Column(key), type);
+            std::vector<Component> components;
             switch (type) {
-            case 0:
-                model = ModelComponent({{.file = "PeaceLily\\PeaceLilyAnim.FBX"},
-                                        {.file = "PeaceLily\\SM_PeaceLily.FBX", .animLoop = false}},
-                                       true);
-                extra = Particles("LilySpore.dds", 12, 2, "[0.3,0.05,0.2]", "[0.8,1,0.6,1]", true);
-                break;
-            case 1:
-                model = StaticModel("Farm\\SM_FarmPatch.FBX");
-                break;
-            case 2:
-                model = ModelComponent({{.file = "Pitcher\\PitcherOpenAnim.FBX", .animLoop = false},
-                                        {.file = "Pitcher\\PitcherCloseAnim.FBX", .animLoop = false}},
-                                       true);
-                extra = Script("HospitalScript");
-                break;
-            case 3:
-                model = ModelComponent({{.file = "VenusFlytrap\\SM_VenusFlytrapShut.FBX", .animLoop = false},
-                                        {.file = "VenusFlytrap\\SM_VenusFlytrapBase.FBX", .animLoop = false}},
-                                       true);
-                break;
-            default:
-                model = ModelComponent(
-                    {{.file = "BuildingMelonLink\\SM_MelonHammock.FBX", .animLoop = false,
-                      .customTextures = "[" + CustomTexture("BuildingMelonLink\\MelonDeactivated.dds", 1, 0) + "]"}},
-                    true);
-                break;
+                case RoomGrid::Alcove:
+                    components = {ModelComponent({{.file = "PeaceLily\\PeaceLilyAnim.FBX"},
+                                                  {.file = "PeaceLily\\SM_PeaceLily.FBX", .animLoop = false}},
+                                                 true)};
+                    break;
+                case RoomGrid::Farm:
+                    components = {StaticModel("Farm\\SM_FarmPatch.FBX")};
+                    break;
+                case RoomGrid::Hospital:
+                    components = {ModelComponent({{.file = "Pitcher\\PitcherOpenAnim.FBX", .animLoop = false},
+                                                  {.file = "Pitcher\\PitcherCloseAnim.FBX", .animLoop = false}},
+                                                 true)};
+                    break;
+                case RoomGrid::Juicer:
+                    components = {ModelComponent({{.file = "VenusFlytrap\\SM_VenusFlytrapShut.FBX", .animLoop = false},
+                                                  {.file = "VenusFlytrap\\SM_VenusFlytrapBase.FBX", .animLoop = false}},
+                                                 true)};
+                    break;
+                default:
+                    components = {
+                        ModelComponent({{.file = "BuildingMelonLink\\SM_MelonHammock.FBX",
+                                         .animLoop = false,
+                                         .customTextures = {{"BuildingMelonLink\\MelonDeactivated.dds", 1, 0}}}},
+                                       true)};
+                    break;
             }
-            const std::string collider = "{\"Name\":\"BoxCollider\",\"ColOffset\":[0,0.32,0],\"Half Extents\":[0.5,0.3,0.25]}";
-            const glm::vec3 at{X(key), floorBottomY[FloorOf(key) - 1], 0.55f};
-            const std::string name = "Building " + std::to_string(code);
-            if (extra.empty()) {
-                Make(name, {model, Script("BuildingScript", "Building Key", code), Script("SimpleDetectScript", "Detection", 2), collider}, at);
-            } else {
-                Make(name, {model, Script("BuildingScript", "Building Key", code), Script("SimpleDetectScript", "Detection", 2), collider, extra}, at);
+            components.push_back(Script("BuildingScript", "Building Key", code));
+            components.push_back(Script("SimpleDetectScript", "Detection", 2));
+            components.push_back(BoxCollider({0.0f, 0.32f, 0.0f}, {0.5f, 0.3f, 0.25f}));
+            if (type == RoomGrid::Alcove) {
+                components.push_back(
+                    Particles("LilySpore.dds", 12, 2, {0.3f, 0.05f, 0.2f}, {0.8f, 1.0f, 0.6f, 1.0f}, true));
+            } else if (type == RoomGrid::Hospital) {
+                components.push_back(Script("HospitalScript"));
             }
+            Make("Building " + std::to_string(code), components, {X(key), PotLayout::BottomY(key), 0.55f});
         }
     }
 
     for (int place = 1; place <= 3; ++place) {
-        for (int key = 1; key <= 16; ++key) {
+        for (int key = 1; key <= RoomGrid::roomCount; ++key) {
             Make("Marker P" + std::to_string(place) + " K" + std::to_string(key),
                  {ModelComponent({{.file = "RoomMarker\\SM_RoomMarkerBaseClosed.FBX", .animLoop = false},
                                   {.file = "RoomMarker\\SM_RoomMarkerBaseOpen.FBX", .animLoop = false}},
                                  false),
                   Script("AddToContainerScript", "Container Number", 5), Script("HideOnInitScript")},
-                 positions[static_cast<std::size_t>(site(key) + place)]);
+                 positions[static_cast<std::size_t>(PotLayout::WorkNode(key, place))]);
         }
     }
-    const std::string linkTextures =
-        "[" + CustomTexture("AdjacencyLinks\\VineDeactivated.dds", 0, 0) + "," +
-        CustomTexture("AdjacencyLinks\\White.dds", 1, 0) + "," +
-        CustomTexture("AdjacencyLinks\\BerryCleaningDeactivated.dds", 2, 0) + "]";
-    const std::string linkModel =
-        ModelComponent({{.file = "AdjacencyLinks\\SM_VineLink.FBX", .animLoop = false, .customTextures = linkTextures}}, false);
-    for (int key = 1; key <= 12; ++key) {
-        Make("Vertical Link " + std::to_string(key),
-             {linkModel, Script("AddToContainerScript", "Container Number", 6), Script("HideOnInitScript")},
-             {X(key), floorBottomY[FloorOf(key) - 1], 0.95f}, glm::vec3(1.0f),
-             {0.0f, 0.0f, std::numbers::pi_v<float> / 2.0f});
+    const Component linkModel =
+        ModelComponent({{.file = "AdjacencyLinks\\SM_VineLink.FBX",
+                         .animLoop = false,
+                         .customTextures = {{"AdjacencyLinks\\VineDeactivated.dds", 0, 0},
+                                            {"AdjacencyLinks\\White.dds", 1, 0},
+                                            {"AdjacencyLinks\\BerryCleaningDeactivated.dds", 2, 0}}}},
+                       false);
+    // A link stands between a room and the room below it or right of it.
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+        if (RoomGrid::Neighbours(key)[RoomGrid::Down] != RoomGrid::noRoom) {
+            Make("Vertical Link " + std::to_string(key),
+                 {linkModel, Script("AddToContainerScript", "Container Number", 6), Script("HideOnInitScript")},
+                 {X(key), PotLayout::BottomY(key), 0.95f}, glm::vec3(1.0f),
+                 {0.0f, 0.0f, std::numbers::pi_v<float> / 2.0f});
+        }
     }
-    for (int floor = 1; floor <= 4; ++floor) {
-        for (int column = 1; column <= 3; ++column) {
-            Make("Horizontal Link F" + std::to_string(floor) + "C" + std::to_string(column),
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+        const int right = RoomGrid::Neighbours(key)[RoomGrid::Right];
+        if (right != RoomGrid::noRoom) {
+            Make("Horizontal Link F" + std::to_string(RoomGrid::Floor(key)) + "C" +
+                     std::to_string(RoomGrid::Column(key)),
                  {linkModel, Script("AddToContainerScript", "Container Number", 7), Script("HideOnInitScript")},
-                 {-1.2f + 1.2f * static_cast<float>(column - 1), roomCentreY[floor - 1], 0.95f});
+                 {(X(key) + X(right)) / 2.0f, PotLayout::CentreY(key), 0.95f});
         }
     }
-    for (int key = 1; key <= 16; ++key) {
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
         Make("Infected " + Room(key),
-             {StaticModel("InfectedRoom\\SM_InfectedRoom.FBX", false), Script("AddToContainerScript", "Container Number", 0)},
-             {X(key), floorBottomY[FloorOf(key) - 1], 0.5f});
+             {StaticModel("InfectedRoom\\SM_InfectedRoom.FBX", false),
+              Script("AddToContainerScript", "Container Number", 0)},
+             {X(key), PotLayout::BottomY(key), 0.5f});
     }
-    for (int key = 1; key <= 16; ++key) {
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
         Make("Spores " + Room(key),
-             {Particles("SporeParticle.dds", 0, 2, "[0.5,0.05,0.3]", "[0.6,0.9,0.4,1]", false),
+             {Particles("SporeParticle.dds", 0, 2, {0.5f, 0.05f, 0.3f}, {0.6f, 0.9f, 0.4f, 1.0f}, false),
               Script("AddToContainerScript", "Container Number", 1)},
-             {X(key), floorBottomY[FloorOf(key) - 1] + 0.1f, 0.7f});
+             {X(key), PotLayout::BottomY(key) + 0.1f, 0.7f});
     }
-    for (int key = 5; key <= 16; ++key) {
+    // Mushrooms, fairy circles and rocks stand on the floors below the first.
+    const int firstBelow = RoomGrid::Key(2, 1);
+    for (int key = firstBelow; key <= RoomGrid::roomCount; ++key) {
         Make(Room(key) + " Big Mushroom",
              {StaticModel("Mushroom\\SM_SkullshroomMain.FBX"),
-              Particles("SporeParticle.dds", 10, 2, "[0.3,0.05,0.2]", "[0.6,0.9,0.4,1]", false),
+              Particles("SporeParticle.dds", 10, 2, {0.3f, 0.05f, 0.2f}, {0.6f, 0.9f, 0.4f, 1.0f}, false),
               AudioSource({"mushmom.ogg"}, true), Script("AddToContainerScript", "Container Number", 2)},
-             {X(key), floorBottomY[FloorOf(key) - 1], 0.6f});
+             {X(key), PotLayout::BottomY(key), 0.6f});
     }
-    for (int key = 5; key <= 16; ++key) {
-        Make("Fairy Circle " + std::to_string(key), {StaticModel("FairyCircle\\SM_FairyCircle.FBX", false), Script("HideOnInitScript")},
-             {X(key), floorBottomY[FloorOf(key) - 1], 0.75f});
+    for (int key = firstBelow; key <= RoomGrid::roomCount; ++key) {
+        Make("Fairy Circle " + std::to_string(key),
+             {StaticModel("FairyCircle\\SM_FairyCircle.FBX", false), Script("HideOnInitScript")},
+             {X(key), PotLayout::BottomY(key), 0.75f});
     }
-    for (int key = 5; key <= 16; ++key) {
+    for (int key = firstBelow; key <= RoomGrid::roomCount; ++key) {
         Make("Rock " + std::to_string(key), {StaticModel("Rock\\SM_Rock.FBX"), Script("HideOnInitScript")},
-             {X(key), floorBottomY[FloorOf(key) - 1], 0.75f});
+             {X(key), PotLayout::BottomY(key), 0.75f});
     }
     Make("AssignTex3D", {Texture("Texture3D", "AssignMarker.dds", false), Script("Tex3DHandler")}, {0.0f, 50.0f, 0.0f},
          {0.18f, 0.18f, 1.0f});
@@ -298,7 +388,7 @@ void AddGameCinematic()
     Make("Leaves", {StaticModel("Tree\\SM_TreeLeaves.FBX")}, {0.9f, 4.1f, -0.3f});
     for (int i = 1; i <= 4; ++i) {
         Make("Win Particle " + std::to_string(i),
-             {Particles("WinSparkle.dds", 0, 2, "[0.4,0.2,0.4]", "[1,1,1,1]", true, true)},
+             {Particles("WinSparkle.dds", 0, 2, {0.4f, 0.2f, 0.4f}, white, true, true)},
              {0.9f + (i % 2 == 0 ? 0.4f : -0.4f), 4.1f + (i > 2 ? 0.3f : -0.1f), -0.3f});
     }
     Make("FruletCinematic", {FruletModel({"FrutletIdle", "FrutletDeath"}, true), AudioSource({"death.ogg"}, true)},
@@ -308,27 +398,30 @@ void AddGameCinematic()
 void AddFruletPool()
 {
     SceneManager* scenes = SceneManager::GetInstance();
-    std::vector<ModelFile> files;
-    const std::string model = FruletModel({"FrutletIdle", "FrutletWalk", "FrutletPlant", "FrutletBase", "FrutletWork",
-                                           "FrutletWorkLily", "FrutletDeath", "FrutletSpawn", "FrutletVenusIn",
-                                           "FrutletPitcherIn", "FrutletPitcherIdle", "FrutletPitcherOut",
-                                           "FrutletMelonIn", "FrutletMelonIdle", "FrutletWin"},
-                                          false);
-    EntityPtr first = Make("Frulet",
-                           {model,
-                            AudioSource({"assign_success.ogg", "fail.ogg", "building.ogg", "spawn.ogg", "death.ogg",
-                                         "footstep.ogg", "heal.ogg", "poke.ogg", "poke2.ogg", "poke3.ogg", "poke4.ogg",
-                                         "poke5.ogg", "grow_a_mushroom.ogg", "sporeCleaning.ogg", "juicer.ogg",
-                                         "healing.ogg", "footstep_v3.ogg", "hammock.ogg"},
-                                        true),
-                            Particles("BoostSparkle.dds", 8, 0, "[0.1,0.1,0.1]", "[1,1,0.6,1]", true),
-                            Script("SimpleDetectScript", "Detection", -999),
-                            "{\"Name\":\"SphereCollider\",\"ColOffset\":[0,0.12,0],\"Radius\":0.14}",
-                            Script("FruletScript")},
-                           {0.0f, 50.0f, 0.0f});
+    const Component model =
+        FruletModel({"FrutletIdle", "FrutletWalk", "FrutletPlant", "FrutletBase", "FrutletWork", "FrutletWorkLily",
+                     "FrutletDeath", "FrutletSpawn", "FrutletVenusIn", "FrutletPitcherIn", "FrutletPitcherIdle",
+                     "FrutletPitcherOut", "FrutletMelonIn", "FrutletMelonIdle", "FrutletWin"},
+                    false);
+    EntityPtr first = Make(
+        "Frulet",
+        {model,
+         AudioSource({"assign_success.ogg", "fail.ogg", "building.ogg", "spawn.ogg", "death.ogg", "footstep.ogg",
+                      "heal.ogg", "poke.ogg", "poke2.ogg", "poke3.ogg", "poke4.ogg", "poke5.ogg", "grow_a_mushroom.ogg",
+                      "sporeCleaning.ogg", "juicer.ogg", "healing.ogg", "footstep_v3.ogg", "hammock.ogg"},
+                     true),
+         Particles("BoostSparkle.dds", 8, 0, glm::vec3(0.1f), {1.0f, 1.0f, 0.6f, 1.0f}, true),
+         Script("SimpleDetectScript", "Detection", -999),
+         Named("SphereCollider",
+               [](Writer& writer) {
+                   Put(writer, "ColOffset", glm::vec3(0.0f, 0.12f, 0.0f));
+                   Put(writer, "Radius", 0.14);
+               }),
+         Script("FruletScript")},
+        {0.0f, 50.0f, 0.0f});
     first->SetPrefab(true);
     scenes->SavePrefab(first);
-    const std::string prefab = ResourceManager::GetFolder(12) + scenes->sceneName + "/Frulet.json";
+    const std::string prefab = ResourceManager::GetFolder(ResourceFolder::Prefabs) + scenes->sceneName + "/Frulet.json";
     for (int i = 1; i < 30; ++i) {
         scenes->CreateEntityFromJSON(prefab, "")->GetComponent<Transform>()->position = {0.0f, 50.0f, 0.0f};
     }
@@ -342,25 +435,31 @@ void AddGameHud()
     constexpr float slotX = frameX + frameW * ((110.0f + 530.0f) / 2.0f / 640.0f - 0.5f);
     constexpr float slotY = frameY + frameH * (0.5f - (40.0f + 86.0f) / 2.0f / 128.0f);
     constexpr float slotW = frameW * 420.0f / 640.0f, slotH = frameH * 46.0f / 128.0f;
-    const std::string meterPlace = "\"MeterPos\":[" + std::to_string(slotX) + "," + std::to_string(slotY) +
-                                   ",0],\"MeterScale\":[" + std::to_string(slotW - 0.006f) + "," +
-                                   std::to_string(slotH - 0.008f) + ",1]";
     MakeUI("Meter Background", {Texture("Texture2D", "MeterFrame.dds", true)}, frameX, frameY, frameW, frameH);
     MakeUI("MeterBar",
-           {"{\"Name\":\"Meter\",\"MaxValue\":20,\"RateOfChange\":0,\"Mode\":2,\"Layout\":2,"
-            "\"BackColour\":[1,1,1,1],\"FrontColour\":[1,1,1,1],\"BGTexPath\":1,\"MeterTexPath\":1,"
-            "\"BackTexFile\":\"MeterBack.dds\",\"FrontTexFile\":\"MeterFill.dds\"," +
-                meterPlace + ",\"Modifier\":0}",
+           {Meter({.maxValue = 20,
+                   .layout = 2,
+                   .backFile = "MeterBack.dds",
+                   .frontFile = "MeterFill.dds",
+                   .position = {slotX, slotY, 0.0f},
+                   .scale = {slotW - 0.006f, slotH - 0.008f, 1.0f}}),
             // Hover only: the button shares the meter's back quad, so it
             // keeps the back's colour and never draws the quad itself.
-            "{\"Name\":\"Button\",\"Default Color\":[1,1,1,1],\"Hovered Color\":[1,1,1,1],"
-            "\"Pressed Color\":[1,1,1,1],\"Button Event ID\":\"\",\"TexPath\":1,\"TexFile\":\"\"}"},
+            Named("Button",
+                  [](Writer& writer) {
+                      Put(writer, "Default Color", white);
+                      Put(writer, "Hovered Color", white);
+                      Put(writer, "Pressed Color", white);
+                      Put(writer, "Button Event ID", "");
+                      Put(writer, "TexPath", 1);
+                      Put(writer, "TexFile", "");
+                  })},
            slotX, slotY, slotW, slotH);
     // The three floor marks over the bar; the turn manager puts them at the
     // thresholds of the chosen tuning.
     for (int i = 1; i <= 3; ++i) {
-        MakeUI("Meter Mark " + std::to_string(i), {Texture("Texture2D", "MeterMark.dds", false)}, slotX, slotY,
-               0.008f, slotH + 0.012f);
+        MakeUI("Meter Mark " + std::to_string(i), {Texture("Texture2D", "MeterMark.dds", false)}, slotX, slotY, 0.008f,
+               slotH + 0.012f);
     }
     for (int i = 0; i < 5; ++i) {
         MakeUI("Rate Icon " + std::to_string(i),
@@ -370,46 +469,61 @@ void AddGameHud()
     }
     MakeUI("SpawnBubble", {Texture("Texture2D", "SpawnBubble.dds", true)}, 0.43f, 0.34f, 0.09f, 0.16f);
     MakeUI("SpawnMeter",
-           {"{\"Name\":\"Meter\",\"MaxValue\":100,\"RateOfChange\":0,\"Mode\":2,\"Layout\":1,"
-            "\"BackColour\":[0,0,0,0],\"FrontColour\":[1,1,1,1],\"BGTexPath\":1,\"MeterTexPath\":1,"
-            "\"BackTexFile\":\"White.dds\",\"FrontTexFile\":\"SpawnFill.dds\",\"MeterPos\":[0.43,0.34,0],"
-            "\"MeterScale\":[0.05,0.1,1],\"Modifier\":0}"},
+           {Meter({.maxValue = 100,
+                   .layout = 1,
+                   .backColour = glm::vec4(0.0f),
+                   .backFile = "White.dds",
+                   .frontFile = "SpawnFill.dds",
+                   .position = {0.43f, 0.34f, 0.0f},
+                   .scale = {0.05f, 0.1f, 1.0f}})},
            0.43f, 0.34f, 0.05f, 0.1f);
-    MakeUI("Infection Text", {"{\"Name\":\"Font\"," + FontKeys("", false, 0.4f) + "}"}, -0.45f, 0.38f, 1.0f, 1.0f);
-    MakeUI("Spawn Text", {"{\"Name\":\"Font\"," + FontKeys("", false, 0.4f) + "}"}, -0.45f, 0.34f, 1.0f, 1.0f);
-    MakeUI("Delete B Button", {"{\"Name\":\"Button\"," + ButtonKeys("Delete Building", "BtnDelete.dds") + "}"}, 0.4f,
-           -0.05f, 0.06f, 0.1f);
+    MakeUI("Infection Text", {Text("", false, 0.4f)}, -0.45f, 0.38f, 1.0f, 1.0f);
+    MakeUI("Spawn Text", {Text("", false, 0.4f)}, -0.45f, 0.34f, 1.0f, 1.0f);
+    MakeUI("Delete B Button", {ButtonOf("Delete Building", "BtnDelete.dds")}, 0.4f, -0.05f, 0.06f, 0.1f);
 
     // A row of the Frulet panel is 0.85 x 0.2 x 0.9 - 0.015 wide and a quarter
     // of that high; the name starts right of the Frulet picture.
+    const glm::vec4 rowText{0.2f, 0.12f, 0.05f, 1.0f};
     const float rowWidth = 0.85f * 0.2f * 0.9f - 0.015f;
-    const std::string leftRow = "{" + ButtonKeys("LeftPanel1", "FrutletListSet.dds") + "," +
-                                RowFontKeys("Frulet", "[0.2,0.12,0.05,1]", rowWidth, rowWidth * 0.25f, 0.45f,
-                                            -0.036f, -0.008f) +
-                                "}";
     MakeUI("PopSliderLeft",
-           {"{\"Name\":\"PopSlider\",\"PopupSpeed\":1.0,\"Mode\":1,\"Layout\":1,\"PanelRatio\":0.85,"
-            "\"PanelButtonRatio\":0.25,\"ButtonsMargin\":0.015,\"ButtonsSpacing\":0.01,\"ButtonsSize\":0.9,"
-            "\"OffsetX\":0,\"OffsetY\":-0.06,\"Display\":true,\"TargetDelta\":[-0.17,0],\"PopPanel\":[{" +
-                ButtonKeys("PopPanel", "PanelLeftTab.dds") + "},{" + ButtonKeys("", "PanelLeft.dds") +
-                "}],\"PanelButtons\":[" + leftRow + "]}",
+           {PopSlider(
+                {.mode = 1,
+                 .layout = 1,
+                 .panelRatio = 0.85f,
+                 .buttonRatio = 0.25f,
+                 .buttonsSpacing = 0.01f,
+                 .buttonsSize = 0.9f,
+                 .offset = {0.0f, -0.06f},
+                 .targetDelta = {-0.17f, 0.0f},
+                 .tabFile = "PanelLeftTab.dds",
+                 .panelFile = "PanelLeft.dds",
+                 .buttons = {{ButtonKeys("LeftPanel1", "FrutletListSet.dds"),
+                              RowFontKeys("Frulet", rowText, rowWidth, rowWidth * 0.25f, 0.45f, -0.036f, -0.008f)}}}),
             AudioSource({"click_v1.ogg", "open_page.ogg", "close_page.ogg"}, false)},
            -0.33f, 0.05f + 50.0f, 0.2f, 0.75f);
-    std::string rows;
-    const char* pictures[5] = {"BuildAlcove.dds", "BuildFarm.dds", "BuildHospital.dds", "BuildJuicer.dds", "BuildHammock.dds"};
-    for (int i = 0; i < 5; ++i) {
-        rows += (i == 0 ? "" : ",") + std::string("{") +
-                ButtonKeys("BottomPanel" + std::to_string(i + 1), pictures[i], i == 0 ? 1.0f : 0.35f) + "," +
-                FontKeys("", true, 0.3f, "[0.2,0.12,0.05,1]") + "}";  // the pictures carry their names
+    std::vector<std::vector<Keys>> buildButtons;
+    const char* pictures[5] = {"BuildAlcove.dds", "BuildFarm.dds", "BuildHospital.dds", "BuildJuicer.dds",
+                               "BuildHammock.dds"};
+    for (int type = RoomGrid::Alcove; type <= RoomGrid::Hammock; ++type) {
+        // The pictures carry their names; all but the first start dimmed.
+        buildButtons.push_back({ButtonKeys("BottomPanel" + std::to_string(type + 1), pictures[type],
+                                           type == RoomGrid::Alcove ? 1.0f : 0.35f),
+                                FontKeys("", true, 0.3f, rowText)});
     }
     // The build buttons stand in the lower part of the panel, under the
     // "Grow a room:" label painted in its top-left corner.
     MakeUI("PopSliderBottom",
-           {"{\"Name\":\"PopSlider\",\"PopupSpeed\":1.0,\"Mode\":0,\"Layout\":0,\"PanelRatio\":0.8,"
-            "\"PanelButtonRatio\":0.5625,\"ButtonsMargin\":0.015,\"ButtonsSpacing\":0.015,\"ButtonsSize\":0.72,"
-            "\"OffsetX\":-0.02,\"OffsetY\":0,\"Display\":true,\"TargetDelta\":[0,0.2],\"PopPanel\":[{" +
-            ButtonKeys("PopPanel", "PanelBottomTab.dds") + "},{" + ButtonKeys("", "PanelBottom.dds") +
-            "}],\"PanelButtons\":[" + rows + "]}"},
+           {PopSlider({.mode = 0,
+                       .layout = 0,
+                       .panelRatio = 0.8f,
+                       .buttonRatio = 0.5625f,
+                       .buttonsSpacing = 0.015f,
+                       .buttonsSize = 0.72f,
+                       .offset = {-0.02f, 0.0f},
+                       .targetDelta = {0.0f, 0.2f},
+                       .tabFile = "PanelBottomTab.dds",
+                       .panelFile = "PanelBottom.dds",
+                       .buttons = buildButtons})},
            0.0f, -0.5f, 0.6f, 0.25f);
 }
 
@@ -425,7 +539,7 @@ void BuildGameScene()
 {
     SceneManager* scenes = SceneManager::GetInstance();
     scenes->ClearScene();
-    scenes->scenePath = ResourceManager::GetFolder(11) + "sceneGamenew.json";
+    scenes->scenePath = ResourceManager::GetFolder(ResourceFolder::Levels) + "sceneGamenew.json";
     scenes->sceneName = "sceneGamenew";
     AddGameCamera();
     AddGameManagers();

@@ -18,7 +18,6 @@ namespace SceneGen {
 
 namespace {
 
-constexpr const char* darkText = "[0.3,0.18,0.1,1]";
 constexpr float columnLeft = -0.075f;
 constexpr float columnRight = 0.075f;
 constexpr float endCentreX = 0.05f;
@@ -33,8 +32,7 @@ void AddPlayHud()
 void AddPauseMenu()
 {
     MakeUI("DarkOverlay", {Picture("DarkOverlay.dds", false)}, 0.0f, 0.0f, 1.0f, 1.0f);
-    MakeUI("Pause Background", {Picture("PauseBackground.dds", false)}, 0.0f, 0.0f, 0.32f,
-           HeightFor(0.32f, 448, 640));
+    MakeUI("Pause Background", {Picture("PauseBackground.dds", false)}, 0.0f, 0.0f, 0.32f, HeightFor(0.32f, 448, 640));
     MakeUI("BrakeTime", {Picture("BrakeTime.dds", false)}, 0.0f, 0.32f, 0.26f, HeightFor(0.26f, 512, 128));
     MakeUI("WinBackground", {Picture("WinBackground.dds", false)}, endCentreX, 0.03f, 0.52f,
            HeightFor(0.52f, 768, 480));
@@ -56,17 +54,16 @@ void AddPauseMenu()
 void AddTutorialPopup()
 {
     MakeUI("Tutorial Popup", {Picture("Tut1.dds", false)}, 0.0f, 0.03f, 0.5f, HeightFor(0.5f, 640, 400));
-    MakeUI("Close Popup", {ButtonOf("Popup_Close", "BtnClosePopup.dds")}, 0.0f, -0.29f, 0.1f,
-           HeightFor(0.1f, 256, 88));
+    MakeUI("Close Popup", {ButtonOf("Popup_Close", "BtnClosePopup.dds")}, 0.0f, -0.29f, 0.1f, HeightFor(0.1f, 256, 88));
 }
 
 void AddHoverPopup()
 {
-    MakeUI("popUpBackdrop", {Texture("Texture2D", "white.dds", true, 1.0f, 0), Script("TrackMouseScript")}, 0.0f,
-           0.0f, 0.0f, 0.0f);
+    MakeUI("popUpBackdrop", {Texture("Texture2D", "white.dds", true, 1.0f, 0), Script("TrackMouseScript")}, 0.0f, 0.0f,
+           0.0f, 0.0f);
     // Letters about 20 pixels high on a 900-pixel window, cream on the dark box.
-    MakeUI("popUpText", {Text("", false, 0.45f, "[1,0.95,0.84,1]"), Script("TrackMouseScript")}, 0.0f, 0.0f, 1.0f,
-           1.0f);
+    MakeUI("popUpText", {Text("", false, 0.45f, {1.0f, 0.95f, 0.84f, 1.0f}), Script("TrackMouseScript")}, 0.0f, 0.0f,
+           1.0f, 1.0f);
 }
 
 }  // namespace

@@ -29,8 +29,6 @@ void SaveScene()
     }
 }
 
-constexpr const char* darkText = "[0.3,0.18,0.1,1]";
-
 // Big menu buttons are 320 x 96 pixels.
 constexpr float buttonWidth = 0.16f;
 const float buttonHeight = HeightFor(buttonWidth, 320, 96);
@@ -57,8 +55,7 @@ void AddMenuButtons()
     MakeUI("Controls", {ButtonOf("Controls", "BtnControls.dds")}, rightColumn, -0.1f, buttonWidth, buttonHeight);
     MakeUI("HowToPlay", {ButtonOf("HTP", "BtnHowToPlay.dds")}, leftColumn, -0.2f, buttonWidth, buttonHeight);
     MakeUI("Credits", {ButtonOf("CreditsButton", "BtnCredits.dds")}, rightColumn, -0.2f, buttonWidth, buttonHeight);
-    MakeUI("OptionButton", {ButtonOf("Option_Button", "BtnOptions.dds")}, leftColumn, -0.3f, buttonWidth,
-           buttonHeight);
+    MakeUI("OptionButton", {ButtonOf("Option_Button", "BtnOptions.dds")}, leftColumn, -0.3f, buttonWidth, buttonHeight);
     MakeUI("Exit button", {ButtonOf("Exit", "BtnExit.dds")}, rightColumn, -0.3f, buttonWidth, buttonHeight);
 }
 
@@ -101,8 +98,8 @@ void AddOptionsPanel()
     const float panelWidth = 0.35f;
     const float panelHeight = HeightFor(panelWidth, 384, 384);
     MakeUI("OptionBKG", {Picture("OptionsPanel.dds", false)}, 0.0f, 0.0f, panelWidth, panelHeight);
-    MakeUI("OptionCloseButton", {ButtonOf("Option_CloseButton", "BtnClose.dds")}, 0.13f, panelHeight * 0.5f,
-           0.06f, HeightFor(0.06f, 256, 88));
+    MakeUI("OptionCloseButton", {ButtonOf("Option_CloseButton", "BtnClose.dds")}, 0.13f, panelHeight * 0.5f, 0.06f,
+           HeightFor(0.06f, 256, 88));
     const float arrow = 0.022f;
     const float arrowHeight = HeightFor(arrow, 128, 128);
     // The painted rows lie at y = 140 + 70 i of the picture's 512 pixels.
@@ -113,14 +110,15 @@ void AddOptionsPanel()
         const char* prefix;
         const char* event;
         int row;
-    } rows[] = {{"OptionMS", "Option_MS", 0}, {"OptionBGM", "Option_BGM", 1}, {"OptionSFX", "Option_SFX", 2},
+    } rows[] = {{"OptionMS", "Option_MS", 0},
+                {"OptionBGM", "Option_BGM", 1},
+                {"OptionSFX", "Option_SFX", 2},
                 {"OptionRS", "Option_RS", 3}};
     for (const auto& row : rows) {
         const float y = rowY(row.row);
-        MakeUI(std::string(row.prefix) + "Value", {Text("", false, 0.55f, darkText)}, 0.062f, y - 0.014f, 1.0f,
-               1.0f);
-        MakeUI(std::string(row.prefix) + "Left", {ButtonOf(std::string(row.event) + "Left", "BtnVolLeft.dds")},
-               0.025f, y, arrow, arrowHeight);
+        MakeUI(std::string(row.prefix) + "Value", {Text("", false, 0.55f, darkText)}, 0.062f, y - 0.014f, 1.0f, 1.0f);
+        MakeUI(std::string(row.prefix) + "Left", {ButtonOf(std::string(row.event) + "Left", "BtnVolLeft.dds")}, 0.025f,
+               y, arrow, arrowHeight);
         MakeUI(std::string(row.prefix) + "Right", {ButtonOf(std::string(row.event) + "Right", "BtnVolRight.dds")},
                0.137f, y, arrow, arrowHeight);
     }

@@ -27,12 +27,12 @@ int main()
         return 1;
     }
     try {
-        for (int folder : {12, 13}) {
+        for (Vantric::ResourceFolder folder : {Vantric::ResourceFolder::Prefabs, Vantric::ResourceFolder::Objects}) {
             for (const char* scene : {"splashscreen", "MainMenu", "sceneGamenew"}) {
                 std::filesystem::remove_all(Vantric::ResourceManager::GetFolder(folder) + scene);
             }
         }
-        std::filesystem::create_directories(Vantric::ResourceManager::GetFolder(11));
+        std::filesystem::create_directories(Vantric::ResourceManager::GetFolder(Vantric::ResourceFolder::Levels));
         SceneGen::BuildSplashScene();
         SceneGen::BuildMainMenuScene();
         SceneGen::BuildGameScene();
