@@ -23,7 +23,7 @@
 #include "scene/Transform.h"
 #include "script/SimpleDetectScript.h"
 #include "turns/TurnManager.h"
-#include "world/GameRandom.h"
+#include "world/GameWorld.h"
 #include "core/GameEngine.h"
 #include "buildings/HospitalScript.h"
 #include "world/RoomId.h"
@@ -31,6 +31,13 @@
 using namespace Vantric;
 
 namespace {
+
+// The next number of the played world's random source; 0 without one.
+int PlayedRandom()
+{
+    GameWorld* world = GameWorld::Played();
+    return world != nullptr ? world->random.Next() : 0;
+}
 
 constexpr const char* animations[15] = {
     "FrutletPlant.FBX",     "FrutletBase.FBX",        "FrutletWalk.FBX",       "FrutletWork.FBX",
@@ -70,17 +77,21 @@ std::string Face(int n) { return "FrutletFace" + std::to_string(n) + ".dds"; }
 
 FruletScript::FruletScript() : Script(false)
 {
-    GameRandom::ReseedFromTime();
+    if (GameWorld* world = GameWorld::Played()) {
+        world->random.ReseedFromTime();
+    }
     bubble = std::make_shared<Entity>("", false);
     Transform* transform = bubble->AddComponent<Transform>(false);
     transform->scale = {0.4f, 0.32f, 1.0f};
     bubble->AddComponent<Texture3D>();
 }
 
-FruletScript::~FruletScript()
+FruletScript::~FruletScript() { StopTicks(); }
+
+void FruletScript::StopTicks()
 {
-    if (TurnManager* turns = TurnManager::Peek(); turns && tickListenerId >= 0) {
-        turns->RemoveTickListener(tickListenerId);
+    if (GameWorld* world = GameWorld::Played()) {
+        Vantric::ReleaseSubscription(world->ticked, tickId);
     }
 }
 
@@ -99,18 +110,20 @@ void FruletScript::Init()
     if (FruletManager* manager = FruletManager::Peek()) {
         manager->pool.push_back(this);
     }
-    if (TurnManager* turns = TurnManager::Peek()) {
-        tickListenerId = turns->AddTickListener([this](float x) { Tick(x); });
+    StopTicks();
+    if (GameWorld* world = GameWorld::Played()) {
+        world->ticked.Subscribe([this](float x) { Tick(x); }, tickId);
     }
     if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
         audio->Stop();
-        pitch = 0.85f + 0.39999998f * static_cast<float>(GameRandom::Next()) / 32767.0f;
-        voice = GameRandom::Next() % 5 + 1;
+        pitch = 0.85f + 0.39999998f * static_cast<float>(PlayedRandom()) / 32767.0f;
+        voice = PlayedRandom() % 5 + 1;
     }
 }
 
 void FruletScript::Exit()
 {
+    StopTicks();
     if (Node* node = Graph::GetInstance()->GetNode(currentNode)) {
         node->occupied = false;
     }
@@ -180,8 +193,10 @@ void FruletScript::Update()
         BuildStep(dt);
         break;
     case Wander:
-        timer = static_cast<float>(GameRandom::Next()) / 8191.75f + 1.0f;
-        targetNode = FruletManager::Peek()->RandomSurfaceNode();
+        timer = static_cast<float>(PlayedRandom()) / 8191.75f + 1.0f;
+        if (const FruletManager* manager = FruletManager::Peek()) {
+            targetNode = manager->RandomSurfaceNode();
+        }
         PlanPath();
         TakeNextNode();
         SetState(Walk, Idle);
@@ -918,7 +933,7 @@ void FruletScript::Tick(float x)
     if (turns->deathTimer[floor] > 0.0f) {
         chance += turns->deadFruletBonus;
     }
-    const float roll = static_cast<float>(GameRandom::Next()) / 32767.0f + x;
+    const float roll = static_cast<float>(PlayedRandom()) / 32767.0f + x;
     if (chance >= roll) {
         PlaySound(GrowMushroomSound);
         infectionStage += 1;

@@ -48,7 +48,7 @@ protected:
         std::ofstream(GameEngine::ConfigPath())
             << R"({"Width":320,"Height":180,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
             << R"("LoadPackagedData":false,"Title":"Mirewick"})";
-        SampleState::GetInstance()->hardMode = false;
+        SampleState::GetInstance()->world.settings.hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
@@ -144,7 +144,7 @@ TEST_F(MenuScreens, DifficultyToggleSwapsStartButtonsAndText)
     EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
 
     Press("Difficulty Change");
-    EXPECT_TRUE(SampleState::GetInstance()->hardMode);
+    EXPECT_TRUE(SampleState::GetInstance()->world.settings.hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "  Hard");
     EXPECT_TRUE(Shown("Start Hard"));
     EXPECT_FALSE(Shown("Start button"));
@@ -152,7 +152,7 @@ TEST_F(MenuScreens, DifficultyToggleSwapsStartButtonsAndText)
     EXPECT_FALSE(Shown("Difficulty Change 2"));
 
     Press("Difficulty Change_2");
-    EXPECT_FALSE(SampleState::GetInstance()->hardMode);
+    EXPECT_FALSE(SampleState::GetInstance()->world.settings.hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
     EXPECT_TRUE(Shown("Start button"));
 }
@@ -280,7 +280,7 @@ TEST_F(MenuScreens, NothingAnswersAfterTheExitIsConfirmed)
     EXPECT_TRUE(menu->locked);
     auto tutorial = Find("Tutorial");
     UIManager::GetInstance()->ButtonPressed.Invoke(tutorial);
-    EXPECT_TRUE(SampleState::GetInstance()->tutorial) << "the tutorial toggle was ignored";
+    EXPECT_TRUE(SampleState::GetInstance()->world.settings.tutorial) << "the tutorial toggle was ignored";
 }
 
 TEST(OptionsPanelRules, VolumeTextRoundsUpToATenth)

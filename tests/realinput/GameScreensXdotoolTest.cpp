@@ -55,8 +55,8 @@ protected:
         std::ofstream(GameEngine::ConfigPath())
             << R"({"Width":800,"Height":450,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
             << R"("LoadPackagedData":false,"Title":"Mirewick"})";
-        SampleState::GetInstance()->hardMode = false;
-        SampleState::GetInstance()->tutorial = true;
+        SampleState::GetInstance()->world.settings.hardMode = false;
+        SampleState::GetInstance()->world.settings.tutorial = true;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
@@ -155,13 +155,13 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
 
     // Difficulty twice: back on the easy tuning.
     Click("Difficulty Change");
-    EXPECT_TRUE(SampleState::GetInstance()->hardMode);
+    EXPECT_TRUE(SampleState::GetInstance()->world.settings.hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "  Hard");
     Click("Difficulty Change 2_2");
-    EXPECT_FALSE(SampleState::GetInstance()->hardMode);
+    EXPECT_FALSE(SampleState::GetInstance()->world.settings.hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
     Click("Tutorial");
-    EXPECT_FALSE(SampleState::GetInstance()->tutorial);
+    EXPECT_FALSE(SampleState::GetInstance()->world.settings.tutorial);
 
     // Options: a tenth less master volume, and the fullscreen box written.
     Click("OptionButton");
@@ -204,7 +204,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
 
     // Start fades into the game on the easy tuning.
     Click("Start button");
-    ASSERT_TRUE(PumpUntil([] { return Scene() == "sceneGamenew" && !CinematicScript::running; }, 2000));
+    ASSERT_TRUE(PumpUntil([] { return Scene() == "sceneGamenew" && !SampleState::GetInstance()->world.phase.cinematic; }, 2000));
     Passes(5);
     ASSERT_NE(ProgressionManager::Peek(), nullptr);
     EXPECT_EQ(ProgressionManager::Peek()->TuningFileName(), "System Values Easy.json");
@@ -215,7 +215,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     Key("Escape");
     ASSERT_TRUE(PumpUntil([] { return Paused() && Shown("ResumeButton"); }, 20));
     EXPECT_TRUE(Shown("Pause Background"));
-    EXPECT_TRUE(PlayerController::Peek()->paused);
+    EXPECT_TRUE(SampleState::GetInstance()->world.phase.paused);
     Shot("4-pause");
     Click("ResumeButton");
     ASSERT_TRUE(PumpUntil([] { return !Paused(); }, 20));
@@ -249,7 +249,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     Key("r");
     EXPECT_FALSE(Shown("Really Restart"));
     EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene);
-    ASSERT_TRUE(PumpUntil([] { return ProgressionManager::Peek()->playTime < 1000.0f && !CinematicScript::running; },
+    ASSERT_TRUE(PumpUntil([] { return ProgressionManager::Peek()->playTime < 1000.0f && !SampleState::GetInstance()->world.phase.cinematic; },
                           2000));
     Passes(5);
     EXPECT_EQ(Scene(), "sceneGamenew");
