@@ -377,15 +377,18 @@ void FruletScript::SetState(int newState, int next)
         EnterRoom();
         break;
     case Dying: {
-        if (room != 0 && currentNode >= 0) {
-            BuildingManager::Peek()->ReleasePlace(room, currentNode);
+        BuildingManager* buildings = BuildingManager::Peek();
+        if (buildings != nullptr && room != 0 && currentNode >= 0) {
+            buildings->ReleasePlace(room, currentNode);
         }
         // On its way, the place it was sent to is still taken.
         ReleaseWorkPlace();
         PlaySound(DeathSound);
         Animate("FrutletDeath.FBX", 1.0f);
         SetLook(std::clamp(infectionStage, 1, 3), 5);
-        FruletManager::Peek()->RemoveFrulet(owner->id);
+        if (FruletManager* manager = FruletManager::Peek()) {
+            manager->RemoveFrulet(owner->id);
+        }
         SetDetectionKey(-999);
         HideTargetMarker();
         break;
@@ -653,7 +656,10 @@ int FruletScript::WorkPlace() const
 void FruletScript::AddWorkShare(BuildingScript& target, float sign, int adjacency)
 {
     const BuildingManager* buildings = BuildingManager::Peek();
-    FruletManager::Peek()->Work(target, sign, {boostTimer > 0.0f, buildings->IsFairyRoom(room)}, adjacency);
+    if (FruletManager* manager = FruletManager::Peek()) {
+        const bool fairy = buildings != nullptr && buildings->IsFairyRoom(room);
+        manager->Work(target, sign, {boostTimer > 0.0f, fairy}, adjacency);
+    }
 }
 
 void FruletScript::EnterRoom()
@@ -811,7 +817,9 @@ void FruletScript::WorkStep(float dt)
         juiceProgress += dt;
         if (juiceProgress >= manager->juicerDuration) {
             juiceProgress = 0.0f;
-            BuildingManager::Peek()->JuiceBelow(room, false);
+            if (BuildingManager* buildings = BuildingManager::Peek()) {
+                buildings->JuiceBelow(room, false);
+            }
             timer = 0.0f;
             SetState(Dying, Removed);
         }
@@ -955,7 +963,9 @@ void FruletScript::Poke()
             particles->SetDisplayed(particles->particleKind, true);
         }
         if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
-            FruletManager::Peek()->Boost(*target, 1.0f);
+            if (FruletManager* manager = FruletManager::Peek()) {
+                manager->Boost(*target, 1.0f);
+            }
         }
     }
     boostTimer = std::min(boostTimer + 1.0f, 3.0f);
@@ -972,6 +982,8 @@ void FruletScript::EndBoost()
         particles->SetDisplayed(particles->particleKind, false);
     }
     if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
-        FruletManager::Peek()->Boost(*target, -1.0f);
+        if (FruletManager* manager = FruletManager::Peek()) {
+            manager->Boost(*target, -1.0f);
+        }
     }
 }
