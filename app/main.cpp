@@ -58,6 +58,8 @@ int main(int argc, char** argv)
     CrashReport::Install(Paths::StateDir(), MIREWICK_VERSION, logFile);
 
     const std::optional<std::string> editScene = EditorRequest(argc, argv);
+    // The game state owns the world a replay's seed goes to.
+    GameStateManager::initialState = SampleState::GetInstance();
     PlayRecorder recorder(argc, argv);
     recorder.Install();
     GameEngine* engine = GameEngine::GetInstance();
@@ -66,7 +68,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    GameStateManager::initialState = SampleState::GetInstance();
     // Without a reachable display the window may still be made (by a
     // fallback video driver) while its GL context is not.
     const bool started = engine->Init();

@@ -43,7 +43,6 @@
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
-#include "world/GameRandom.h"
 
 using namespace Vantric;
 
@@ -140,17 +139,17 @@ CinematicScript* StartWin()
     if (cinematic == nullptr || player == nullptr) {
         return nullptr;
     }
-    cinematic->StartWin(&player->won);
+    cinematic->StartWin();
     return cinematic;
 }
 
 int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFolder)
 {
-    GameRandom::Seed(7);
+    SampleState::GetInstance()->world.random.Seed(7);
     SizeWindow(size);
     GameStateManager::initialState = SampleState::GetInstance();
     // The running game, not a tutorial card that pauses it.
-    SampleState::GetInstance()->tutorial = false;
+    SampleState::GetInstance()->world.settings.tutorial = false;
     // The harness pins the scale to 1 for pixel tests; the game's choice is measured.
     Testing::EngineHarness harness(false);
     GameEngine::renderScale = scaleOverride;
@@ -169,8 +168,8 @@ int RunOneSize(const Size& size, float scaleOverride, const std::string& shotFol
 
     ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
     // The intro starts a few passes after the load; wait for it, then for its end.
-    PassUntil(harness, 50, 20, [] { return CinematicScript::running; });
-    if (!PassUntil(harness, 50, 600, [] { return !CinematicScript::running; })) {
+    PassUntil(harness, 50, 20, [] { return SampleState::GetInstance()->world.phase.cinematic; });
+    if (!PassUntil(harness, 50, 600, [] { return !SampleState::GetInstance()->world.phase.cinematic; })) {
         std::fprintf(stderr, "The intro did not hand over.\n");
         return 1;
     }

@@ -23,7 +23,6 @@
 #include "core/ResourceManager.h"
 #include "render/GraphicsEngine.h"
 #include "scene/ScriptsHandler.h"
-#include "world/GameRandom.h"
 
 using namespace Vantric;
 
@@ -75,14 +74,14 @@ int main(int argc, char** argv)
 {
     const int width = argc >= 3 ? std::atoi(argv[1]) : 1600;
     const int height = argc >= 3 ? std::atoi(argv[2]) : 900;
-    GameRandom::Seed(7);
+    SampleState::GetInstance()->world.random.Seed(7);
     GameEngine* engine = GameEngine::GetInstance();
     engine->width = engine->windowWidth = width;
     engine->height = engine->windowHeight = height;
     engine->aspectRatio = static_cast<float>(width) / static_cast<float>(height);
     engine->inverseAspectRatio = 1.0f / engine->aspectRatio;
     GameStateManager::initialState = SampleState::GetInstance();
-    SampleState::GetInstance()->tutorial = false;
+    SampleState::GetInstance()->world.settings.tutorial = false;
     Testing::EngineHarness harness(false);
     GameEngine::renderScale = 0.0f;
     if (!harness.Init()) {
@@ -115,7 +114,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> introTimes;
     int intro = 0;
-    while (CinematicScript::running && intro++ < 600) {
+    while (SampleState::GetInstance()->world.phase.cinematic && intro++ < 600) {
         introTimes.push_back(TimedPass(harness, 50));
     }
     // The game once the intro has handed over: Frulets spawn and walk.

@@ -11,16 +11,15 @@
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "scene/ScriptsHandler.h"
-#include "world/GameRandom.h"
 
 using namespace Vantric;
 
 int main()
 {
-    GameRandom::Seed(7);
+    SampleState::GetInstance()->world.random.Seed(7);
     GameStateManager::initialState = SampleState::GetInstance();
     // Measure the running world, not a tutorial card that pauses it.
-    SampleState::GetInstance()->tutorial = false;
+    SampleState::GetInstance()->world.settings.tutorial = false;
     Testing::EngineHarness harness;
     if (!harness.initResult) {
         std::fprintf(stderr, "The engine did not start (is there a display?).\n");

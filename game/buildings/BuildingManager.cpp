@@ -7,7 +7,6 @@
 #include "audio/AudioManagerScript.h"
 #include "buildings/BuildingScript.h"
 #include "camera/GameCameraScript.h"
-#include "cinematics/CinematicScript.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
 #include "frulets/FruletManager.h"
@@ -15,7 +14,6 @@
 #include "hover/DragUIScript.h"
 #include "hover/GameLogicScript.h"
 #include "script/RayCast.h"
-#include "progression/ProgressionManager.h"
 #include "world/Tuning.h"
 #include "core/ResourceManager.h"
 #include "core/DisplayOptions.h"
@@ -34,7 +32,7 @@
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
 #include "world/GameData.h"
-#include "world/GameRandom.h"
+#include "world/GameWorld.h"
 #include "utility/Tex3DHandler.h"
 
 namespace Vantric {
@@ -123,7 +121,7 @@ void BuildingManager::Init()
     for (int key = 0; key <= RoomGrid::roomCount; ++key) {
         adjacency[key] = RoomGrid::Neighbours(key);
     }
-    const Tuning tuning = ProgressionManager::ChosenTuning();
+    const Tuning tuning = GameWorld::PlayedTuning();
     fairyCircleNum = tuning.fairyCircleNum;
     rockNum = tuning.rockNum;
     fairyRooms.clear();
@@ -160,7 +158,7 @@ void BuildingManager::Update()
     if (triggerRooms.empty()) {
         BindRoomTriggers();
     }
-    if (CinematicScript::running) {
+    if (const GamePhase* phase = GameWorld::PlayedPhase(); phase != nullptr && phase->cinematic) {
         return;
     }
     if (!ScriptsHandler::GetInstance()->pendingScene.empty()) {
@@ -186,7 +184,9 @@ void BuildingManager::ChooseFairyAndRockRooms()
     for (int key = 5; key <= RoomGrid::roomCount; ++key) {
         keys.push_back(key);
     }
-    GameRandom::Shuffle(keys.begin(), keys.end());
+    if (GameWorld* world = GameWorld::Played()) {
+        world->random.Shuffle(keys.begin(), keys.end());
+    }
     for (int i = 0; i < fairyCircleNum && !keys.empty(); ++i) {
         fairyRooms.push_back(keys.back());
         keys.pop_back();
@@ -351,11 +351,8 @@ int BuildingManager::AdjacencyCount(int key, bool entering, bool visuals, bool a
         ++count;
     }
     if (visuals) {
-        if (ProgressionManager* progression = ProgressionManager::Peek()) {
-            progression->adjacencyCount += entering ? count : -count;
-            if (progression->AdjacencyObjectiveOpen() && progression->adjacencyCount >= 4) {
-                progression->CompleteAdjacencyObjective();
-            }
+        if (GameWorld* world = GameWorld::Played()) {
+            world->adjacencyChanged.Invoke(entering ? count : -count);
         }
     }
     return count;

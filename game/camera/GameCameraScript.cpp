@@ -6,12 +6,9 @@
 #include <string>
 
 #include "buildings/BuildingManager.h"
-#include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
 #include "input/InputSystem.h"
 #include "menus/UiControls.h"
-#include "player/PlayerController.h"
-#include "progression/ProgressionManager.h"
 #include "platform/PlatformWindow.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
@@ -21,6 +18,7 @@
 #include "scene/Transform.h"
 #include "script/RayCast.h"
 #include "ui/PopSlider.h"
+#include "world/GameWorld.h"
 
 using namespace Vantric;
 
@@ -84,8 +82,6 @@ void GameCameraScript::Init()
         camera->position = {0.0f, overviewHeight, overviewDepth, 0.0f};
         camera->UpdateVectors();
     }
-    const PlayerController* player = PlayerController::Peek();
-    stopFlag = player != nullptr ? &player->won : nullptr;
 
     SceneManager* scenes = SceneManager::GetInstance();
     deleteButton = scenes->FindEntity("Delete B Button");
@@ -95,7 +91,6 @@ void GameCameraScript::Init()
         scrollMinimum = slider->offsetY;
         slider->slideState = 2;
     }
-    gameManager = scenes->FindEntity("Game Manager");
     hoverMarkers.clear();
     hoverOriginal = scenes->FindEntity("HoverUI");
     if (hoverOriginal) {
@@ -134,13 +129,13 @@ void GameCameraScript::ShowMarker(int index)
 
 void GameCameraScript::Update()
 {
-    if (stopFlag != nullptr && *stopFlag) {
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    if (phase != nullptr && phase->won) {
+        // The camera holds still on the won pot.
         return;
     }
-    if (Vantric::CinematicScript::running) {
-        const CinematicScript* cinematic =
-            gameManager.expired() ? nullptr : gameManager.lock()->GetComponent<Vantric::CinematicScript>();
-        if (cinematic != nullptr && cinematic->stage > 6 && !hoverMarkers.empty()) {
+    if (phase != nullptr && phase->cinematic) {
+        if (phase->winning && !hoverMarkers.empty()) {
             ShowMarker(-1);
             hoverMarkers.clear();
         }
@@ -161,8 +156,8 @@ void GameCameraScript::Update()
 
 bool GameCameraScript::TutorialPopupOpen()
 {
-    const ProgressionManager* progression = ProgressionManager::Peek();
-    return progression != nullptr && progression->popupOpen;
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    return phase != nullptr && phase->tutorialCard;
 }
 
 void GameCameraScript::HoverRoom()
@@ -285,7 +280,7 @@ void GameCameraScript::ScrollFruletPanel(float amount)
 
 void GameCameraScript::OnMouseWheel(unsigned, float delta, int x, int y)
 {
-    if (Vantric::CinematicScript::running || (stopFlag != nullptr && *stopFlag)) {
+    if (const GamePhase* phase = GameWorld::PlayedPhase(); phase != nullptr && (phase->cinematic || phase->won)) {
         return;
     }
     if (PointerOverFruletPanel(x, y)) {
@@ -321,7 +316,8 @@ void GameCameraScript::OnLeftMouseUp(unsigned, int, int)
 
 void GameCameraScript::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
 {
-    if (!firstPress || !zoomed || Vantric::CinematicScript::running) {
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    if (!firstPress || !zoomed || (phase != nullptr && phase->cinematic)) {
         return;
     }
     switch (virtualKey) {

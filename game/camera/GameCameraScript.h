@@ -39,8 +39,6 @@ public:
     bool zoomed = false;
     int focusRow = 0;
     int focusColumn = 0;
-    // The camera holds still once this (the player controller's won) is set.
-    const bool* stopFlag = nullptr;
     float overviewDepth = 6.5f;
     float overviewHeight = 3.0f;
     float overviewLookHeight = 1.0f;
@@ -67,8 +65,6 @@ private:
     void CloseBuildPanel();
 
     std::shared_ptr<Vantric::Entity> deleteButton, fruletPanel, hoverOriginal;
-    // Not held: "Game Manager" holds this camera's entity.
-    std::weak_ptr<Vantric::Entity> gameManager;
     float scrollMinimum = 0.0f;
     bool cinematicRan = false;
 };

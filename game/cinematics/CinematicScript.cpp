@@ -24,6 +24,7 @@
 #include "ui/Button.h"
 #include "ui/Meter.h"
 #include "ui/PopSlider.h"
+#include "world/GameWorld.h"
 
 namespace Vantric {
 
@@ -112,17 +113,31 @@ void CinematicScript::Init()
     stage = 0;
     stageTimer = 0.0f;
     letterbox = false;
-    wonFlag = nullptr;
+    winPending = false;
     *flashDone = false;
     introPending = true;
     SetRunning(true);
+    StopListening();
+    if (GameWorld* world = GameWorld::Played()) {
+        world->cleaned.Subscribe([this] { OnCleaned(); }, cleanedId);
+    }
     Gamepad::GetInstance()->escapeBlock = escapeBlock;
+}
+
+CinematicScript::~CinematicScript() { StopListening(); }
+
+void CinematicScript::StopListening()
+{
+    if (GameWorld* world = GameWorld::Played()) {
+        ReleaseSubscription(world->cleaned, cleanedId);
+    }
 }
 
 void CinematicScript::Exit()
 {
     SetRunning(false);
-    wonFlag = nullptr;
+    winPending = false;
+    StopListening();
     // Handles kept past the scene would keep its entities alive.
     for (std::shared_ptr<Entity>* handle :
          {&cineTop, &cineBottom, &cameraEntity, &tree, &leaves, &introFrulet}) {
@@ -135,18 +150,35 @@ void CinematicScript::Exit()
 
 void CinematicScript::SetRunning(bool value)
 {
-    running = value;
+    if (GamePhase* phase = GameWorld::PlayedPhase()) {
+        phase->cinematic = value;
+        phase->winning = value && stage >= 7;
+    }
     *escapeBlock = value;
 }
 
-void CinematicScript::StartWin(bool* flag)
+void CinematicScript::StartWin()
 {
     if (stage > 7) {
         return;
     }
-    wonFlag = flag;
+    winPending = true;
     stage = 7;
     SetRunning(true);
+}
+
+void CinematicScript::OnCleaned()
+{
+    if (stage > 7) {
+        return;
+    }
+    const bool starting = stage < 7;
+    StartWin();
+    if (starting) {
+        if (GameWorld* world = GameWorld::Played()) {
+            world->BeginWin();
+        }
+    }
 }
 
 void CinematicScript::Update()
@@ -159,7 +191,8 @@ void CinematicScript::Update()
             }
         }
     }
-    if (!running) {
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    if (phase == nullptr || !phase->cinematic) {
         return;
     }
     if (introPending) {
@@ -388,10 +421,12 @@ void CinematicScript::StepWin(float dt)
             model->SetMeshGrowth(mesh, growth);
             grown = grown && growth >= 1.0f;
         }
-        if (grown && wonFlag != nullptr) {
+        if (grown && winPending) {
             SetRunning(false);
-            *wonFlag = true;
-            wonFlag = nullptr;
+            winPending = false;
+            if (GamePhase* phase = GameWorld::PlayedPhase()) {
+                phase->won = true;
+            }
         }
         break;
     }

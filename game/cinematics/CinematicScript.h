@@ -3,7 +3,8 @@
 // infected Frulet dies, the infection climbs the pot floor by floor while the
 // camera follows, then the player takes over. The win (stages 7 to 10): a
 // fade to black and back, the win music, cheering Frulets, the camera on the
-// tree while its leaves grow, and finally the player controller's won flag.
+// tree while its leaves grow, and finally the won game. Its phase is the
+// played world's.
 
 #include <memory>
 
@@ -19,23 +20,22 @@ class Entity;
 class CinematicScript : public Script {
 public:
     CinematicScript() : Script(false) {}
+    ~CinematicScript() override;
 
     void Init() override;
     void Update() override;
     void Exit() override;
 
-    // Hands the win over (stage 7); `wonFlag` is set once the leaves have grown.
-    // Ignored once the win is past its first stage.
-    void StartWin(bool* wonFlag);
-
-    // Set while a sequence owns the game; the world's scripts hold still.
-    static inline bool running = false;
+    // Hands the win over (stage 7); the game is won once the leaves have
+    // grown. Ignored once the win is past its first stage.
+    void StartWin();
 
     int stage = 0;
     float stageTimer = 0.0f;
     bool introPending = false;
     bool letterbox = false;
-    bool* wonFlag = nullptr;
+    // Started by StartWin and not yet won.
+    bool winPending = false;
     // Set by the screen fader when the win's fade has reached full black.
     std::shared_ptr<bool> flashDone = std::make_shared<bool>(false);
 
@@ -51,6 +51,9 @@ public:
 
 private:
     void SetRunning(bool value);
+    // The pot is clean: the win starts, once.
+    void OnCleaned();
+    void StopListening();
     void SetUpIntro();
     void StepIntro();
     void StepWin(float dt);
@@ -66,8 +69,9 @@ private:
     // Its own entity, not held: a handle would keep the entity alive.
     std::weak_ptr<Entity> gameManager;
     std::shared_ptr<Entity> winParticles[4];
-    // The gamepad's Start is no Escape while this is true; mirrors `running`.
+    // The gamepad's Start is no Escape while this is true; mirrors the phase.
     std::shared_ptr<bool> escapeBlock = std::make_shared<bool>(false);
+    int cleanedId = -1;
 };
 
 }  // namespace Vantric

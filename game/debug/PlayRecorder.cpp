@@ -35,7 +35,7 @@
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
 #include "turns/TurnManager.h"
-#include "world/GameRandom.h"
+#include "world/GameWorld.h"
 
 using namespace Vantric;
 
@@ -133,8 +133,8 @@ void PlayRecorder::Install() const
     if (frameMilliseconds) {
         Platform::SetClock([this, step = *frameMilliseconds] { return static_cast<std::uint32_t>(pass) * step; });
     }
-    if (seed) {
-        GameRandom::Seed(*seed);
+    if (GameWorld* world = GameWorld::Played(); world != nullptr && seed) {
+        world->random.Seed(*seed);
     }
 }
 
@@ -190,7 +190,8 @@ std::string PlayRecorder::Snapshot(long pass)
     w.Key("Paused");
     w.Bool(ScriptsHandler::GetInstance()->paused);
     w.Key("CinematicRunning");
-    w.Bool(CinematicScript::running);
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    w.Bool(phase != nullptr && phase->cinematic);
     if (const auto& fader = GameEngine::GetInstance()->fader) {
         w.Key("Fading");
         w.Bool(fader->state != 2);
@@ -221,11 +222,11 @@ std::string PlayRecorder::Snapshot(long pass)
         w.Key("Music");
         w.String(audio->musicTrack.c_str());
     }
-    if (const PlayerController* player = PlayerController::Peek()) {
+    if (PlayerController::Peek() != nullptr) {
         w.Key("Won");
-        w.Bool(player->won);
+        w.Bool(phase != nullptr && phase->won);
         w.Key("Lost");
-        w.Bool(player->lost);
+        w.Bool(phase != nullptr && phase->lost);
         WriteShownPictures(w);
         if (const FtFont* timer = FontOf("Timer"); timer != nullptr && timer->render) {
             w.Key("Timer");
@@ -236,7 +237,7 @@ std::string PlayRecorder::Snapshot(long pass)
         w.Key("PlayTime");
         w.Double(progression->playTime);
         w.Key("TutorialCard");
-        w.Bool(progression->popupOpen);
+        w.Bool(progression->CardOpen());
     }
     if (const TurnManager* turns = TurnManager::Peek()) {
         w.Key("Infection");

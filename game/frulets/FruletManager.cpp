@@ -6,20 +6,18 @@
 #include "buildings/BuildingScript.h"
 #include "world/RoomGrid.h"
 #include "frulets/FruletScript.h"
-#include "player/PlayerController.h"
-#include "progression/ProgressionManager.h"
 #include "world/Tuning.h"
 #include "scene/Entity.h"
 #include "scene/ScriptsHandler.h"
 #include "turns/TurnManager.h"
 #include "world/GameData.h"
-#include "world/GameRandom.h"
+#include "world/GameWorld.h"
 
 using namespace Vantric;
 
 void FruletManager::Init()
 {
-    const Tuning tuning = ProgressionManager::ChosenTuning();
+    const Tuning tuning = GameWorld::PlayedTuning();
     farmVal = tuning.farmVal;
     alcoveVal = tuning.alcoveVal;
     hospitalVal = tuning.hospitalVal;
@@ -29,7 +27,9 @@ void FruletManager::Init()
     floorVal = {tuning.floorVal[0], tuning.floorVal[1], tuning.floorVal[2]};
     surfaceNodes = GameData::Ints(GameData::Read("Surface Nodes.json")->Root(), "Surface Nodes");
     names = GameData::Strings(GameData::Read("Name List.json")->Root(), "Names");
-    GameRandom::Shuffle(names.begin(), names.end());
+    if (GameWorld* world = GameWorld::Played()) {
+        world->random.Shuffle(names.begin(), names.end());
+    }
     nextName = 0;
 }
 
@@ -48,8 +48,8 @@ void FruletManager::Update()
         firstUpdate = false;
     }
     if (frulets.empty() && ScriptsHandler::GetInstance()->pendingScene.empty()) {
-        if (PlayerController* player = PlayerController::Peek()) {
-            player->lost = true;
+        if (GamePhase* phase = GameWorld::PlayedPhase()) {
+            phase->lost = true;
         }
     }
 }
@@ -74,9 +74,8 @@ void FruletManager::SpawnFrulet()
     pool.pop_front();
     frulet->floorVal = floorVal;
     frulet->Spawn();
-    ProgressionManager* progression = ProgressionManager::Peek();
-    if (progression != nullptr && progression->TenFruletsObjectiveOpen() && LivingCount() >= 10) {
-        progression->CompleteTenFruletsObjective();
+    if (GameWorld* world = GameWorld::Played()) {
+        world->fruletSpawned.Invoke(LivingCount());
     }
 }
 
@@ -156,10 +155,11 @@ int FruletManager::RandomSurfaceNode() const
     if (surfaceNodes.empty()) {
         return 0;
     }
-    if (surfaceNodes.size() == 1) {
+    GameWorld* world = GameWorld::Played();
+    if (surfaceNodes.size() == 1 || world == nullptr) {
         return surfaceNodes.front();
     }
     const int step = GameRandom::max / static_cast<int>(surfaceNodes.size() - 1);
-    const std::size_t index = static_cast<std::size_t>(GameRandom::Next() / std::max(step, 1));
+    const std::size_t index = static_cast<std::size_t>(world->random.Next() / std::max(step, 1));
     return surfaceNodes[std::min(index, surfaceNodes.size() - 1)];
 }

@@ -23,7 +23,7 @@
 #include "scene/Transform.h"
 #include "script/SimpleDetectScript.h"
 #include "turns/TurnManager.h"
-#include "world/GameRandom.h"
+#include "world/GameWorld.h"
 #include "core/GameEngine.h"
 #include "buildings/HospitalScript.h"
 #include "world/RoomId.h"
@@ -31,6 +31,13 @@
 using namespace Vantric;
 
 namespace {
+
+// The next number of the played world's random source; 0 without one.
+int PlayedRandom()
+{
+    GameWorld* world = GameWorld::Played();
+    return world != nullptr ? world->random.Next() : 0;
+}
 
 constexpr const char* animations[15] = {
     "FrutletPlant.FBX",     "FrutletBase.FBX",        "FrutletWalk.FBX",       "FrutletWork.FBX",
@@ -70,17 +77,21 @@ std::string Face(int n) { return "FrutletFace" + std::to_string(n) + ".dds"; }
 
 FruletScript::FruletScript() : Script(false)
 {
-    GameRandom::ReseedFromTime();
+    if (GameWorld* world = GameWorld::Played()) {
+        world->random.ReseedFromTime();
+    }
     bubble = std::make_shared<Entity>("", false);
     Transform* transform = bubble->AddComponent<Transform>(false);
     transform->scale = {0.4f, 0.32f, 1.0f};
     bubble->AddComponent<Texture3D>();
 }
 
-FruletScript::~FruletScript()
+FruletScript::~FruletScript() { StopTicks(); }
+
+void FruletScript::StopTicks()
 {
-    if (TurnManager* turns = TurnManager::Peek(); turns && tickListenerId >= 0) {
-        turns->RemoveTickListener(tickListenerId);
+    if (GameWorld* world = GameWorld::Played()) {
+        Vantric::ReleaseSubscription(world->ticked, tickId);
     }
 }
 
@@ -99,18 +110,20 @@ void FruletScript::Init()
     if (FruletManager* manager = FruletManager::Peek()) {
         manager->pool.push_back(this);
     }
-    if (TurnManager* turns = TurnManager::Peek()) {
-        tickListenerId = turns->AddTickListener([this](float x) { Tick(x); });
+    StopTicks();
+    if (GameWorld* world = GameWorld::Played()) {
+        world->ticked.Subscribe([this](float x) { Tick(x); }, tickId);
     }
     if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
         audio->Stop();
-        pitch = 0.85f + 0.39999998f * static_cast<float>(GameRandom::Next()) / 32767.0f;
-        voice = GameRandom::Next() % 5 + 1;
+        pitch = 0.85f + 0.39999998f * static_cast<float>(PlayedRandom()) / 32767.0f;
+        voice = PlayedRandom() % 5 + 1;
     }
 }
 
 void FruletScript::Exit()
 {
+    StopTicks();
     if (Node* node = Graph::GetInstance()->GetNode(currentNode)) {
         node->occupied = false;
     }
@@ -180,8 +193,10 @@ void FruletScript::Update()
         BuildStep(dt);
         break;
     case Wander:
-        timer = static_cast<float>(GameRandom::Next()) / 8191.75f + 1.0f;
-        targetNode = FruletManager::Peek()->RandomSurfaceNode();
+        timer = static_cast<float>(PlayedRandom()) / 8191.75f + 1.0f;
+        if (const FruletManager* manager = FruletManager::Peek()) {
+            targetNode = manager->RandomSurfaceNode();
+        }
         PlanPath();
         TakeNextNode();
         SetState(Walk, Idle);
@@ -362,15 +377,18 @@ void FruletScript::SetState(int newState, int next)
         EnterRoom();
         break;
     case Dying: {
-        if (room != 0 && currentNode >= 0) {
-            BuildingManager::Peek()->ReleasePlace(room, currentNode);
+        BuildingManager* buildings = BuildingManager::Peek();
+        if (buildings != nullptr && room != 0 && currentNode >= 0) {
+            buildings->ReleasePlace(room, currentNode);
         }
         // On its way, the place it was sent to is still taken.
         ReleaseWorkPlace();
         PlaySound(DeathSound);
         Animate("FrutletDeath.FBX", 1.0f);
         SetLook(std::clamp(infectionStage, 1, 3), 5);
-        FruletManager::Peek()->RemoveFrulet(owner->id);
+        if (FruletManager* manager = FruletManager::Peek()) {
+            manager->RemoveFrulet(owner->id);
+        }
         SetDetectionKey(-999);
         HideTargetMarker();
         break;
@@ -638,7 +656,10 @@ int FruletScript::WorkPlace() const
 void FruletScript::AddWorkShare(BuildingScript& target, float sign, int adjacency)
 {
     const BuildingManager* buildings = BuildingManager::Peek();
-    FruletManager::Peek()->Work(target, sign, {boostTimer > 0.0f, buildings->IsFairyRoom(room)}, adjacency);
+    if (FruletManager* manager = FruletManager::Peek()) {
+        const bool fairy = buildings != nullptr && buildings->IsFairyRoom(room);
+        manager->Work(target, sign, {boostTimer > 0.0f, fairy}, adjacency);
+    }
 }
 
 void FruletScript::EnterRoom()
@@ -796,7 +817,9 @@ void FruletScript::WorkStep(float dt)
         juiceProgress += dt;
         if (juiceProgress >= manager->juicerDuration) {
             juiceProgress = 0.0f;
-            BuildingManager::Peek()->JuiceBelow(room, false);
+            if (BuildingManager* buildings = BuildingManager::Peek()) {
+                buildings->JuiceBelow(room, false);
+            }
             timer = 0.0f;
             SetState(Dying, Removed);
         }
@@ -918,7 +941,7 @@ void FruletScript::Tick(float x)
     if (turns->deathTimer[floor] > 0.0f) {
         chance += turns->deadFruletBonus;
     }
-    const float roll = static_cast<float>(GameRandom::Next()) / 32767.0f + x;
+    const float roll = static_cast<float>(PlayedRandom()) / 32767.0f + x;
     if (chance >= roll) {
         PlaySound(GrowMushroomSound);
         infectionStage += 1;
@@ -940,7 +963,9 @@ void FruletScript::Poke()
             particles->SetDisplayed(particles->particleKind, true);
         }
         if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
-            FruletManager::Peek()->Boost(*target, 1.0f);
+            if (FruletManager* manager = FruletManager::Peek()) {
+                manager->Boost(*target, 1.0f);
+            }
         }
     }
     boostTimer = std::min(boostTimer + 1.0f, 3.0f);
@@ -957,6 +982,8 @@ void FruletScript::EndBoost()
         particles->SetDisplayed(particles->particleKind, false);
     }
     if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
-        FruletManager::Peek()->Boost(*target, -1.0f);
+        if (FruletManager* manager = FruletManager::Peek()) {
+            manager->Boost(*target, -1.0f);
+        }
     }
 }

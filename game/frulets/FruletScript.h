@@ -71,7 +71,6 @@ public:
 
     bool hideBubbleRequest = false;
     std::deque<int> path;
-    int tickListenerId = -1;
     std::array<int, 3> floorVal{};
     bool highlighted = false;
     std::shared_ptr<Vantric::Entity> bubble;
@@ -81,6 +80,8 @@ public:
     int voice = 1;
 
 private:
+    // Leaves the world's infection ticks.
+    void StopTicks();
     Vantric::Model* ModelOf() const;
     void Animate(const char* animation, float speed);
     void SetLook(int body, int face);
@@ -101,6 +102,7 @@ private:
     BuildingScript* RoomBuilding() const;
     void AddWorkShare(BuildingScript& target, float sign, int adjacency);
 
+    int tickId = -1;
     int adjacencyAtEntry = 0;
     bool pitcherIdle = false;
 };

@@ -7,14 +7,12 @@
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
 #include "world/RoomGrid.h"
-#include "cinematics/CinematicScript.h"
 #include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "platform/PlatformWindow.h"
 #include "hover/TrackMouseScript.h"
-#include "player/PlayerController.h"
 #include "render/FtFont.h"
 #include "render/Mesh2D.h"
 #include "render/Texture2D.h"
@@ -24,6 +22,7 @@
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
 #include "world/GameData.h"
+#include "world/GameWorld.h"
 
 using namespace Vantric;
 
@@ -119,8 +118,8 @@ void GameLogicScript::Update()
         }
         shownText = std::string(1, '\0');
     }
-    const PlayerController* player = PlayerController::Peek();
-    if (CinematicScript::running || (player != nullptr && player->won)) {
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    if (phase != nullptr && (phase->cinematic || phase->won)) {
         ClearText();
         return;
     }

@@ -1,6 +1,5 @@
 #include "menus/MainMenuController.h"
 
-#include "SampleState.h"
 #include "audio/AudioSource.h"
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
@@ -15,10 +14,20 @@
 #include "script/ScreenFader.h"
 #include "ui/Button.h"
 #include "utility/AudioGroups.h"
+#include "world/GameWorld.h"
 
 using namespace UiControls;
 
 namespace {
+
+// The played world's run settings; a menu shown with no world played (a
+// scene tried alone) keeps its choice here.
+RunSettings& Chosen()
+{
+    static RunSettings unplayed;
+    GameWorld* world = GameWorld::Played();
+    return world != nullptr ? world->settings : unplayed;
+}
 
 constexpr const char* cursorDefault = "Gamecursor/CursorDefault.dds";
 constexpr const char* cursorPressed = "Gamecursor/CursorPickup.dds";
@@ -60,7 +69,7 @@ void MainMenuController::Init()
     ShowMenu(true);
     options.Init();
     ShowDifficulty();
-    ShowPicture(checkmark, SampleState::GetInstance()->tutorial);
+    ShowPicture(checkmark, Chosen().tutorial);
 }
 
 void MainMenuController::Update()
@@ -97,7 +106,7 @@ void MainMenuController::OnButton(std::shared_ptr<Vantric::Entity> button)
 
 void MainMenuController::HandleButton(const std::string& eventId)
 {
-    SampleState* state = SampleState::GetInstance();
+    RunSettings& settings = Chosen();
     if (options.OnButton(eventId)) {
         PlayClick(1.0f);
         return;
@@ -109,10 +118,10 @@ void MainMenuController::HandleButton(const std::string& eventId)
         }
         Vantric::GameEngine::GetInstance()->fader->StartFade("sceneGamenew.json", 0, 2.0f);
     } else if (eventId == "Tutorial") {
-        state->tutorial = !state->tutorial;
-        ShowPicture(checkmark, state->tutorial);
+        settings.tutorial = !settings.tutorial;
+        ShowPicture(checkmark, settings.tutorial);
     } else if (eventId == "Toggle Difficulty") {
-        state->hardMode = !state->hardMode;
+        settings.hardMode = !settings.hardMode;
         ShowDifficulty();
     } else if (eventId == "Exit") {
         if (quitConfirmation != nullptr) {
@@ -160,7 +169,7 @@ void MainMenuController::HandleButton(const std::string& eventId)
 
 void MainMenuController::ShowMenu(bool shown)
 {
-    const bool hard = SampleState::GetInstance()->hardMode;
+    const bool hard = Chosen().hardMode;
     SetButtonActive(hard ? startHard : startButton, shown);
     SetButtonActive(hard ? difficultyHard : difficultyNormal, shown);
     SetButtonActive(hard ? difficultyHard2 : difficultyNormal2, shown);
@@ -169,13 +178,13 @@ void MainMenuController::ShowMenu(bool shown)
         SetButtonActive(button, shown);
     }
     ShowText(difficultyText, shown);
-    ShowPicture(checkmark, shown && SampleState::GetInstance()->tutorial);
+    ShowPicture(checkmark, shown && Chosen().tutorial);
     SetButtonActive(closeButton, !shown);
 }
 
 void MainMenuController::ShowDifficulty()
 {
-    const bool hard = SampleState::GetInstance()->hardMode;
+    const bool hard = Chosen().hardMode;
     SetText(difficultyText, hard ? "  Hard" : "Normal");
     const bool menuShown = startButton && startButton->GetComponent<Vantric::Button>()->render;
     const bool menuOn = menuShown || (startHard && startHard->GetComponent<Vantric::Button>()->render);

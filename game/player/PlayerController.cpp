@@ -4,7 +4,6 @@
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioSource.h"
 #include "camera/GameCameraScript.h"
-#include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
 #include "frulets/FruletManager.h"
 #include "input/InputSystem.h"
@@ -19,6 +18,7 @@
 #include "script/ScreenFader.h"
 #include "ui/Button.h"
 #include "utility/AudioGroups.h"
+#include "world/GameWorld.h"
 
 using namespace UiControls;
 using Vantric::ScriptsHandler;
@@ -37,7 +37,11 @@ constexpr const char* screenButtonNames[] = {
     "OptionSFXRight", "OptionRSLeft", "OptionRSRight", "OptionBox", "Yes Button", "No Button", "NextButton",
     "PrevButton", "CreditsNext", "CreditsPrev"};
 
-bool CinematicRunning() { return Vantric::CinematicScript::running; }
+bool CinematicRunning()
+{
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    return phase != nullptr && phase->cinematic;
+}
 
 void RaisePauseChanged(bool pausedNow)
 {
@@ -50,7 +54,10 @@ void RaisePauseChanged(bool pausedNow)
 
 void PlayerController::Init()
 {
-    won = lost = paused = false;
+    phase = GameWorld::PlayedPhase();
+    if (phase != nullptr) {
+        phase->ClearPlay();
+    }
     restartRequested = pauseMenuShown = restartMode = optionsOpen = false;
     endButtonsPlaced = loseMusicPlayed = false;
     Vantric::InputSystem::GetInstance()->SetCursorVisible(false);
@@ -89,12 +96,14 @@ void PlayerController::Init()
     options.Init();
     ShowText(timerText, false);
     ShowText(difficultyText, false);
-    const ProgressionManager* progression = ProgressionManager::Peek();
-    SetText(difficultyText, progression != nullptr && progression->hardMode ? "Hard" : "Normal");
+    SetText(difficultyText, phase != nullptr && phase->hardMode ? "Hard" : "Normal");
 }
 
 void PlayerController::Exit()
 {
+    if (phase != nullptr) {
+        phase->ClearPlay();
+    }
     Vantric::InputSystem::GetInstance()->SetCursorVisible(true);
     ResetButton(closeButton);
 }
@@ -109,7 +118,7 @@ void PlayerController::Update()
         // The end screen comes up through OnPause.
         RequestPause();
     }
-    if (!CinematicRunning() && !EndOfGame() && !paused && !Vantric::GameEngine::GetInstance()->windowActive) {
+    if (!CinematicRunning() && !EndOfGame() && !Paused() && !Vantric::GameEngine::GetInstance()->windowActive) {
         TogglePause();
     }
     options.Update();
@@ -142,14 +151,21 @@ void PlayerController::TogglePause()
     if (handler->paused) {
         if (pauseMenuShown) {
             RaisePauseChanged(false);
-            paused = false;
+            SetPaused(false);
             handler->resumeRequested = true;
         }
         return;
     }
     RaisePauseChanged(true);
-    paused = true;
+    SetPaused(true);
     RequestPause();
+}
+
+void PlayerController::SetPaused(bool value)
+{
+    if (phase != nullptr) {
+        phase->paused = value;
+    }
 }
 
 void PlayerController::RequestPause()
@@ -169,8 +185,7 @@ void PlayerController::FadeTo(const char* scene, float speed) const
 void PlayerController::OnPause()
 {
     const ProgressionManager* progression = ProgressionManager::Peek();
-    const bool popupOpen = progression != nullptr && progression->popupOpen;
-    if (popupOpen && !paused && !EndOfGame()) {
+    if (phase != nullptr && phase->tutorialCard && !Paused() && !EndOfGame()) {
         // A tutorial pop-up paused the game: it draws its own screen.
         SetButtonActive(pauseButton, false);
         Bind();
@@ -180,13 +195,13 @@ void PlayerController::OnPause()
     if (!CinematicRunning()) {
         ShowPicture(darkOverlay, true);
     }
-    if (paused && !EndOfGame()) {
+    if (Paused() && !EndOfGame()) {
         ShowPicture(pauseBackground, true);
         ShowPicture(brakeTime, true);
     }
     if (EndOfGame()) {
         ShowPicture(endBackground, true);
-        if (won) {
+        if (Won()) {
             ShowPicture(winText, true);
         } else {
             ShowPicture(loseText, true);
@@ -201,12 +216,12 @@ void PlayerController::OnPause()
             }
         }
         PlaceEndScreenButtons();
-    } else if (paused) {
+    } else if (Paused()) {
         SetButtonActive(resumeButton, true);
         Vantric::AudioEngine::GetInstance()->PauseGameplay();
         pauseMenuShown = true;
     }
-    if (paused || EndOfGame()) {
+    if (Paused() || EndOfGame()) {
         SetButtonActive(restartButton, true);
         SetButtonActive(quitButton, true);
         if (!EndOfGame()) {
@@ -215,7 +230,7 @@ void PlayerController::OnPause()
             SetButtonActive(creditsButton, true);
         }
         const float playTime = progression != nullptr ? progression->playTime : 0.0f;
-        SetText(timerText, std::string(won ? "Time Spent: " : "Current Time: ") + FormatTime(playTime));
+        SetText(timerText, std::string(Won() ? "Time Spent: " : "Current Time: ") + FormatTime(playTime));
         // Both lines stand in the middle of the card they are on.
         const EntityPtr& card = EndOfGame() ? endBackground : pauseBackground;
         const auto* cardTransform = card ? card->GetComponent<Vantric::Transform>() : nullptr;
@@ -250,7 +265,7 @@ void PlayerController::OnResume()
         ShowPicture(picture, false);
     }
     Vantric::AudioEngine::GetInstance()->ResumeGameplay();
-    paused = false;
+    SetPaused(false);
     pauseMenuShown = false;
     Unbind();
 }
@@ -274,8 +289,8 @@ void PlayerController::ShowCards(bool shown)
     }
     if (EndOfGame()) {
         ShowPicture(endBackground, true);
-        ShowPicture(won ? winText : loseText, true);
-    } else if (paused) {
+        ShowPicture(Won() ? winText : loseText, true);
+    } else if (Paused()) {
         ShowPicture(pauseBackground, true);
         ShowPicture(brakeTime, true);
     }
@@ -335,7 +350,7 @@ void PlayerController::HandleButton(const std::string& eventId)
     if (eventId == "Pause") {
         if (!handler->paused) {
             RaisePauseChanged(true);
-            paused = true;
+            SetPaused(true);
             RequestPause();
         }
         if (auto* view = camera ? camera->GetComponent<GameCameraScript>() : nullptr) {
@@ -389,7 +404,7 @@ void PlayerController::HandleButton(const std::string& eventId)
         options.Close();
         optionsOpen = false;
         // Closing the panel also took the pause title away.
-        if (paused && !EndOfGame()) {
+        if (Paused() && !EndOfGame()) {
             ShowPicture(brakeTime, true);
         }
         ShowPauseMenu();

@@ -2,8 +2,8 @@
 // The frame around play on the game screen: pausing and resuming (pause
 // button, Escape, losing the window focus), the pause menu with its options
 // panel, how-to-play and credits books, the win and lose screens with the
-// time played, and the quit and restart confirmations. Holds the won and
-// lost flags that the win cinematic and the Frulet manager set.
+// time played, and the quit and restart confirmations. Follows and sets the
+// played world's phase.
 
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "scene/Entity.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
+#include "world/GamePhase.h"
 
 class CreditsManager;
 class HowToPlayManager;
@@ -41,10 +42,7 @@ public:
     // "H:MM:SS", "MM:SS" below an hour.
     static std::string FormatTime(float seconds);
 
-    bool won = false;
-    bool lost = false;
     bool restartRequested = false;
-    bool paused = false;
     bool pauseMenuShown = false;
     bool restartMode = false;
     bool optionsOpen = false;
@@ -65,8 +63,13 @@ private:
     // again under its buttons.
     void ShowCards(bool shown);
     void PlaceEndScreenButtons();
-    bool EndOfGame() const { return won || lost; }
+    bool EndOfGame() const { return phase != nullptr && phase->Ended(); }
+    bool Won() const { return phase != nullptr && phase->won; }
+    bool Paused() const { return phase != nullptr && phase->paused; }
+    void SetPaused(bool value);
 
+    // The played world's phase, taken at Init.
+    GamePhase* phase = nullptr;
     bool endButtonsPlaced = false;
     bool loseMusicPlayed = false;
     EntityPtr camera, darkOverlay, pauseBackground, brakeTime, endBackground;

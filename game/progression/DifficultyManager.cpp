@@ -1,12 +1,12 @@
 #include "progression/DifficultyManager.h"
 
-#include "progression/ProgressionManager.h"
+#include "world/GameWorld.h"
 
 namespace Vantric {
 
 void DifficultyManager::Init()
 {
-    const Tuning tuning = ProgressionManager::ChosenTuning();
+    const Tuning tuning = GameWorld::PlayedTuning();
     easyMod = tuning.easyMod;
     mediumMod = tuning.mediumMod;
     hardMod = tuning.hardMod;

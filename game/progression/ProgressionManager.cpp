@@ -4,15 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "SampleState.h"
 #include "audio/AudioSource.h"
-#include "cinematics/CinematicScript.h"
 #include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
 #include "core/Texture.h"
 #include "menus/UiControls.h"
-#include "player/PlayerController.h"
 #include "render/Mesh2D.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
@@ -20,6 +17,7 @@
 #include "ui/PopSlider.h"
 #include "world/GameData.h"
 #include "utility/AudioGroups.h"
+#include "world/GameWorld.h"
 
 using namespace UiControls;
 
@@ -58,18 +56,25 @@ Vantric::Transform* TransformOf(const std::shared_ptr<Vantric::Entity>& entity)
 
 }  // namespace
 
-ProgressionManager::ProgressionManager() : Script(false), ScriptSingleton(this) { hardMode = SampleState::GetInstance()->hardMode; }
-
-Tuning ProgressionManager::ChosenTuning()
+ProgressionManager::ProgressionManager() : Script(false), ScriptSingleton(this)
 {
-    const ProgressionManager* progression = Peek();
-    return Tuning::Read(Tuning::FileFor(progression != nullptr && progression->hardMode));
+    GameWorld* world = GameWorld::Played();
+    if (world != nullptr) {
+        world->phase.hardMode = world->settings.hardMode;
+    }
 }
 
 void ProgressionManager::Init()
 {
-    popupOpen = false;
-    tutorial = SampleState::GetInstance()->tutorial;
+    GameWorld* world = GameWorld::Played();
+    if (world != nullptr) {
+        world->phase.tutorialCard = false;
+        world->phase.tutorial = world->settings.tutorial;
+        StopListening();
+        world->winBegun.Subscribe([this] { CompleteCleaningObjective(); }, winBegunId);
+        world->fruletSpawned.Subscribe([this](int living) { CountFrulets(living); }, fruletSpawnedId);
+        world->adjacencyChanged.Subscribe([this](int links) { CountAdjacency(links); }, adjacencyChangedId);
+    }
     adjacencyCount = 0;
     step = 0;
     playTime = 0.0f;
@@ -107,16 +112,16 @@ void ProgressionManager::Init()
 
 void ProgressionManager::Update()
 {
-    if (Vantric::CinematicScript::running) {
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    if (phase != nullptr && phase->cinematic) {
         return;
     }
     const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
-    const PlayerController* player = PlayerController::Peek();
-    if (player == nullptr || (!player->won && !player->lost)) {
+    if (phase == nullptr || !phase->Ended()) {
         playTime += dt;
     }
     const Vantric::ScriptsHandler* handler = Vantric::ScriptsHandler::GetInstance();
-    if (popupOpen && !handler->paused && handler->pendingScene.empty()) {
+    if (CardOpen() && !handler->paused && handler->pendingScene.empty()) {
         // Back from the pause menu to a pop-up that is still open.
         RequestPause();
     }
@@ -173,8 +178,8 @@ void ProgressionManager::MoveNotepad(float dt)
 
 void ProgressionManager::Advance()
 {
-    if (tutorial) {
-        popupOpen = true;
+    if (Tutorial()) {
+        SetCardOpen(true);
         RequestPause();
     }
     if (step < 5) {
@@ -194,7 +199,7 @@ void ProgressionManager::Advance()
     if (step >= 5 && lockHospital) {
         Unlock(2);
     }
-    if (tutorial) {
+    if (Tutorial()) {
         // There are pictures for the eight steps of the chain.
         SetPicture(popup, CardPicture(step, lockJuicer));
         ShowPicture(Find("DarkOverlay"), true);
@@ -222,7 +227,7 @@ void ProgressionManager::CompleteTenFruletsObjective()
     ShowNotepad("Objective4_Cleared.dds");
     Unlock(3);
     StartShake();
-    if (tutorial) {
+    if (Tutorial()) {
         step = 6;
     }
     Advance();
@@ -240,7 +245,7 @@ void ProgressionManager::CompleteAdjacencyObjective()
     ShowNotepad("Objective5_Cleared.dds");
     Unlock(4);
     StartShake();
-    if (tutorial) {
+    if (Tutorial()) {
         step = 7;
     }
     Advance();
@@ -324,9 +329,42 @@ void ProgressionManager::RequestPause()
 
 bool ProgressionManager::PopupPause() const
 {
-    const PlayerController* player = PlayerController::Peek();
-    const bool playerPaused = player != nullptr && (player->paused || player->won || player->lost);
-    return popupOpen && !playerPaused && !Vantric::CinematicScript::running;
+    const GamePhase* phase = GameWorld::PlayedPhase();
+    return phase != nullptr && phase->tutorialCard && !phase->paused && !phase->Ended() && !phase->cinematic;
+}
+
+void ProgressionManager::Exit() { StopListening(); }
+
+void ProgressionManager::StopListening()
+{
+    GameWorld* world = GameWorld::Played();
+    if (world != nullptr) {
+        Vantric::ReleaseSubscription(world->winBegun, winBegunId);
+        Vantric::ReleaseSubscription(world->fruletSpawned, fruletSpawnedId);
+        Vantric::ReleaseSubscription(world->adjacencyChanged, adjacencyChangedId);
+    }
+}
+
+void ProgressionManager::CountFrulets(int living)
+{
+    if (TenFruletsObjectiveOpen() && living >= 10) {
+        CompleteTenFruletsObjective();
+    }
+}
+
+void ProgressionManager::CountAdjacency(int links)
+{
+    adjacencyCount += links;
+    if (AdjacencyObjectiveOpen() && adjacencyCount >= 4) {
+        CompleteAdjacencyObjective();
+    }
+}
+
+void ProgressionManager::SetCardOpen(bool open)
+{
+    if (GamePhase* phase = GameWorld::PlayedPhase()) {
+        phase->tutorialCard = open;
+    }
 }
 
 void ProgressionManager::OnPause()
@@ -338,7 +376,7 @@ void ProgressionManager::OnPause()
             button->SubscribeInput();
         }
         Bind();
-    } else if (popupOpen) {
+    } else if (CardOpen()) {
         // The pause menu covers the pop-up; it comes back on resume.
         ShowPopup(false);
     }
@@ -346,7 +384,7 @@ void ProgressionManager::OnPause()
 
 void ProgressionManager::OnResume()
 {
-    if (!popupOpen) {
+    if (!CardOpen()) {
         ShowPopup(false);
     }
 }
@@ -354,12 +392,12 @@ void ProgressionManager::OnResume()
 void ProgressionManager::OnButton(std::shared_ptr<Vantric::Entity> button)
 {
     const auto* pressed = button ? button->GetComponent<Vantric::Button>() : nullptr;
-    if (pressed == nullptr || pressed->eventId != "Popup_Close" || !popupOpen) {
+    if (pressed == nullptr || pressed->eventId != "Popup_Close" || !CardOpen()) {
         return;
     }
     ShowPopup(false);
     ShowPicture(Find("DarkOverlay"), false);
-    popupOpen = false;
+    SetCardOpen(false);
     if (auto* source = owner ? owner->GetComponent<Vantric::AudioSource>() : nullptr) {
         source->PlayOnce("click_v1.ogg", AudioGroups::uiEffects, false, glm::vec3(0.0f), 0.3f, 1.0f);
     }
@@ -368,7 +406,8 @@ void ProgressionManager::OnButton(std::shared_ptr<Vantric::Entity> button)
 
 void ProgressionManager::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
 {
-    if (firstPress && virtualKey == keyT) {
-        tutorial = !tutorial;
+    GamePhase* phase = GameWorld::PlayedPhase();
+    if (firstPress && virtualKey == keyT && phase != nullptr) {
+        phase->tutorial = !phase->tutorial;
     }
 }

@@ -2,7 +2,8 @@
 // Leads the player through the chain of objectives on the notepad in the
 // corner of the game screen, unlocks the room types one by one, shows the
 // tutorial pop-ups (which pause the game) while the tutorial is on, and
-// measures the play time. Also names the tuning file the difficulty chose.
+// measures the play time. The tutorial, its open card and the difficulty
+// are the played world's phase.
 
 #include <array>
 #include <map>
@@ -15,7 +16,7 @@
 #include "scene/Entity.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
-#include "world/Tuning.h"
+#include "world/GameWorld.h"
 
 namespace Vantric {
 struct Texture;
@@ -23,19 +24,24 @@ struct Texture;
 
 class ProgressionManager : public Vantric::Script, public ScriptSingleton<ProgressionManager> {
 public:
-    // Copies the hard-mode run flag.
+    // The game takes the run's difficulty.
     ProgressionManager();
+    ~ProgressionManager() override { StopListening(); }
 
     void Init() override;
+    void Exit() override;
     void Update() override;
     void OnKeyDown(unsigned keyInfo, unsigned virtualKey, bool firstPress) override;
     void OnButton(std::shared_ptr<Vantric::Entity> button) override;
     void OnPause() override;
     void OnResume() override;
 
-    std::string TuningFileName() const { return Tuning::FileFor(hardMode); }
-    // Reads the tuning file the difficulty chose.
-    static Tuning ChosenTuning();
+    // The tuning file of the game's difficulty.
+    static std::string TuningFileName()
+    {
+        const GamePhase* phase = GameWorld::PlayedPhase();
+        return Tuning::FileFor(phase != nullptr && phase->hardMode);
+    }
 
     // Room type 0 to 4; the Spore Cleaning Room has no lock.
     bool IsLocked(int type) const;
@@ -60,10 +66,18 @@ public:
     // Advances the notepad's shake and slide by `dt` seconds.
     void MoveNotepad(float dt);
 
-    bool tutorial = true;
-    bool hardMode = false;
+    static bool Tutorial()
+    {
+        const GamePhase* phase = GameWorld::PlayedPhase();
+        return phase != nullptr && phase->tutorial;
+    }
+    static bool CardOpen()
+    {
+        const GamePhase* phase = GameWorld::PlayedPhase();
+        return phase != nullptr && phase->tutorialCard;
+    }
+
     bool shaking = false;
-    bool popupOpen = false;
     bool slidingOut = false;
     bool slidingIn = false;
     float shakeAngle = 0.0f;
@@ -88,6 +102,12 @@ public:
 private:
     using EntityPtr = std::shared_ptr<Vantric::Entity>;
 
+    void SetCardOpen(bool open);
+    void StopListening();
+    // The ten-Frulet objective counts the living Frulets after a spawn.
+    void CountFrulets(int living);
+    // The adjacency objective counts the links between working neighbours.
+    void CountAdjacency(int links);
     void ShowNotepad(const std::string& file);
     void StartShake();
     void ShowPopup(bool shown);
@@ -96,4 +116,7 @@ private:
     static void RequestPause();
 
     EntityPtr popup, closePopup, objectiveText, notepad;
+    int winBegunId = -1;
+    int fruletSpawnedId = -1;
+    int adjacencyChangedId = -1;
 };

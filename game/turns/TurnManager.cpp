@@ -3,10 +3,8 @@
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioSource.h"
 #include "buildings/BuildingManager.h"
-#include "cinematics/CinematicScript.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
-#include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
 #include "world/Tuning.h"
 #include "render/FtFont.h"
@@ -18,7 +16,7 @@
 #include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
 #include "ui/Meter.h"
-#include "world/GameRandom.h"
+#include "world/GameWorld.h"
 #include "core/GameEngine.h"
 
 namespace Vantric {
@@ -43,12 +41,17 @@ void Burst(ParticleSystem* particles, int limit)
 
 }  // namespace
 
-TurnManager::TurnManager() : Script(false), ScriptSingleton(this) { GameRandom::ReseedFromTime(); }
+TurnManager::TurnManager() : Script(false), ScriptSingleton(this)
+{
+    if (GameWorld* world = GameWorld::Played()) {
+        world->random.ReseedFromTime();
+    }
+}
 
 void TurnManager::Init()
 {
     active = true;
-    const Tuning tuning = ProgressionManager::ChosenTuning();
+    const Tuning tuning = GameWorld::PlayedTuning();
     infection = maxInfection = tuning.infectionBase;
     infectionRate = tuning.floorRate[0];
     turnTime = tuning.turnTime;
@@ -84,7 +87,9 @@ void TurnManager::Init()
             font->SetRender(false);
         }
     }
-    mushroomPitch = 0.85f + 0.39999998f * static_cast<float>(GameRandom::Next()) / 32767.0f;
+    if (GameWorld* world = GameWorld::Played()) {
+        mushroomPitch = 0.85f + 0.39999998f * static_cast<float>(world->random.Next()) / 32767.0f;
+    }
     nextThreshold = static_cast<float>(floorThreshold[0]);
 }
 
@@ -99,14 +104,6 @@ void TurnManager::Exit()
     netIncrease = 0.0f;
     spawnProgress = 0.0f;
 }
-
-int TurnManager::AddTickListener(std::function<void(float)> listener)
-{
-    tickListeners[nextTickId] = std::move(listener);
-    return nextTickId++;
-}
-
-void TurnManager::RemoveTickListener(int id) { tickListeners.erase(id); }
 
 void TurnManager::Update()
 {
@@ -146,16 +143,8 @@ void TurnManager::StepInfection(float dt)
 
 void TurnManager::StartWin()
 {
-    const std::shared_ptr<Entity> manager = gameManager.lock();
-    CinematicScript* cinematic = manager ? manager->GetComponent<CinematicScript>() : nullptr;
-    PlayerController* player = PlayerController::Peek();
-    if (cinematic != nullptr && cinematic->stage <= 7 && player != nullptr) {
-        const bool starting = cinematic->stage < 7;
-        cinematic->StartWin(&player->won);
-        ProgressionManager* progression = ProgressionManager::Peek();
-        if (starting && progression != nullptr) {
-            progression->CompleteCleaningObjective();
-        }
+    if (GameWorld* world = GameWorld::Played()) {
+        world->ReachClean();
     }
 }
 
@@ -208,7 +197,7 @@ void TurnManager::OpenFloor(int floor)
     }
     if (floor < 4) {
         if (ProgressionManager* progression = ProgressionManager::Peek()) {
-            if (progression->tutorial) {
+            if (progression->Tutorial()) {
                 progression->step = floor + 2;
             }
             progression->Advance();
@@ -348,11 +337,8 @@ void TurnManager::StepTexts(float dt, float previousNet)
     if (tickTimer <= 0.0f) {
         infectionsThisTick = 0;
         tickTimer = 1.0f;
-        const auto listeners = tickListeners;
-        for (const auto& [id, listener] : listeners) {
-            if (tickListeners.contains(id)) {
-                listener(0.0f);
-            }
+        if (GameWorld* world = GameWorld::Played()) {
+            world->ticked.Invoke(0.0f);
         }
     }
 }

@@ -4,10 +4,9 @@
 // thresholds opens the deeper floors; spawn points make new Frulets; zero
 // infection wins.
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/Script.h"
@@ -30,8 +29,6 @@ public:
     void OnKeyDown(unsigned keyInfo, unsigned virtualKey, bool firstPress) override;
 
     bool FloorOpen(int floor) const { return floor >= 0 && floor < static_cast<int>(floorOpen.size()) && floorOpen[floor]; }
-    int AddTickListener(std::function<void(float)> listener);
-    void RemoveTickListener(int id);
     // Every spore emitter of the floor bursts at most `limit` particles.
     void BurstFloorSpores(int floor, int limit);
     // Mushrooms first..last-1 shown (poisoned face, spores, voice) or removed;
@@ -90,8 +87,6 @@ private:
     void SetMeter(const std::shared_ptr<Entity>& entity, float value);
     void SetText(const std::shared_ptr<Entity>& entity, const std::string& text);
 
-    std::map<int, std::function<void(float)>> tickListeners;
-    int nextTickId = 0;
     std::string infectionWords;
     std::string rateText;
     bool textsShown = false;

@@ -11,25 +11,19 @@ int GameRandom::Next()
 void GameRandom::ReseedFromTime()
 {
     if (!seeded) {
-        SetState(static_cast<std::uint32_t>(std::time(nullptr)));
+        state = static_cast<std::uint32_t>(std::time(nullptr));
     }
 }
 
 void GameRandom::Seed(std::uint32_t seed)
 {
     seeded = true;
-    SetState(seed);
-    Shuffler().seed(seed);
+    state = seed;
+    shuffler.seed(seed);
 }
 
 void GameRandom::Unseed()
 {
     seeded = false;
-    Shuffler().seed(std::random_device{}());
-}
-
-std::mt19937& GameRandom::Shuffler()
-{
-    static std::mt19937 shuffler{std::random_device{}()};
-    return shuffler;
+    shuffler.seed(std::random_device{}());
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The game's one random source: integers from 0 to 32767 for chances and
+// A random source of the game: integers from 0 to 32767 for chances and
 // jitter, reseeded from the clock by the turn manager and every Frulet, and a
 // second generator for shuffles. A test or a replay seeds both once; clock
-// reseeds are then ignored, so the run is reproducible.
+// reseeds are then ignored, so the run is reproducible. A plain value: a copy
+// reads its whole state and an assignment sets it.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,25 +14,25 @@ public:
     static constexpr int max = 32767;
 
     // The next integer in 0..32767.
-    static int Next();
+    int Next();
     // Reseeds with the current time in whole seconds, unless seeded.
-    static void ReseedFromTime();
+    void ReseedFromTime();
     // Fixes both generators; later clock reseeds do nothing.
-    static void Seed(std::uint32_t seed);
+    void Seed(std::uint32_t seed);
     // Returns to clock seeding and a non-deterministic shuffle source.
-    static void Unseed();
-    static bool Seeded() { return seeded; }
+    void Unseed();
+    bool Seeded() const { return seeded; }
 
     template <typename It>
-    static void Shuffle(It first, It last)
+    void Shuffle(It first, It last)
     {
-        std::shuffle(first, last, Shuffler());
+        std::shuffle(first, last, shuffler);
     }
 
-private:
-    static std::mt19937& Shuffler();
-    static void SetState(std::uint32_t value) { state = value; }
+    friend bool operator==(const GameRandom&, const GameRandom&) = default;
 
-    static inline std::uint32_t state = 1;
-    static inline bool seeded = false;
+private:
+    std::uint32_t state = 1;
+    bool seeded = false;
+    std::mt19937 shuffler{std::random_device{}()};
 };

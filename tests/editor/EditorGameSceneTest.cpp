@@ -85,8 +85,8 @@ protected:
     void Start(int width, int height)
     {
         sandbox.CopyGameScene("sceneGamenew", width, height);
-        SampleState::GetInstance()->tutorial = true;
-        SampleState::GetInstance()->hardMode = false;
+        SampleState::GetInstance()->world.settings.tutorial = true;
+        SampleState::GetInstance()->world.settings.hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<EngineHarness>();
         ASSERT_TRUE(harness->initResult);

@@ -23,7 +23,6 @@
 #include "input/Gamepad.h"
 #include "input/InputSystem.h"
 #include "platform/PlatformGamepad.h"
-#include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
 #include "render/Camera.h"
 #include "render/Model.h"
@@ -37,7 +36,6 @@
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
-#include "world/GameRandom.h"
 
 using namespace Vantric;
 using Vantric::Testing::MousePosition;
@@ -52,11 +50,11 @@ class GameCinema : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameRandom::Seed(11);
+        SampleState::GetInstance()->world.random.Seed(11);
         GameStateManager::initialState = SampleState::GetInstance();
-        SampleState::GetInstance()->hardMode = false;
+        SampleState::GetInstance()->world.settings.hardMode = false;
         // The tutorial's cards would pause the play these tests drive.
-        SampleState::GetInstance()->tutorial = false;
+        SampleState::GetInstance()->world.settings.tutorial = false;
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
         harness->SettlePointer();
@@ -66,7 +64,7 @@ protected:
     {
         Platform::SetGamepadSource({});
         harness.reset();
-        GameRandom::Unseed();
+        SampleState::GetInstance()->world.random.Unseed();
         GameStateManager::initialState = nullptr;
     }
 
@@ -89,10 +87,10 @@ protected:
     // Plays until the sequence has handed over; false when it never does.
     bool PlayWhileCinematic(int limit = 600)
     {
-        for (int i = 0; i < limit && CinematicScript::running; ++i) {
+        for (int i = 0; i < limit && SampleState::GetInstance()->world.phase.cinematic; ++i) {
             harness->Pass(50);
         }
-        return !CinematicScript::running;
+        return !SampleState::GetInstance()->world.phase.cinematic;
     }
 
     void LoadGameAfterIntro()
@@ -192,7 +190,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
     CinematicScript* cinematic = Cinematic();
     TurnManager* turns = TurnManager::Peek();
     const float topBarStart = SceneManager::GetInstance()->FindEntity("CineTop")->GetComponent<Transform>()->position.y;
-    ASSERT_TRUE(CinematicScript::running);
+    ASSERT_TRUE(SampleState::GetInstance()->world.phase.cinematic);
 
     // Neither Escape nor the gamepad's Start reaches anyone during the intro.
     int escapes = 0;
@@ -206,7 +204,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
     });
 
     std::vector<int> stagesSeen;
-    for (int i = 0; i < 600 && CinematicScript::running; ++i) {
+    for (int i = 0; i < 600 && SampleState::GetInstance()->world.phase.cinematic; ++i) {
         if (stagesSeen.empty() || stagesSeen.back() != cinematic->stage) {
             stagesSeen.push_back(cinematic->stage);
         }
@@ -215,7 +213,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
         }
         harness->Pass(50);
         ASSERT_FALSE(ScriptsHandler::GetInstance()->paused) << "paused in stage " << cinematic->stage;
-        if (!CinematicScript::running) {
+        if (!SampleState::GetInstance()->world.phase.cinematic) {
             break;  // handed over in this pass
         }
         ASSERT_EQ(ProgressionManager::Peek()->playTime, 0.0f) << "the game clock ran in stage " << cinematic->stage;
@@ -226,7 +224,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
     InputSystem::GetInstance()->KeyDown.Unsubscribe(escapeWatch);
     EXPECT_GT(escapes, 0) << "the posted Escapes were seen by the input system";
     EXPECT_EQ(stagesSeen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_FALSE(CinematicScript::running);
+    EXPECT_FALSE(SampleState::GetInstance()->world.phase.cinematic);
 
     // Handed over: the world runs, the panel is in view, the bars slid away.
     EXPECT_TRUE(turns->active);
@@ -346,14 +344,14 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
 {
     LoadGameAfterIntro();
     CinematicScript* cinematic = Cinematic();
-    const PlayerController* player = PlayerController::Peek();
+    const GamePhase& phase = SampleState::GetInstance()->world.phase;
     Play(2.0f);
     // The debug win key, with the F1 texts on. Stage 7 starts the fade to
     // black in the same pass.
     Key(Platform::VK_F1);
     harness->Post(Platform::WM_KEYDOWN, '5', 0);
     harness->Pass(50);
-    ASSERT_TRUE(CinematicScript::running);
+    ASSERT_TRUE(SampleState::GetInstance()->world.phase.cinematic);
     ASSERT_EQ(cinematic->stage, 8);
     const ScreenFader& fader = *GameEngine::GetInstance()->fader;
     EXPECT_EQ(fader.kind, 0);
@@ -362,7 +360,7 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
     const float clock = ProgressionManager::Peek()->playTime;
 
     std::vector<int> stagesSeen;
-    for (int i = 0; i < 800 && !player->won; ++i) {
+    for (int i = 0; i < 800 && !phase.won; ++i) {
         if (stagesSeen.empty() || stagesSeen.back() != cinematic->stage) {
             stagesSeen.push_back(cinematic->stage);
             if (cinematic->stage == 9) {
@@ -379,12 +377,12 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
                 EXPECT_LT(SceneManager::GetInstance()->FindEntity("Leaves")->GetComponent<Model>()->MeshGrowth(0), 0.1f);
             }
         }
-        EXPECT_FALSE(player->won && CinematicScript::running);
+        EXPECT_FALSE(phase.won && phase.cinematic);
         harness->Pass(50);
     }
     EXPECT_EQ(stagesSeen, (std::vector<int>{8, 9, 10}));
-    EXPECT_TRUE(player->won);
-    EXPECT_FALSE(CinematicScript::running);
+    EXPECT_TRUE(phase.won);
+    EXPECT_FALSE(phase.cinematic);
     const Model* leaves = SceneManager::GetInstance()->FindEntity("Leaves")->GetComponent<Model>();
     for (int mesh = 0; mesh < 3; ++mesh) {
         EXPECT_FLOAT_EQ(leaves->MeshGrowth(mesh), 1.0f) << mesh;
@@ -392,7 +390,7 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
     EXPECT_FLOAT_EQ(ProgressionManager::Peek()->playTime, clock) << "the game clock stood still through the win";
 
     // A second win report changes nothing once the win is under way.
-    cinematic->StartWin(nullptr);
+    cinematic->StartWin();
     EXPECT_EQ(cinematic->stage, 10);
 }
 

@@ -76,8 +76,8 @@ protected:
         if (std::getenv("VANTRIC_SHOTS") == nullptr || width != 320) {
             sandbox.UseWindowSize(width, height);
         }
-        SampleState::GetInstance()->tutorial = tutorial;
-        SampleState::GetInstance()->hardMode = false;
+        SampleState::GetInstance()->world.settings.tutorial = tutorial;
+        SampleState::GetInstance()->world.settings.hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
@@ -97,10 +97,10 @@ protected:
     void LoadGame()
     {
         LoadScene(*harness, "sceneGamenew.json");
-        for (int i = 0; i < 2000 && CinematicScript::running; ++i) {
+        for (int i = 0; i < 2000 && SampleState::GetInstance()->world.phase.cinematic; ++i) {
             harness->Pass(50);
         }
-        ASSERT_FALSE(CinematicScript::running);
+        ASSERT_FALSE(SampleState::GetInstance()->world.phase.cinematic);
         Frames(2);
     }
 
@@ -293,7 +293,7 @@ TEST_F(GameScreens, ObjectiveChainStepByStepWithTheTutorial)
         }
         Frames(2);
         EXPECT_EQ(progression->step, expected.step) << event;
-        EXPECT_TRUE(progression->popupOpen) << event;
+        EXPECT_TRUE(progression->CardOpen()) << event;
         EXPECT_TRUE(Paused()) << event << ": a pop-up pauses the game";
         EXPECT_TRUE(Shown("Tutorial Popup")) << event;
         EXPECT_TRUE(Shown("Close Popup")) << event;
@@ -330,7 +330,7 @@ TEST_F(GameScreensWithoutTutorial, ObjectiveChainStepByStepWithoutPopups)
     OpenFloor(2);
     EXPECT_EQ(progression->step, 5);
     EXPECT_FALSE(progression->IsLocked(2));
-    EXPECT_FALSE(progression->popupOpen);
+    EXPECT_FALSE(progression->CardOpen());
     EXPECT_FALSE(Paused()) << "without the tutorial the game never pauses by itself";
     EXPECT_FALSE(Shown("Tutorial Popup"));
 }
@@ -440,7 +440,7 @@ TEST_F(GameScreensWithoutTutorial, TTurnsThePopupsOnForTheFollowingSteps)
     ASSERT_EQ(progression->step, 1);
     EXPECT_FALSE(Shown("Tutorial Popup"));
     Key('T');
-    EXPECT_TRUE(progression->tutorial);
+    EXPECT_TRUE(progression->Tutorial());
     progression->Advance();
     Frames(2);
     EXPECT_TRUE(Paused());
@@ -455,9 +455,9 @@ TEST_F(GameScreensWithoutTutorial, ThePlayClockStandsStillDuringACinematic)
     Frames(10);
     const float before = progression->playTime;
     EXPECT_NEAR(before, 0.6f, 0.051f) << "the clock runs in play";
-    Find("Game Manager")->GetComponent<CinematicScript>()->StartWin(&PlayerController::Peek()->won);
+    Find("Game Manager")->GetComponent<CinematicScript>()->StartWin();
     Frames(10);
-    ASSERT_TRUE(CinematicScript::running);
+    ASSERT_TRUE(SampleState::GetInstance()->world.phase.cinematic);
     EXPECT_FLOAT_EQ(progression->playTime, before) << "and stands still while the win plays";
 }
 
@@ -529,13 +529,13 @@ TEST_F(GameScreensWithoutTutorial, RestartAsksFirstAndRKeyDoesNot)
         harness->Pass(50);
     }
     ASSERT_LT(ProgressionManager::Peek()->playTime, 1000.0f) << "the game scene was loaded again";
-    EXPECT_TRUE(CinematicScript::running) << "a new game opens with the intro";
-    for (int i = 0; i < 2000 && CinematicScript::running; ++i) {
+    EXPECT_TRUE(SampleState::GetInstance()->world.phase.cinematic) << "a new game opens with the intro";
+    for (int i = 0; i < 2000 && SampleState::GetInstance()->world.phase.cinematic; ++i) {
         harness->Pass(50);
     }
     Frames(5);
     EXPECT_FALSE(Paused());
-    EXPECT_FALSE(PlayerController::Peek()->paused);
+    EXPECT_FALSE(SampleState::GetInstance()->world.phase.paused);
     EXPECT_TRUE(Shown("Pause Button"));
 }
 
@@ -546,7 +546,7 @@ TEST_F(GameScreensWithoutTutorial, LosingShowsTheLoseScreenAndPlaysItsMusicOnce)
     LoadGame();
     const glm::vec3 option = Find("OptionButton")->GetComponent<Transform>()->position;
     const glm::vec3 restart = Find("RestartButton")->GetComponent<Transform>()->position;
-    PlayerController::Peek()->lost = true;
+    SampleState::GetInstance()->world.phase.lost = true;
     Frames(3);
     ASSERT_TRUE(Paused());
     EXPECT_TRUE(Shown("WinBackground"));
@@ -584,7 +584,7 @@ TEST_F(GameScreensWithoutTutorial, WinningShowsTheTimeSpent)
 {
     LoadGame();
     Frames(20);
-    PlayerController::Peek()->won = true;
+    SampleState::GetInstance()->world.phase.won = true;
     Frames(3);
     EXPECT_TRUE(Shown("Win Text"));
     EXPECT_FALSE(Shown("Lose Text"));
@@ -861,14 +861,14 @@ TEST_F(GameScreensCursor, TheHandIsDrawnOverCardsMenusTooltipsAndTheEndScreen)
 
     // A tutorial card, its "Got it!" under the pointer.
     ProgressionManager* progression = ProgressionManager::Peek();
-    progression->tutorial = true;
+    SampleState::GetInstance()->world.phase.tutorial = true;
     progression->Advance();
     Frames(2);
     ASSERT_TRUE(Shown("Tutorial Popup"));
     expectHandOnTop("card", pixelOf("Tutorial Popup"));
     expectHandOnTop("got-it", pixelOf("Close Popup"));
     Press(*harness, "Close Popup");
-    progression->tutorial = false;
+    SampleState::GetInstance()->world.phase.tutorial = false;
     Frames(2);
     ASSERT_FALSE(Paused());
 
@@ -885,7 +885,7 @@ TEST_F(GameScreensCursor, TheHandIsDrawnOverCardsMenusTooltipsAndTheEndScreen)
     ASSERT_FALSE(Paused());
 
     // The end screen.
-    PlayerController::Peek()->lost = true;
+    SampleState::GetInstance()->world.phase.lost = true;
     Frames(3);
     ASSERT_TRUE(Shown("Lose Text"));
     expectHandOnTop("end-restart", pixelOf("RestartButton"));
@@ -976,7 +976,7 @@ TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThe
         entity->GetComponent<FruletScript>()->SetState(FruletScript::Dying, FruletScript::Removed);
     }
     Frames(5);
-    ASSERT_TRUE(PlayerController::Peek()->lost);
+    ASSERT_TRUE(SampleState::GetInstance()->world.phase.lost);
     ASSERT_TRUE(Shown("Lose Text"));
     Press(*harness, "Quit");
     EXPECT_TRUE(Shown("Really Quit"));

@@ -76,8 +76,9 @@ TEST_F(GameStates, SampleStateRegistersAndRequestsTheSplashScene)
     scenes->Init();
     PlayMode::GetInstance()->editMode = true;
     SampleState* state = SampleState::GetInstance();
-    EXPECT_FALSE(state->hardMode);
-    EXPECT_TRUE(state->tutorial);
+    EXPECT_FALSE(state->world.settings.hardMode);
+    EXPECT_TRUE(state->world.settings.tutorial);
+    EXPECT_EQ(GameWorld::Played(), &state->world) << "the game state's world is the one the scripts view";
 
     GameStateManager::initialState = state;
     ASSERT_TRUE(GameStateManager::GetInstance()->Init());

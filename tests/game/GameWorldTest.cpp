@@ -28,7 +28,6 @@
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
-#include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
 #include "world/Tuning.h"
 #include "render/FtFont.h"
@@ -141,19 +140,49 @@ TEST(TurnRules, StatusWords)
 
 TEST(GameRandomRules, SeededRunsRepeatAndStayInRange)
 {
-    GameRandom::Seed(42);
+    GameRandom random;
+    random.Seed(42);
     std::vector<int> first;
     for (int i = 0; i < 1000; ++i) {
-        first.push_back(GameRandom::Next());
+        first.push_back(random.Next());
         ASSERT_GE(first.back(), 0);
         ASSERT_LE(first.back(), 32767);
     }
-    GameRandom::ReseedFromTime();  // ignored while seeded
-    GameRandom::Seed(42);
+    random.ReseedFromTime();  // ignored while seeded
+    random.Seed(42);
     for (int value : first) {
-        ASSERT_EQ(GameRandom::Next(), value);
+        ASSERT_EQ(random.Next(), value);
     }
-    GameRandom::Unseed();
+}
+
+// A copy taken midway holds the whole state: restored, both generators go
+// on exactly as the original did.
+TEST(GameRandomRules, ACopyRestoresTheRunMidway)
+{
+    GameRandom random;
+    random.Seed(9);
+    for (int i = 0; i < 57; ++i) {
+        random.Next();
+    }
+    std::vector<int> cards{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    random.Shuffle(cards.begin(), cards.end());
+    const GameRandom saved = random;
+    std::vector<int> expected;
+    for (int i = 0; i < 20; ++i) {
+        expected.push_back(random.Next());
+    }
+    std::vector<int> shuffled = cards;
+    random.Shuffle(shuffled.begin(), shuffled.end());
+
+    GameRandom restored;
+    restored = saved;
+    for (int value : expected) {
+        ASSERT_EQ(restored.Next(), value);
+    }
+    std::vector<int> again = cards;
+    restored.Shuffle(again.begin(), again.end());
+    EXPECT_EQ(again, shuffled);
+    EXPECT_TRUE(restored == random);
 }
 
 namespace {
@@ -179,11 +208,11 @@ protected:
         }
         // VANTRIC_GAME_SEED replays another seeded game.
         const char* seed = std::getenv("VANTRIC_GAME_SEED");
-        GameRandom::Seed(seed != nullptr ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)) : 7u);
+        SampleState::GetInstance()->world.random.Seed(seed != nullptr ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)) : 7u);
         GameStateManager::initialState = SampleState::GetInstance();
-        SampleState::GetInstance()->hardMode = hardMode;
+        SampleState::GetInstance()->world.settings.hardMode = hardMode;
         // The tutorial's cards would pause the world these tests watch.
-        SampleState::GetInstance()->tutorial = false;
+        SampleState::GetInstance()->world.settings.tutorial = false;
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
         ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(11) + "sceneGamenew.json";
@@ -192,17 +221,17 @@ protected:
         }
         ASSERT_NE(BuildingManager::Peek(), nullptr);
         // The world's rules start once the intro has handed over.
-        for (int i = 0; i < 600 && CinematicScript::running; ++i) {
+        for (int i = 0; i < 600 && SampleState::GetInstance()->world.phase.cinematic; ++i) {
             harness->Pass(50);
         }
-        ASSERT_FALSE(CinematicScript::running);
+        ASSERT_FALSE(SampleState::GetInstance()->world.phase.cinematic);
     }
 
     void TearDown() override
     {
         harness.reset();
         GraphicsEngine::headless = false;
-        GameRandom::Unseed();
+        SampleState::GetInstance()->world.random.Unseed();
         GameStateManager::initialState = nullptr;
         resources.reset();
     }
@@ -386,9 +415,9 @@ protected:
     // Plays until won or lost or `limit` game seconds; returns the game time.
     float PlayStrategy(float limit, bool act)
     {
-        const PlayerController* player = PlayerController::Peek();
+        const GamePhase& phase = SampleState::GetInstance()->world.phase;
         float time = 0.0f;
-        for (; time < limit && !player->won && !player->lost; time += 0.05f) {
+        for (; time < limit && !phase.Ended(); time += 0.05f) {
             const int frame = static_cast<int>(time * 20.0f + 0.5f);
             if (act && frame % 20 == 0) {
                 Decide();
@@ -518,8 +547,8 @@ TEST_F(GameScene, SimpleStrategyWinsTheEasyGame)
 {
     const float time = PlayStrategy(40.0f * 60.0f, true);
     std::printf("easy game: %s after %.0f s of game time, %d Frulets alive\n",
-                PlayerController::Peek()->won ? "won" : "not won", time, FruletManager::Peek()->LivingCount());
-    EXPECT_TRUE(PlayerController::Peek()->won);
+                SampleState::GetInstance()->world.phase.won ? "won" : "not won", time, FruletManager::Peek()->LivingCount());
+    EXPECT_TRUE(SampleState::GetInstance()->world.phase.won);
     EXPECT_FLOAT_EQ(TurnManager::Peek()->infection <= 0.0f ? 0.0f : TurnManager::Peek()->infection, 0.0f);
     EXPECT_GE(time, 10.0f * 60.0f);
     EXPECT_LE(time, 20.0f * 60.0f);
@@ -529,15 +558,15 @@ TEST_F(HardGameScene, SimpleStrategyWinsTheHardGameLater)
 {
     const float time = PlayStrategy(60.0f * 60.0f, true);
     std::printf("hard game: %s after %.0f s of game time, %d Frulets alive\n",
-                PlayerController::Peek()->won ? "won" : "not won", time, FruletManager::Peek()->LivingCount());
-    EXPECT_TRUE(PlayerController::Peek()->won);
+                SampleState::GetInstance()->world.phase.won ? "won" : "not won", time, FruletManager::Peek()->LivingCount());
+    EXPECT_TRUE(SampleState::GetInstance()->world.phase.won);
     EXPECT_GT(time, 15.0f * 60.0f) << "later than the easy game";
 }
 
 TEST_F(GameScene, DoingNothingNeverWins)
 {
     PlayStrategy(10.0f * 60.0f, false);
-    EXPECT_FALSE(PlayerController::Peek()->won);
+    EXPECT_FALSE(SampleState::GetInstance()->world.phase.won);
     EXPECT_FLOAT_EQ(TurnManager::Peek()->infection, TurnManager::Peek()->maxInfection);
     EXPECT_FALSE(TurnManager::Peek()->FloorOpen(2));
 }
@@ -616,7 +645,7 @@ TEST_F(GameScene, FairyCirclesAndRocksAreNeverOnTheFirstFloor)
     BuildingManager* buildings = BuildingManager::Peek();
     ASSERT_GT(buildings->fairyCircleNum + buildings->rockNum, 0);
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        GameRandom::Seed(seed);
+        SampleState::GetInstance()->world.random.Seed(seed);
         buildings->fairyRooms.clear();
         buildings->rockRooms.clear();
         buildings->ChooseFairyAndRockRooms();
@@ -834,7 +863,7 @@ TEST_F(GameScene, TheInfectionStopsAtZeroWhenThePotIsClean)
     FruletManager::Peek()->cleaningTotal = 100.0f;
     harness->Pass(50);
     EXPECT_EQ(turns->infection, 0.0f);
-    EXPECT_TRUE(CinematicScript::running) << "the win plays";
+    EXPECT_TRUE(SampleState::GetInstance()->world.phase.cinematic) << "the win plays";
     harness->Pass(50);
     EXPECT_EQ(turns->infection, 0.0f);
 }
@@ -869,13 +898,13 @@ TEST_F(GameScene, ADeletedJuicerLeavesNoGhostFrulet)
     }
     Play(1.0f);
     ASSERT_EQ(frulets->LivingCount(), 1);
-    ASSERT_FALSE(PlayerController::Peek()->lost);
+    ASSERT_FALSE(SampleState::GetInstance()->world.phase.lost);
 
     buildings->DeleteBuilding(RoomGrid::Key(1, 2));
     EXPECT_EQ(frulets->LivingCount(), 0) << "the Juicer's Frulet left the list";
     harness->Pass(50);
     harness->Pass(50);
-    EXPECT_TRUE(PlayerController::Peek()->lost) << "no Frulet is left: the game is lost";
+    EXPECT_TRUE(SampleState::GetInstance()->world.phase.lost) << "no Frulet is left: the game is lost";
     EXPECT_FALSE(juicer->alive);
 
     // The panel keeps one row for later, showing nothing.

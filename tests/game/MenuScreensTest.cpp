@@ -52,7 +52,7 @@ protected:
         sandbox->UseGameTree();
         // A small window renders quickly; every position is relative.
         sandbox->UseWindowSize(320, 180);
-        SampleState::GetInstance()->hardMode = false;
+        SampleState::GetInstance()->world.settings.hardMode = false;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
@@ -108,7 +108,7 @@ TEST_F(MenuScreens, DifficultyToggleSwapsStartButtonsAndText)
     EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
 
     Press(*harness, "Difficulty Change");
-    EXPECT_TRUE(SampleState::GetInstance()->hardMode);
+    EXPECT_TRUE(SampleState::GetInstance()->world.settings.hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "  Hard");
     EXPECT_TRUE(Shown("Start Hard"));
     EXPECT_FALSE(Shown("Start button"));
@@ -116,7 +116,7 @@ TEST_F(MenuScreens, DifficultyToggleSwapsStartButtonsAndText)
     EXPECT_FALSE(Shown("Difficulty Change 2"));
 
     Press(*harness, "Difficulty Change_2");
-    EXPECT_FALSE(SampleState::GetInstance()->hardMode);
+    EXPECT_FALSE(SampleState::GetInstance()->world.settings.hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
     EXPECT_TRUE(Shown("Start button"));
 }
@@ -244,7 +244,7 @@ TEST_F(MenuScreens, NothingAnswersAfterTheExitIsConfirmed)
     EXPECT_TRUE(menu->locked);
     auto tutorial = Find("Tutorial");
     UIManager::GetInstance()->ButtonPressed.Invoke(tutorial);
-    EXPECT_TRUE(SampleState::GetInstance()->tutorial) << "the tutorial toggle was ignored";
+    EXPECT_TRUE(SampleState::GetInstance()->world.settings.tutorial) << "the tutorial toggle was ignored";
 }
 
 TEST(OptionsPanelRules, VolumeTextRoundsUpToATenth)

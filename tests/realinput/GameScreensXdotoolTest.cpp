@@ -51,8 +51,8 @@ protected:
         sandbox.UseGameTree();
         // A small window renders quickly; every position below is relative.
         sandbox.UseWindowSize(800, 450);
-        SampleState::GetInstance()->hardMode = false;
-        SampleState::GetInstance()->tutorial = true;
+        SampleState::GetInstance()->world.settings.hardMode = false;
+        SampleState::GetInstance()->world.settings.tutorial = true;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
@@ -125,13 +125,13 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
 
     // Difficulty twice: back on the easy tuning.
     Click("Difficulty Change");
-    EXPECT_TRUE(SampleState::GetInstance()->hardMode);
+    EXPECT_TRUE(SampleState::GetInstance()->world.settings.hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "  Hard");
     Click("Difficulty Change 2_2");
-    EXPECT_FALSE(SampleState::GetInstance()->hardMode);
+    EXPECT_FALSE(SampleState::GetInstance()->world.settings.hardMode);
     EXPECT_EQ(TextOf("Difficulty Text"), "Normal");
     Click("Tutorial");
-    EXPECT_FALSE(SampleState::GetInstance()->tutorial);
+    EXPECT_FALSE(SampleState::GetInstance()->world.settings.tutorial);
 
     // Options: a tenth less master volume, and the fullscreen box written.
     Click("OptionButton");
@@ -174,7 +174,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
 
     // Start fades into the game on the easy tuning.
     Click("Start button");
-    ASSERT_TRUE(PumpUntil([] { return Scene() == "sceneGamenew" && !CinematicScript::running; }, 2000));
+    ASSERT_TRUE(PumpUntil([] { return Scene() == "sceneGamenew" && !SampleState::GetInstance()->world.phase.cinematic; }, 2000));
     Passes(5);
     ASSERT_NE(ProgressionManager::Peek(), nullptr);
     EXPECT_EQ(ProgressionManager::Peek()->TuningFileName(), "System Values Easy.json");
@@ -185,7 +185,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     Key("Escape");
     ASSERT_TRUE(PumpUntil([] { return Paused() && Shown("ResumeButton"); }, 20));
     EXPECT_TRUE(Shown("Pause Background"));
-    EXPECT_TRUE(PlayerController::Peek()->paused);
+    EXPECT_TRUE(SampleState::GetInstance()->world.phase.paused);
     Screenshot("4-pause");
     Click("ResumeButton");
     ASSERT_TRUE(PumpUntil([] { return !Paused(); }, 20));
@@ -219,7 +219,7 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
     Key("r");
     EXPECT_FALSE(Shown("Really Restart"));
     EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene);
-    ASSERT_TRUE(PumpUntil([] { return ProgressionManager::Peek()->playTime < 1000.0f && !CinematicScript::running; },
+    ASSERT_TRUE(PumpUntil([] { return ProgressionManager::Peek()->playTime < 1000.0f && !SampleState::GetInstance()->world.phase.cinematic; },
                           2000));
     Passes(5);
     EXPECT_EQ(Scene(), "sceneGamenew");

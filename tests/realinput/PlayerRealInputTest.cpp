@@ -54,8 +54,8 @@ protected:
         }
         sandbox.UseGameTree();
         sandbox.UseWindowSize(windowWidth, windowHeight);
-        SampleState::GetInstance()->hardMode = false;
-        SampleState::GetInstance()->tutorial = tutorial;
+        SampleState::GetInstance()->world.settings.hardMode = false;
+        SampleState::GetInstance()->world.settings.tutorial = tutorial;
         GameStateManager::initialState = SampleState::GetInstance();
         harness = std::make_unique<Testing::EngineHarness>();
         ASSERT_TRUE(harness->initResult);
@@ -78,7 +78,7 @@ protected:
         ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) +
                                                       "sceneGamenew.json";
         ASSERT_TRUE(PumpUntil([] { return SceneManager::GetInstance()->sceneName == "sceneGamenew"; }, 20));
-        ASSERT_TRUE(PumpUntil([] { return !CinematicScript::running; }, 2000));
+        ASSERT_TRUE(PumpUntil([] { return !SampleState::GetInstance()->world.phase.cinematic; }, 2000));
         ASSERT_TRUE(PumpUntil([] { return FruletManager::Peek()->LivingCount() == 5 && Rows() == 5; }, 400))
             << FruletManager::Peek()->LivingCount() << " Frulets, " << Rows() << " rows, paused "
             << ScriptsHandler::GetInstance()->paused << ", window active " << GameEngine::GetInstance()->windowActive;

@@ -2,7 +2,7 @@
 // Sample-scene free camera: W/S fly along the view, A/D strafe, the mouse
 // looks around. "Q" makes it the main camera again.
 
-#include "debug/DebugCameraScript.h"
+#include "demo/DebugCameraScript.h"
 
 class Camera1Script : public DebugCameraScript {
 public:

@@ -1,4 +1,4 @@
-#include "debug/AudioTestKeys.h"
+#include "demo/AudioTestKeys.h"
 
 #include "audio/AudioEngine.h"
 #include "audio/AudioSource.h"

@@ -3,7 +3,7 @@
 // number keys play, stop and pause its 3D sounds (AudioTestKeys) and "6"
 // stops every sound.
 
-#include "debug/AudioTestKeys.h"
+#include "demo/AudioTestKeys.h"
 #include "script/Script.h"
 
 class TestAudio3D_NonEvent_Enemy : public Vantric::Script {

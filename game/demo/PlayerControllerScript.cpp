@@ -1,7 +1,7 @@
-#include "debug/PlayerControllerScript.h"
+#include "demo/PlayerControllerScript.h"
 
 #include "core/GameStateManager.h"
-#include "debug/Object1Script.h"
+#include "demo/Object1Script.h"
 #include "input/InputSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/PlatformWindow.h"

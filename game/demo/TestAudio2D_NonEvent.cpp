@@ -1,4 +1,4 @@
-#include "debug/TestAudio2D_NonEvent.h"
+#include "demo/TestAudio2D_NonEvent.h"
 
 #include "audio/AudioEngine.h"
 #include "scene/Entity.h"

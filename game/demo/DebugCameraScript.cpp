@@ -1,4 +1,4 @@
-#include "debug/DebugCameraScript.h"
+#include "demo/DebugCameraScript.h"
 
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"

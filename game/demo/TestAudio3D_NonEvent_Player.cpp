@@ -1,4 +1,4 @@
-#include "debug/TestAudio3D_NonEvent_Player.h"
+#include "demo/TestAudio3D_NonEvent_Player.h"
 
 #include "audio/AudioEngine.h"
 #include "scene/Entity.h"

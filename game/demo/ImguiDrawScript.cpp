@@ -1,4 +1,4 @@
-#include "debug/ImguiDrawScript.h"
+#include "demo/ImguiDrawScript.h"
 
 #include "core/GameEngine.h"
 #include "imgui.h"

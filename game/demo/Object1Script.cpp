@@ -1,4 +1,4 @@
-#include "debug/Object1Script.h"
+#include "demo/Object1Script.h"
 
 #include "platform/PlatformWindow.h"
 #include "render/Model.h"

@@ -1,4 +1,4 @@
-#include "debug/Camera1Script.h"
+#include "demo/Camera1Script.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // mouse orbits, never within 0.2 radian of straight up or down. "E" makes it
 // the main camera.
 
-#include "debug/DebugCameraScript.h"
+#include "demo/DebugCameraScript.h"
 
 class Camera2Script : public DebugCameraScript {
 public:

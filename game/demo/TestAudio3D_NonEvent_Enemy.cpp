@@ -1,4 +1,4 @@
-#include "debug/TestAudio3D_NonEvent_Enemy.h"
+#include "demo/TestAudio3D_NonEvent_Enemy.h"
 
 #include "audio/AudioEngine.h"
 #include "scene/Entity.h"

@@ -3,7 +3,7 @@
 // pause sounds (AudioTestKeys); "E" pauses the gameplay groups, "Q" resumes
 // them and "W" stops the gameplay effects.
 
-#include "debug/AudioTestKeys.h"
+#include "demo/AudioTestKeys.h"
 #include "script/Script.h"
 
 class TestAudio2D_NonEvent : public Vantric::Script {

@@ -1,4 +1,4 @@
-#include "debug/Camera2Script.h"
+#include "demo/Camera2Script.h"
 
 #include <cmath>
 

@@ -1,0 +1,51 @@
+#pragma once
+// The game's rule state in one place: the run's settings, the phase of the
+// game played and its random source. Its owner makes it the played world,
+// which the scripts view and drive through Played(); it announces the
+// changes others follow.
+
+#include "core/CallbackMap.h"
+#include "world/GamePhase.h"
+#include "world/GameRandom.h"
+#include "world/RunSettings.h"
+#include "world/Tuning.h"
+
+class GameWorld {
+public:
+    GameWorld() = default;
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+    ~GameWorld();
+
+    // The world the scripts view; null while no owner plays one.
+    static GameWorld* Played() { return played; }
+    // The played world's phase; null while none is played.
+    static GamePhase* PlayedPhase() { return played != nullptr ? &played->phase : nullptr; }
+    // Makes this the world the scripts view.
+    void Play() { played = this; }
+
+    // The tuning file of the played game's difficulty; the easy one while
+    // no world is played.
+    static Tuning PlayedTuning();
+
+    // The pot is clean: the win may begin. Raised every frame it stays so.
+    void ReachClean() { cleaned.Invoke(); }
+    // The win sequence has begun: the last objective is done.
+    void BeginWin() { winBegun.Invoke(); }
+
+    // Once a second of play: each Frulet's infection roll.
+    Vantric::CallbackMap<void(float)> ticked;
+    Vantric::CallbackMap<void()> cleaned;
+    Vantric::CallbackMap<void()> winBegun;
+    // A Frulet came into play: how many are living now.
+    Vantric::CallbackMap<void(int)> fruletSpawned;
+    // Working neighbours were linked (a positive count) or unlinked.
+    Vantric::CallbackMap<void(int)> adjacencyChanged;
+
+    RunSettings settings;
+    GamePhase phase;
+    GameRandom random;
+
+private:
+    static inline GameWorld* played = nullptr;
+};
