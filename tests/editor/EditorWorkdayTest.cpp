@@ -724,6 +724,7 @@ TEST_F(EditorWorkday, ScreenQuadsAndTextsArePickedByTheirRectanglesAndOnlyWhenSh
     picture("Button", {0.05f, 0.0f}, 0.06f);
     picture("Ghost", {-0.05f, 0.0f}, 0.04f)->GetComponent<Mesh2D>()->SetAlpha(0.0f);
     picture("Shut", {-0.1f, 0.08f}, 0.04f)->editorHidden = true;
+    picture("Collapsed", {0.1f, 0.1f}, 0.0f);
     const auto caption = scenes->CreateEntity("Caption", false);
     scenes->AddComponent("Transform", caption);
     scenes->AddComponent("Font", caption);
@@ -742,7 +743,7 @@ TEST_F(EditorWorkday, ScreenQuadsAndTextsArePickedByTheirRectanglesAndOnlyWhenSh
     };
     const Case cases[] = {
         {{0.05f, 0.0f}, "Button"},
-        {{0.1f, 0.1f}, "Backdrop"},
+        {{0.1f, 0.1f}, "Backdrop"},     // on the point of the zero-sized Collapsed
         {{-0.05f, 0.0f}, "Backdrop"},   // under the transparent Ghost
         {{-0.1f, 0.08f}, "Backdrop"},   // under the eye-hidden Shut
         {{-0.11f, -0.095f}, "Caption"},  // on the text, inside the backdrop
