@@ -88,17 +88,18 @@ std::shared_ptr<ICommand> UndoHistory::PopLive(std::deque<std::shared_ptr<IComma
 
 void UndoHistory::UndoLast()
 {
+    // On its new stack before it runs: entities it makes anew relink it too.
     if (std::shared_ptr<ICommand> command = PopLive(undoStack)) {
+        redoStack.push_back(command);
         command->Undo();
-        redoStack.push_back(std::move(command));
     }
 }
 
 void UndoHistory::RedoLast()
 {
     if (std::shared_ptr<ICommand> command = PopLive(redoStack)) {
+        undoStack.push_back(command);
         command->Redo();
-        undoStack.push_back(std::move(command));
     }
 }
 

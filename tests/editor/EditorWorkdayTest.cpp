@@ -479,6 +479,22 @@ TEST_F(EditorWorkday, CtrlClickBuildsASelectionThatIsDeletedAndRestoredTogether)
     ASSERT_EQ(scenes->entities.size(), 3u);
     EXPECT_EQ(scenes->entities[0]->name, "Tree");
     EXPECT_EQ(scenes->entities[2]->name, "Tree_3");
+
+    // A parent and its child deleted together come back together.
+    const auto parent = scenes->FindEntity("Tree");
+    const auto child = scenes->FindEntity("Tree_3");
+    parent->AcceptDrop(child);
+    ASSERT_EQ(child->Parent(), parent);
+    editor->Select(parent);
+    EditorRows::ToggleSelected(child->id, editor->selectedId);
+    editor->DeleteSelected();
+    ASSERT_EQ(scenes->entities.size(), 1u);
+    UndoHistory::GetInstance()->UndoLast();
+    UndoHistory::GetInstance()->UndoLast();
+    ASSERT_EQ(scenes->entities.size(), 3u);
+    const auto childAgain = scenes->FindEntity("Tree_3");
+    ASSERT_TRUE(childAgain);
+    EXPECT_EQ(childAgain->Parent(), scenes->FindEntity("Tree")) << "the child is under its parent again";
 }
 
 // A delete undone makes the entity anew: the steps recorded before the
