@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "editor/EntityCommand.h"
+#include "editor/SharedFields.h"
 #include "editor/UndoHistory.h"
 #include "scene/Component.h"
 #include "scene/EditorLists.h"
@@ -358,6 +359,10 @@ void EditorRows::InspectorHeader(Entity& entity)
 void EditorRows::ComponentEntry(Component& component)
 {
     if (ImGui::CollapsingHeader(component.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+        const SharedFields* shared = SharedFields::GetInstance();
+        if (shared->Active() && !shared->Shared(component)) {
+            ImGui::TextDisabled("Only on this entity of the selection");
+        }
         ImGui::PushID(&component);
         component.DrawInspector();
         ImGui::PopID();

@@ -9,6 +9,7 @@
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
 #include "editor/ICommand.h"
+#include "editor/SharedFields.h"
 #include "editor/UndoHistory.h"
 #include "render/Mesh2D.h"
 #include "scene/Component.h"
@@ -35,6 +36,9 @@ public:
     void Redo() override { Exchange(); }
     bool Relink(const RebuiltEntities& rebuilt) override
     {
+        if (!OwnerRebuilt(rebuilt)) {
+            return true;
+        }
         owner = RelinkOwner(rebuilt);
         return owner != nullptr;
     }
@@ -104,7 +108,9 @@ bool Combo(const Component& owner, const char* id, int& field, const char* const
 {
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGui::SetNextItemWidth(ImGui::CalcTextSize(widest).x + ImGui::GetFrameHeight() + style.FramePadding.x * 2.0f);
-    const char* preview = field >= 0 && field < count ? names[field] : "";
+    const char* preview = SharedFields::GetInstance()->Mixed(owner, field) ? SharedFields::mixedMarker
+                          : field >= 0 && field < count                     ? names[field]
+                                                                            : "";
     bool changed = false;
     if (ImGui::BeginCombo(id, preview)) {
         for (int i = 0; i < count; ++i) {

@@ -4,17 +4,13 @@
 
 #include "core/JSONFile.h"
 #include "editor/EditorRows.h"
+#include "editor/UndoHistory.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 
 namespace Vantric {
 
 namespace {
-
-std::weak_ptr<Entity> Hold(const std::shared_ptr<Entity>& entity)
-{
-    return entity ? std::weak_ptr<Entity>(entity->Owning()) : std::weak_ptr<Entity>();
-}
 
 std::size_t IndexOf(const SceneManager& scenes, const Entity* entity)
 {
@@ -34,14 +30,6 @@ void RemoveTree(SceneManager& scenes, const std::shared_ptr<Entity>& entity)
 }
 
 }  // namespace
-
-void EntityCommand::Held::Hold(const std::shared_ptr<Entity>& held)
-{
-    entity = Vantric::Hold(held);
-    id = IdOf(held);
-}
-
-void EntityCommand::Held::Relink(const RebuiltEntities& rebuilt) { Hold(Follow(id, rebuilt)); }
 
 std::shared_ptr<EntityCommand> EntityCommand::Created(const std::shared_ptr<Entity>& entity, const char* name)
 {
@@ -95,28 +83,31 @@ void EntityCommand::Make()
 {
     SceneManager& scenes = *SceneManager::GetInstance();
     const std::size_t before = scenes.entities.size();
-    std::shared_ptr<Entity> made = SceneSnapshot::Rebuild(scenes, node, false);
+    RebuiltEntities rebuilt;
+    std::shared_ptr<Entity> made = SceneSnapshot::Rebuild(scenes, node, false, &rebuilt);
     // Back to its place in the list, so the file lists it where it was.
     const std::size_t at = std::min(listIndex, before);
     std::rotate(scenes.entities.begin() + static_cast<std::ptrdiff_t>(at),
                 scenes.entities.begin() + static_cast<std::ptrdiff_t>(before), scenes.entities.end());
-    if (std::shared_ptr<Entity> living = parent.entity.lock()) {
+    if (std::shared_ptr<Entity> living = parent.Lock()) {
         made->SetParent(living);
         living->AddChild(made);
     }
-    for (const Held& held : children) {
-        if (std::shared_ptr<Entity> child = held.entity.lock()) {
+    for (const HeldEntity& held : children) {
+        if (std::shared_ptr<Entity> child = held.Lock()) {
             child->SetParent(made);
             made->AddChild(child);
         }
     }
     entity.Hold(made);
+    // The steps recorded on the removed objects act on the new ones.
+    UndoHistory::GetInstance()->Relink(rebuilt);
     scenes.entityListChanged.Invoke();
 }
 
 void EntityCommand::Remove()
 {
-    std::shared_ptr<Entity> target = entity.entity.lock();
+    std::shared_ptr<Entity> target = entity.Lock();
     if (!target) {
         return;
     }
@@ -140,7 +131,7 @@ bool EntityCommand::Relink(const RebuiltEntities& rebuilt)
 {
     entity.Relink(rebuilt);
     parent.Relink(rebuilt);
-    for (Held& child : children) {
+    for (HeldEntity& child : children) {
         child.Relink(rebuilt);
     }
     return true;
@@ -148,30 +139,23 @@ bool EntityCommand::Relink(const RebuiltEntities& rebuilt)
 
 ParentCommand::ParentCommand(const std::shared_ptr<Entity>& entity, const std::shared_ptr<Entity>& before,
                              const std::shared_ptr<Entity>& after)
-    : entity(Hold(entity)),
-      before(Hold(before)),
-      after(Hold(after)),
-      entityId(IdOf(entity)),
-      beforeId(IdOf(before)),
-      afterId(IdOf(after)),
-      beforeIsRoot(!before),
-      afterIsRoot(!after)
+    : entity(entity), before(before), after(after)
 {
 }
 
 bool ParentCommand::Relink(const RebuiltEntities& rebuilt)
 {
-    entity = Hold(Follow(entityId, rebuilt));
-    before = Hold(Follow(beforeId, rebuilt));
-    after = Hold(Follow(afterId, rebuilt));
-    return !entity.expired();
+    entity.Relink(rebuilt);
+    before.Relink(rebuilt);
+    after.Relink(rebuilt);
+    return true;
 }
 
-void ParentCommand::Attach(const std::weak_ptr<Entity>& parent)
+void ParentCommand::Attach(const HeldEntity& parent)
 {
-    std::shared_ptr<Entity> moved = entity.lock();
-    std::shared_ptr<Entity> target = parent.lock();
-    const bool toRoot = &parent == &before ? beforeIsRoot : afterIsRoot;
+    std::shared_ptr<Entity> moved = entity.Lock();
+    std::shared_ptr<Entity> target = parent.Lock();
+    const bool toRoot = parent.id < 0;
     if (!moved || (!target && !toRoot) || (target && target->IsDescendantOf(moved))) {
         return;
     }
@@ -182,45 +166,45 @@ void ParentCommand::Attach(const std::weak_ptr<Entity>& parent)
 }
 
 RenameCommand::RenameCommand(const std::shared_ptr<Entity>& entity, std::string before, std::string after)
-    : entity(Hold(entity)), entityId(IdOf(entity)), before(std::move(before)), after(std::move(after))
+    : entity(entity), before(std::move(before)), after(std::move(after))
 {
 }
 
 bool RenameCommand::Relink(const RebuiltEntities& rebuilt)
 {
-    entity = Hold(Follow(entityId, rebuilt));
-    return !entity.expired();
+    entity.Relink(rebuilt);
+    return true;
 }
 
 void RenameCommand::Undo()
 {
-    if (std::shared_ptr<Entity> target = entity.lock()) {
+    if (std::shared_ptr<Entity> target = entity.Lock()) {
         EditorRows::RenameEntity(*target, before);
     }
 }
 
 void RenameCommand::Redo()
 {
-    if (std::shared_ptr<Entity> target = entity.lock()) {
+    if (std::shared_ptr<Entity> target = entity.Lock()) {
         EditorRows::RenameEntity(*target, after);
     }
 }
 
 ComponentCommand::ComponentCommand(const std::shared_ptr<Entity>& entity, std::string typeName, bool added)
-    : entity(Hold(entity)), entityId(IdOf(entity)), typeName(std::move(typeName)), added(added)
+    : entity(entity), typeName(std::move(typeName)), added(added)
 {
     values = SceneManager::GetInstance()->SerializeEntity(entity);
 }
 
 bool ComponentCommand::Relink(const RebuiltEntities& rebuilt)
 {
-    entity = Hold(Follow(entityId, rebuilt));
-    return !entity.expired();
+    entity.Relink(rebuilt);
+    return true;
 }
 
 void ComponentCommand::Put(bool present)
 {
-    std::shared_ptr<Entity> target = entity.lock();
+    std::shared_ptr<Entity> target = entity.Lock();
     if (!target) {
         return;
     }
@@ -245,6 +229,8 @@ void ComponentCommand::Put(bool present)
             deserialize->second(target, element);
         }
     }
+    // The edits recorded on the removed component act on this one.
+    UndoHistory::GetInstance()->Relink({{target->id, target}});
 }
 
 }  // namespace Vantric

@@ -2,7 +2,8 @@
 // Undo and redo of the edits that make, remove, move or rename entities in
 // the hierarchy. The entity and its descendants are kept as a snapshot, so
 // an undone removal builds them again where they were: under the same
-// parent, at the same place in the scene's list (and so in the saved file).
+// parent, at the same place in the scene's list (and so in the saved file),
+// and every other step of the history follows them onto the new objects.
 // Targets are held weakly: a command whose entity no longer exists does
 // nothing.
 
@@ -41,17 +42,10 @@ private:
     bool createdFirst = true;
     const char* name = "Create";
     SceneSnapshot::Node node;
-    // Each entity held weakly with its id, by which it is found after play.
-    struct Held {
-        std::weak_ptr<Entity> entity;
-        int id = -1;
-        void Hold(const std::shared_ptr<Entity>& held);
-        void Relink(const RebuiltEntities& rebuilt);
-    };
-    Held entity;
-    Held parent;
+    HeldEntity entity;
+    HeldEntity parent;
     // The children handed to the parent on removal, taken back on undo.
-    std::vector<Held> children;
+    std::vector<HeldEntity> children;
     std::size_t listIndex = 0;
 };
 
@@ -63,15 +57,14 @@ public:
                   const std::shared_ptr<Entity>& after);
     void Undo() override { Attach(before); }
     void Redo() override { Attach(after); }
-    bool TargetAlive() const override { return !entity.expired(); }
+    bool TargetAlive() const override { return !entity.entity.expired(); }
     bool Relink(const RebuiltEntities& rebuilt) override;
     const char* Name() const override { return "Re-parent"; }
 
 private:
-    void Attach(const std::weak_ptr<Entity>& parent);
-    std::weak_ptr<Entity> entity, before, after;
-    int entityId, beforeId, afterId;
-    bool beforeIsRoot, afterIsRoot;
+    // Under `parent`, or a root when it holds none.
+    void Attach(const HeldEntity& parent);
+    HeldEntity entity, before, after;
 };
 
 // A rename: undo gives the old name back (a prefab instance's file follows).
@@ -80,13 +73,12 @@ public:
     RenameCommand(const std::shared_ptr<Entity>& entity, std::string before, std::string after);
     void Undo() override;
     void Redo() override;
-    bool TargetAlive() const override { return !entity.expired(); }
+    bool TargetAlive() const override { return !entity.entity.expired(); }
     bool Relink(const RebuiltEntities& rebuilt) override;
     const char* Name() const override { return "Rename"; }
 
 private:
-    std::weak_ptr<Entity> entity;
-    int entityId;
+    HeldEntity entity;
     std::string before, after;
 };
 
@@ -98,14 +90,13 @@ public:
     ComponentCommand(const std::shared_ptr<Entity>& entity, std::string typeName, bool added);
     void Undo() override { Put(!added); }
     void Redo() override { Put(added); }
-    bool TargetAlive() const override { return !entity.expired(); }
+    bool TargetAlive() const override { return !entity.entity.expired(); }
     bool Relink(const RebuiltEntities& rebuilt) override;
     const char* Name() const override { return added ? "Add Component" : "Remove Component"; }
 
 private:
     void Put(bool present);
-    std::weak_ptr<Entity> entity;
-    int entityId;
+    HeldEntity entity;
     std::string typeName;
     // The component's saved form ({"Components":[...]} with it alone).
     std::string values;

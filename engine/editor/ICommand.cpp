@@ -29,25 +29,41 @@ bool ICommand::TargetAlive() const
            lists->InspectorEntries.Contains(ownerHandle.first, ownerHandle.second);
 }
 
-bool ICommand::Relink(const RebuiltEntities& rebuilt) { return RelinkOwner(rebuilt) != nullptr; }
+bool ICommand::Relink(const RebuiltEntities& rebuilt)
+{
+    return !OwnerRebuilt(rebuilt) || RelinkOwner(rebuilt) != nullptr;
+}
 
 std::shared_ptr<Entity> ICommand::Follow(int& id, const RebuiltEntities& rebuilt)
 {
     const auto found = rebuilt.find(id);
     if (found == rebuilt.end()) {
-        id = -1;
         return nullptr;
     }
     id = found->second->id;
     return found->second;
 }
 
-int ICommand::IdOf(const std::shared_ptr<Entity>& entity) { return entity ? entity->id : -1; }
+void ICommand::HeldEntity::Hold(const std::shared_ptr<Entity>& held)
+{
+    entity = held ? std::weak_ptr<Entity>(held->Owning()) : std::weak_ptr<Entity>();
+    id = held ? held->id : -1;
+}
+
+void ICommand::HeldEntity::Relink(const RebuiltEntities& rebuilt)
+{
+    if (std::shared_ptr<Entity> counterpart = Follow(id, rebuilt)) {
+        Hold(counterpart);
+    }
+}
 
 Component* ICommand::RelinkOwner(const RebuiltEntities& rebuilt)
 {
-    const std::shared_ptr<Entity> entity = ownerSlot >= 0 ? Follow(ownerEntityId, rebuilt) : nullptr;
-    Component* component = entity ? entity->components[ownerSlot] : nullptr;
+    if (!OwnerRebuilt(rebuilt)) {
+        return nullptr;
+    }
+    const std::shared_ptr<Entity> entity = Follow(ownerEntityId, rebuilt);
+    Component* component = ownerSlot >= 0 ? entity->components[ownerSlot] : nullptr;
     if (component == nullptr || !component->editorVisible) {
         ownerHandle = {-1, -1};
         return nullptr;

@@ -23,6 +23,7 @@
 #include "editor/FileBrowser.h"
 #include "editor/ImguiManager.h"
 #include "editor/ModelPicker.h"
+#include "editor/SharedFields.h"
 #include "editor/TransformCommand.h"
 #include "editor/UndoHistory.h"
 #include "input/InputSystem.h"
@@ -700,12 +701,22 @@ void LevelEditor::DuplicateSelected()
     Select(copy);
 }
 
+std::vector<std::shared_ptr<Entity>> LevelEditor::OtherSelected() const
+{
+    std::vector<std::shared_ptr<Entity>> entities;
+    for (const int id : EditorRows::MoreSelected()) {
+        if (std::shared_ptr<Entity> entity = id != selectedId ? Lookup(id) : nullptr) {
+            entities.push_back(std::move(entity));
+        }
+    }
+    return entities;
+}
+
 std::vector<Transform*> LevelEditor::OtherSelectedTransforms() const
 {
     std::vector<Transform*> transforms;
-    for (const int id : EditorRows::MoreSelected()) {
-        const std::shared_ptr<Entity> entity = id != selectedId ? Lookup(id) : nullptr;
-        if (Transform* transform = entity ? entity->GetComponent<Transform>() : nullptr) {
+    for (const std::shared_ptr<Entity>& entity : OtherSelected()) {
+        if (Transform* transform = entity->GetComponent<Transform>()) {
             transforms.push_back(transform);
         }
     }
@@ -876,29 +887,18 @@ void LevelEditor::DrawInspector()
                viewport->Size.y - menuBarSize[1], layout.windowAlpha, 0);
     ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0.39f, 0.39f, 0.39f, 1.0f));
     EditorLists* lists = EditorLists::GetInstance();
-    Transform* shown = selected ? selected->GetComponent<Transform>() : nullptr;
-    const TransformCommand::Pose shownBefore = shown ? TransformCommand::PoseOf(*shown) : TransformCommand::Pose{};
-    if (!EditorRows::MoreSelected().empty()) {
-        ImGui::TextDisabled("%zu selected: transform edits apply to all", EditorRows::MoreSelected().size() + 1);
+    const std::vector<std::shared_ptr<Entity>> others = OtherSelected();
+    SharedFields* shared = SharedFields::GetInstance();
+    if (selected && !others.empty()) {
+        ImGui::TextDisabled("%zu selected: shared fields edit all", others.size() + 1);
+        shared->Begin(*selected, others);
     }
     lists->InspectorEntries.Invoke(selectedId);
+    shared->End();
     ImGui::PopStyleColor();
-    // A field edited on the main selection is given to the rest of it.
-    if (shown != nullptr) {
-        const TransformCommand::Pose shownAfter = TransformCommand::PoseOf(*shown);
-        for (Transform* other : OtherSelectedTransforms()) {
-            for (int axis = 0; axis < 3; ++axis) {
-                if (shownAfter.position[axis] != shownBefore.position[axis]) {
-                    other->position[axis] = shownAfter.position[axis];
-                }
-                if (shownAfter.rotation[axis] != shownBefore.rotation[axis]) {
-                    other->rotation[axis] = shownAfter.rotation[axis];
-                }
-                if (shownAfter.scale[axis] != shownBefore.scale[axis]) {
-                    other->scale[axis] = shownAfter.scale[axis];
-                }
-            }
-            other->RecomputeMatrices();
+    for (const std::shared_ptr<Entity>& other : others) {
+        if (Transform* transform = other->GetComponent<Transform>()) {
+            transform->RecomputeMatrices();
         }
     }
     if (selected) {

@@ -90,7 +90,8 @@ public:
     // Deletes every selected entity (one undo step each).
     void DeleteSelected();
     void DeleteEntity(const std::shared_ptr<Entity>& doomed);
-    // The transforms of the entities selected besides the main one.
+    // The entities selected besides the main one, and their transforms.
+    std::vector<std::shared_ptr<Entity>> OtherSelected() const;
     std::vector<Transform*> OtherSelectedTransforms() const;
     void ClearSelection();
     // Selects the entity (or nothing) and shows it in the Hierarchy.

@@ -142,6 +142,11 @@ std::optional<Rectangle> ScreenQuadRectangle(const Entity& entity)
     }
     const glm::vec2 centre(transform->position);
     const glm::vec2 half = glm::abs(glm::vec2(transform->scale)) * 0.5f;
+    // A quad of no width or height shows nothing (a hover box before its
+    // first text).
+    if (half.x <= 0.0f || half.y <= 0.0f) {
+        return std::nullopt;
+    }
     return Rectangle{centre - half, centre + half};
 }
 

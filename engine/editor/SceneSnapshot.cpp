@@ -53,6 +53,7 @@ void SceneSnapshot::Capture(SceneManager& scenes)
     }
     scenePath = scenes.scenePath;
     sceneName = scenes.sceneName;
+    nextFreeId = Entity::NextFreeId();
     captured = true;
 }
 
@@ -97,6 +98,7 @@ void SceneSnapshot::Restore(SceneManager& scenes, RebuiltEntities* rebuilt) cons
     scenes.sceneUnloadCallbacks.Invoke();
     scenes.ClearScene();
     Light::ResetCounters();
+    Entity::ContinueFrom(nextFreeId);
     RebuiltEntities made;
     for (const Node& node : roots) {
         Rebuild(scenes, node, false, &made);

@@ -37,8 +37,9 @@ public:
                                            RebuiltEntities* rebuilt = nullptr);
 
     void Capture(SceneManager& scenes);
-    // Replaces the scene's entities with the captured ones; the scene keeps
-    // its path and name. `rebuilt` learns the new entities by captured id.
+    // Replaces the scene's entities with the captured ones, whose ids follow
+    // every id the scene had when captured; the scene keeps its path and
+    // name. `rebuilt` learns the new entities by captured id.
     void Restore(SceneManager& scenes, RebuiltEntities* rebuilt = nullptr) const;
     bool Empty() const { return !captured; }
     void Clear();
@@ -49,6 +50,7 @@ private:
     std::vector<int> order;
     std::string scenePath;
     std::string sceneName;
+    int nextFreeId = 0;
     bool captured = false;
 };
 

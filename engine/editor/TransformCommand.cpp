@@ -16,6 +16,9 @@ TransformCommand::TransformCommand(Transform& transform, const Pose& before, con
 
 bool TransformCommand::Relink(const RebuiltEntities& rebuilt)
 {
+    if (!OwnerRebuilt(rebuilt)) {
+        return true;
+    }
     transform = dynamic_cast<Transform*>(RelinkOwner(rebuilt));
     return transform != nullptr;
 }

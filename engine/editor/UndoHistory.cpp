@@ -2,6 +2,8 @@
 
 #include "imgui.h"
 
+#include "editor/SharedFields.h"
+#include "editor/TransformCommand.h"
 #include "editor/ValueCommand.h"
 
 namespace Vantric {
@@ -15,22 +17,37 @@ void UndoHistory::RecordCommand(std::shared_ptr<ICommand> command)
     }
 }
 
+void UndoHistory::RecordTogether(std::shared_ptr<ICommand> command, std::vector<std::shared_ptr<ICommand>> others)
+{
+    if (others.empty()) {
+        RecordCommand(std::move(command));
+        return;
+    }
+    others.insert(others.begin(), std::move(command));
+    RecordCommand(std::make_shared<CommandGroup>(std::move(others)));
+}
+
 void UndoHistory::RecordFloatEdit(const Component& owner, float& field)
 {
+    SharedFields* shared = SharedFields::GetInstance();
     if (ImGui::IsItemActivated()) {
         floatAtActivation = field;
+        othersAtActivation = shared->Remember(owner, field);
     }
+    shared->Follow(owner, field);
     if (ImGui::IsItemDeactivatedAfterEdit()) {
-        RecordCommand(std::make_shared<FloatCommand>(owner, field, floatAtActivation));
+        RecordTogether(std::make_shared<FloatCommand>(owner, field, floatAtActivation), std::move(othersAtActivation));
     }
 }
 
 void UndoHistory::RecordFloatChange(const Component& owner, float previous, float& field)
 {
+    SharedFields* shared = SharedFields::GetInstance();
     // != is also true when either value is not a number.
     if (ImGui::IsItemActivated() && field != previous) {
-        RecordCommand(std::make_shared<FloatCommand>(owner, field, previous));
+        RecordTogether(std::make_shared<FloatCommand>(owner, field, previous), shared->Remember(owner, field));
     }
+    shared->Follow(owner, field);
 }
 
 void UndoHistory::RecordIntChange(const Component& owner, int& field, int chosen)
@@ -38,17 +55,22 @@ void UndoHistory::RecordIntChange(const Component& owner, int& field, int chosen
     if (chosen == field) {
         return;
     }
-    RecordCommand(std::make_shared<IntegerCommand>(owner, field, field));
+    SharedFields* shared = SharedFields::GetInstance();
+    RecordTogether(std::make_shared<IntegerCommand>(owner, field, field), shared->Remember(owner, field));
     field = chosen;
+    shared->CopyToOthers(owner, field);
 }
 
 void UndoHistory::RecordBoolEdit(const Component& owner, bool& field)
 {
+    SharedFields* shared = SharedFields::GetInstance();
     if (ImGui::IsItemActivated()) {
         boolAtActivation = field;
+        othersAtActivation = shared->Remember(owner, field);
     }
+    shared->Follow(owner, field);
     if (ImGui::IsItemDeactivatedAfterEdit()) {
-        RecordCommand(std::make_shared<BoolCommand>(owner, field, boolAtActivation));
+        RecordTogether(std::make_shared<BoolCommand>(owner, field, boolAtActivation), std::move(othersAtActivation));
     }
 }
 
@@ -66,17 +88,18 @@ std::shared_ptr<ICommand> UndoHistory::PopLive(std::deque<std::shared_ptr<IComma
 
 void UndoHistory::UndoLast()
 {
+    // On its new stack before it runs: entities it makes anew relink it too.
     if (std::shared_ptr<ICommand> command = PopLive(undoStack)) {
+        redoStack.push_back(command);
         command->Undo();
-        redoStack.push_back(std::move(command));
     }
 }
 
 void UndoHistory::RedoLast()
 {
     if (std::shared_ptr<ICommand> command = PopLive(redoStack)) {
+        undoStack.push_back(command);
         command->Redo();
-        undoStack.push_back(std::move(command));
     }
 }
 

@@ -2,11 +2,14 @@
 // Undo and redo of the editor's edits: two stacks of commands, newest at
 // the back. Inspectors record an edit right after drawing the widget that
 // made it; a command whose component has been destroyed is discarded unrun.
+// An edit of a field that the selected entities share (SharedFields) is one
+// step for all of them.
 // The history outlives play started from the editor.
 
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "editor/ICommand.h"
@@ -20,6 +23,9 @@ public:
     // Empties the redo stack, pushes the command and drops the oldest
     // commands beyond the limit.
     void RecordCommand(std::shared_ptr<ICommand> command);
+    // `command` with the commands of the same edit on the other selected
+    // entities, as one step.
+    void RecordTogether(std::shared_ptr<ICommand> command, std::vector<std::shared_ptr<ICommand>> others);
     // For drag and input widgets: one command per activation, recorded when
     // the widget is deactivated after an edit.
     void RecordFloatEdit(const Component& owner, float& field);
@@ -36,8 +42,9 @@ public:
     void UndoLast();
     void RedoLast();
     void ClearHistory();
-    // Play has rebuilt the scene: every command follows its targets there;
-    // those whose targets are gone are dropped.
+    // Entities were made anew (play returned to the editor, a delete was
+    // undone): every command follows its targets onto them; those that can
+    // never be taken again are dropped.
     void Relink(const RebuiltEntities& rebuilt);
 
     std::deque<std::shared_ptr<ICommand>> undoStack;
@@ -50,6 +57,8 @@ private:
 
     float floatAtActivation = 0.0f;
     bool boolAtActivation = false;
+    // The other selected entities' copies of the active field, as they were.
+    std::vector<std::shared_ptr<ICommand>> othersAtActivation;
 };
 
 }  // namespace Vantric

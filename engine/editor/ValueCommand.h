@@ -22,6 +22,9 @@ public:
     // Only a field of the component itself can be found again.
     bool Relink(const RebuiltEntities& rebuilt) override
     {
+        if (!OwnerRebuilt(rebuilt)) {
+            return true;
+        }
         Component* owner = RelinkOwner(rebuilt);
         if (owner == nullptr || offset < 0) {
             return false;

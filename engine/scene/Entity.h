@@ -19,6 +19,10 @@ template <typename Tag>
 class EntityID {
 public:
     static void ResetCounter() { counter = 0; }
+    // The id the next entity takes; a scene rebuilt in place goes on from
+    // the one it had, so no id it had is handed out again.
+    static int NextFreeId() { return counter; }
+    static void ContinueFrom(int next) { counter = next; }
 
 protected:
     static int NextId() { return counter++; }

@@ -479,6 +479,100 @@ TEST_F(EditorWorkday, CtrlClickBuildsASelectionThatIsDeletedAndRestoredTogether)
     ASSERT_EQ(scenes->entities.size(), 3u);
     EXPECT_EQ(scenes->entities[0]->name, "Tree");
     EXPECT_EQ(scenes->entities[2]->name, "Tree_3");
+
+    // A parent and its child deleted together come back together.
+    const auto parent = scenes->FindEntity("Tree");
+    const auto child = scenes->FindEntity("Tree_3");
+    parent->AcceptDrop(child);
+    ASSERT_EQ(child->Parent(), parent);
+    editor->Select(parent);
+    EditorRows::ToggleSelected(child->id, editor->selectedId);
+    editor->DeleteSelected();
+    ASSERT_EQ(scenes->entities.size(), 1u);
+    UndoHistory::GetInstance()->UndoLast();
+    UndoHistory::GetInstance()->UndoLast();
+    ASSERT_EQ(scenes->entities.size(), 3u);
+    const auto childAgain = scenes->FindEntity("Tree_3");
+    ASSERT_TRUE(childAgain);
+    EXPECT_EQ(childAgain->Parent(), scenes->FindEntity("Tree")) << "the child is under its parent again";
+}
+
+// A delete undone makes the entity anew: the steps recorded before the
+// delete, and those waiting to be redone, act on the new objects, also when
+// play and F5 came between; a component removed and given back likewise.
+TEST_F(EditorWorkday, StepsBeforeADeleteActOnTheEntityItsUndoMakesAgain)
+{
+    UndoHistory* history = UndoHistory::GetInstance();
+    const auto move = [history](const std::shared_ptr<Entity>& entity, glm::vec3 to) {
+        Transform* transform = entity->GetComponent<Transform>();
+        const TransformCommand::Pose start = TransformCommand::PoseOf(*transform);
+        transform->position = to;
+        transform->RecomputeMatrices();
+        history->RecordCommand(std::make_shared<TransformCommand>(*transform, start, TransformCommand::PoseOf(*transform)));
+    };
+    const auto edit = [history](const std::shared_ptr<Entity>& entity, int key) {
+        SimpleDetectScript* script = entity->GetComponent<SimpleDetectScript>();
+        history->RecordIntChange(*script, script->detectionKey, key);
+    };
+    const auto position = [this] { return scenes->FindEntity("Tree")->GetComponent<Transform>()->position; };
+    const auto key = [this] { return scenes->FindEntity("Tree")->GetComponent<SimpleDetectScript>()->detectionKey; };
+    const auto deleteTree = [this] {
+        editor->Select(scenes->FindEntity("Tree"));
+        editor->DeleteSelected();
+        ASSERT_FALSE(scenes->FindEntity("Tree"));
+    };
+    const auto playAndReturn = [this] {
+        editor->Play();
+        Frames(2);
+        editor->ReturnToEditor();
+        ASSERT_TRUE(PlayMode::GetInstance()->editMode);
+    };
+
+    for (const bool playBetween : {false, true}) {
+        SCOPED_TRACE(playBetween ? "play and F5 after the delete" : "no play");
+        Open("Forest.json");
+        const std::string asOpened = scenes->SavedForm();
+        move(scenes->FindEntity("Tree"), {4.0f, 2.0f, 0.0f});
+        edit(scenes->FindEntity("Tree"), 9);
+        const std::string edited = scenes->SavedForm();
+        deleteTree();
+        if (playBetween) {
+            playAndReturn();
+        }
+        history->UndoLast();
+        ASSERT_TRUE(scenes->FindEntity("Tree")) << "the delete is undone";
+        EXPECT_EQ(key(), 9);
+        history->UndoLast();
+        EXPECT_EQ(key(), 7) << "the edit is undone on the new entity";
+        EXPECT_EQ(position(), glm::vec3(4.0f, 2.0f, 0.0f));
+        history->UndoLast();
+        EXPECT_EQ(position(), glm::vec3(1.0f, 0.0f, 0.0f)) << "the move is undone on the new entity";
+        EXPECT_EQ(scenes->SavedForm(), asOpened);
+
+        // Redo walks forward: move, edit, delete; and back once more.
+        history->RedoLast();
+        EXPECT_EQ(position(), glm::vec3(4.0f, 2.0f, 0.0f));
+        history->RedoLast();
+        EXPECT_EQ(key(), 9);
+        EXPECT_EQ(scenes->SavedForm(), edited);
+        history->RedoLast();
+        EXPECT_FALSE(scenes->FindEntity("Tree"));
+        for (int step = 0; step < 3; ++step) {
+            history->UndoLast();
+        }
+        EXPECT_EQ(scenes->SavedForm(), asOpened) << "a second delete and undo are followed too";
+    }
+
+    // An edit of a component that is removed and given back.
+    Open("Forest.json");
+    const auto tree = scenes->FindEntity("Tree");
+    edit(tree, 9);
+    history->RecordCommand(std::make_shared<ComponentCommand>(tree, "SimpleDetectScript", false));
+    scenes->RemoveComponent("SimpleDetectScript", tree);
+    history->UndoLast();
+    ASSERT_EQ(key(), 9);
+    history->UndoLast();
+    EXPECT_EQ(key(), 7) << "the edit is undone on the component given back";
 }
 
 // --- The undo history across play ---------------------------------------------
@@ -646,6 +740,7 @@ TEST_F(EditorWorkday, ScreenQuadsAndTextsArePickedByTheirRectanglesAndOnlyWhenSh
     picture("Button", {0.05f, 0.0f}, 0.06f);
     picture("Ghost", {-0.05f, 0.0f}, 0.04f)->GetComponent<Mesh2D>()->SetAlpha(0.0f);
     picture("Shut", {-0.1f, 0.08f}, 0.04f)->editorHidden = true;
+    picture("Collapsed", {0.1f, 0.1f}, 0.0f);
     const auto caption = scenes->CreateEntity("Caption", false);
     scenes->AddComponent("Transform", caption);
     scenes->AddComponent("Font", caption);
@@ -664,7 +759,7 @@ TEST_F(EditorWorkday, ScreenQuadsAndTextsArePickedByTheirRectanglesAndOnlyWhenSh
     };
     const Case cases[] = {
         {{0.05f, 0.0f}, "Button"},
-        {{0.1f, 0.1f}, "Backdrop"},
+        {{0.1f, 0.1f}, "Backdrop"},     // on the point of the zero-sized Collapsed
         {{-0.05f, 0.0f}, "Backdrop"},   // under the transparent Ghost
         {{-0.1f, 0.08f}, "Backdrop"},   // under the eye-hidden Shut
         {{-0.11f, -0.095f}, "Caption"},  // on the text, inside the backdrop

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "imgui.h"
 
 #include "core/SingletonMem.h"
+#include "editor/SharedFields.h"
 #include "editor/UndoHistory.h"
 #include "scene/Component.h"
 #include "scene/Entity.h"
@@ -257,6 +259,166 @@ TEST_F(Undo, CommandOfADestroyedComponentIsNeverApplied)
         EXPECT_EQ(probe->choice, 1) << c.name;
         EXPECT_EQ(outside, 20) << c.name;
     }
+}
+
+// --- A multi-selection's shared fields ---------------------------------------
+
+// The inspector draws the probe's entity; two more selected entities have
+// a Probe of their own with other values, a third has none.
+class SharedEdit : public Undo {
+protected:
+    void SetUp() override
+    {
+        Undo::SetUp();
+        for (int i = 0; i < 2; ++i) {
+            others.push_back(std::make_shared<Entity>("other", false));
+            copies.push_back(others.back()->AddComponent<Probe>());
+        }
+        shared = SharedFields::GetInstance();
+        shared->Begin(*entity, others);
+        MixValues();
+    }
+
+    void MixValues()
+    {
+        probe->value = 1.0f;
+        probe->flag = false;
+        probe->choice = 0;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            copies[i]->value = 3.0f + static_cast<float>(i);
+            copies[i]->flag = i == 0;
+            copies[i]->choice = static_cast<int>(i);
+        }
+    }
+
+    void TearDown() override
+    {
+        shared->End();
+        copies.clear();
+        others.clear();
+        Undo::TearDown();
+    }
+
+    std::vector<std::shared_ptr<Entity>> others;
+    std::vector<Probe*> copies;
+    SharedFields* shared = nullptr;
+};
+
+TEST_F(SharedEdit, AWidgetEditsTheFieldOfEverySelectedEntityAsOneStep)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> widget;
+        std::function<void(ImVec2)> use;  // given the widget's middle
+        std::function<std::vector<float>()> values;
+    };
+    const auto all = [this](auto member) {
+        std::vector<float> values{static_cast<float>(probe->*member)};
+        for (const Probe* copy : copies) {
+            values.push_back(static_cast<float>(copy->*member));
+        }
+        return values;
+    };
+    const Case cases[] = {
+        {"drag",
+         [this] {
+             ImGui::DragFloat("##value", &probe->value, 0.05f);
+             history->RecordFloatEdit(*probe, probe->value);
+         },
+         [this](ImVec2 at) {
+             Frame(at, true);
+             for (int i = 0; i < 10; ++i) {
+                 at.x += 3.0f;
+                 Frame(at, true);
+             }
+             Frame(at, false);
+         },
+         [all] { return all(&Probe::value); }},
+        {"slider",
+         [this] {
+             const float previous = probe->value;
+             ImGui::SliderFloat("##slider", &probe->value, 0.0f, 10.0f);
+             history->RecordFloatChange(*probe, previous, probe->value);
+         },
+         [this](ImVec2 at) {
+             at.x = itemMin.x + (itemMax.x - itemMin.x) * 0.8f;
+             Frame(at, true);
+             at.x -= 30.0f;
+             Frame(at, true);
+             Frame(at, false);
+         },
+         [all] { return all(&Probe::value); }},
+        {"check box",
+         [this] {
+             ImGui::Checkbox("Flag", &probe->flag);
+             history->RecordBoolEdit(*probe, probe->flag);
+         },
+         [this](ImVec2) {
+             const ImVec2 box(itemMin.x + 5.0f, ItemPoint(0.0f).y);
+             Frame(box, true);
+             Frame(box, false);
+             Frame(box, false);
+         },
+         [all] { return all(&Probe::flag); }},
+        {"combo choice",
+         [] {},
+         [this](ImVec2) { history->RecordIntChange(*probe, probe->choice, 2); },
+         [all] { return all(&Probe::choice); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        history->ClearHistory();
+        MixValues();
+        widget = c.widget;
+        Frame(ImVec2(-1.0f, -1.0f), false);
+        const std::vector<float> before = c.values();
+        ASSERT_NE(before[1], before[2]) << "mixed at the start";
+        c.use(ItemPoint(0.5f));
+        const std::vector<float> after = c.values();
+        EXPECT_NE(after[0], before[0]) << "the widget changed the field";
+        EXPECT_EQ(after, std::vector<float>(after.size(), after[0])) << "every copy follows";
+        ASSERT_EQ(history->undoStack.size(), 1u) << "one step";
+        history->UndoLast();
+        EXPECT_EQ(c.values(), before) << "undo gives each its own value back";
+        history->RedoLast();
+        EXPECT_EQ(c.values(), after);
+    }
+}
+
+TEST_F(SharedEdit, MixedValuesAreMarkedUntilEditedAndUnsharedComponentsEditTheMainOnly)
+{
+    widget = [this] {
+        ImGui::DragFloat("##value", &probe->value, 0.05f);
+        history->RecordFloatEdit(*probe, probe->value);
+    };
+    EXPECT_TRUE(shared->Shared(*probe));
+    EXPECT_TRUE(shared->Mixed(*probe, probe->value));
+    EXPECT_TRUE(shared->Mixed(*probe, probe->choice));
+    copies[0]->value = probe->value;
+    copies[1]->value = probe->value;
+    EXPECT_FALSE(shared->Mixed(*probe, probe->value));
+    int outside = 0;
+    EXPECT_FALSE(shared->Mixed(*probe, outside)) << "a field outside the component is not shared";
+    EXPECT_FALSE(shared->Shared(*copies[0])) << "only the main entity's components are drawn";
+
+    // An entity without a Probe joins the selection: the Probe's edits stay
+    // on the main entity.
+    auto bare = std::make_shared<Entity>("bare", false);
+    std::vector<std::shared_ptr<Entity>> selection = others;
+    selection.push_back(bare);
+    shared->Begin(*entity, selection);
+    EXPECT_FALSE(shared->Shared(*probe));
+    Frame(ImVec2(-1.0f, -1.0f), false);
+    ImVec2 at = ItemPoint(0.5f);
+    Frame(at, true);
+    at.x += 30.0f;
+    Frame(at, true);
+    Frame(at, false);
+    EXPECT_NE(probe->value, copies[0]->value);
+    EXPECT_EQ(copies[0]->value, copies[1]->value);
+    ASSERT_EQ(history->undoStack.size(), 1u);
+    history->UndoLast();
+    EXPECT_EQ(probe->value, 1.0f);
 }
 
 }  // namespace

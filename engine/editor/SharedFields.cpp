@@ -1,0 +1,72 @@
+#include "editor/SharedFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "imgui.h"
+
+namespace Vantric {
+
+void SharedFields::Begin(const Entity& mainEntity, std::vector<std::shared_ptr<Entity>> otherEntities)
+{
+    main = &mainEntity;
+    others = std::move(otherEntities);
+}
+
+void SharedFields::End()
+{
+    main = nullptr;
+    others.clear();
+}
+
+int SharedFields::SlotOf(const Component& component) const
+{
+    if (main == nullptr || component.owner.get() != main) {
+        return -1;
+    }
+    const auto at = std::find(main->components.begin(), main->components.end(), &component);
+    if (at == main->components.end()) {
+        return -1;
+    }
+    const auto slot = static_cast<std::size_t>(at - main->components.begin());
+    for (const std::shared_ptr<Entity>& other : others) {
+        if (other->components[slot] == nullptr) {
+            return -1;
+        }
+    }
+    return static_cast<int>(slot);
+}
+
+bool SharedFields::ImGuiItemEdited() { return ImGui::IsItemEdited(); }
+
+void SharedFields::MarkLastItemMixed(bool checkBox)
+{
+    if (ImGui::IsItemActive()) {
+        return;
+    }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    // The frame alone: a widget's rectangle also holds its shown label.
+    const float width = checkBox ? ImGui::GetFrameHeight() : std::min(max.x - min.x, ImGui::CalcItemWidth());
+    const ImVec2 frameMax(min.x + width, checkBox ? min.y + width : max.y);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    ImVec4 under = style.Colors[ImGuiCol_WindowBg];
+    under.w = 1.0f;
+    draw->AddRectFilled(min, frameMax, ImGui::ColorConvertFloat4ToU32(under), style.FrameRounding);
+    draw->AddRectFilled(min, frameMax, ImGui::GetColorU32(ImGuiCol_FrameBg), style.FrameRounding);
+    if (checkBox) {
+        // The bar ImGui draws in a check box of mixed values.
+        const float pad = std::max(1.0f, std::floor(width / 3.6f));
+        draw->AddRectFilled(ImVec2(min.x + pad, min.y + std::floor(width * 0.5f) - 1.0f),
+                            ImVec2(frameMax.x - pad, min.y + std::floor(width * 0.5f) + 1.0f),
+                            ImGui::GetColorU32(ImGuiCol_CheckMark), style.FrameRounding);
+        return;
+    }
+    const ImVec2 text = ImGui::CalcTextSize(mixedMarker);
+    draw->AddText(ImVec2(min.x + (width - text.x) * 0.5f, min.y + (frameMax.y - min.y - text.y) * 0.5f),
+                  ImGui::GetColorU32(ImGuiCol_TextDisabled), mixedMarker);
+}
+
+}  // namespace Vantric
