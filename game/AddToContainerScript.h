@@ -6,9 +6,9 @@
 
 class AddToContainerScript : public Vantric::Script {
 public:
-    static constexpr const char* containerNames[8] = {"Infected Room Model", "Spore Particle System", "Big Mushroom",
-                                                      "Meter UI",            "Room Model",            "Room Sensor",
-                                                      "Vertical Links",      "Horizontal Links"};
+    static constexpr const char* containerNames[8] = {
+        "Infected Room Model", "Spore Particle System", "Big Mushroom",   "Meter UI",
+        "Room Model",          "Room Sensor",           "Vertical Links", "Horizontal Links"};
 
     AddToContainerScript() : Script(false) {}
 

@@ -25,5 +25,6 @@ void SampleState::Load()
 
 void SampleState::Init()
 {
-    ScriptsHandler::GetInstance()->pendingScene = ResourceManager::GetFolder(ResourceFolder::Levels) + "splashscreen.json";
+    ScriptsHandler::GetInstance()->pendingScene =
+        ResourceManager::GetFolder(ResourceFolder::Levels) + "splashscreen.json";
 }

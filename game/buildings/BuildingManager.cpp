@@ -7,33 +7,33 @@
 #include "audio/AudioManagerScript.h"
 #include "buildings/BuildingScript.h"
 #include "camera/GameCameraScript.h"
+#include "core/DisplayOptions.h"
 #include "core/JSONFile.h"
 #include "core/Log.h"
+#include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/DragUIScript.h"
 #include "hover/GameLogicScript.h"
-#include "script/RayCast.h"
-#include "world/Tuning.h"
-#include "core/ResourceManager.h"
-#include "core/DisplayOptions.h"
+#include "nav/Graph.h"
+#include "nav/Node.h"
 #include "render/FtFont.h"
 #include "render/Mesh2D.h"
-#include "render/ParticleSystem.h"
 #include "render/Model.h"
+#include "render/ParticleSystem.h"
 #include "render/Texture3D.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
-#include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
+#include "scene/Transform.h"
+#include "script/RayCast.h"
 #include "script/SimpleDetectScript.h"
-#include "nav/Graph.h"
-#include "nav/Node.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
+#include "utility/Tex3DHandler.h"
 #include "world/GameData.h"
 #include "world/GameWorld.h"
-#include "utility/Tex3DHandler.h"
+#include "world/Tuning.h"
 
 namespace Vantric {
 
@@ -41,8 +41,8 @@ namespace {
 
 constexpr const char* cursorTextures[3] = {"Gamecursor\\CursorPickup.dds", "Gamecursor\\CursorDefault.dds",
                                            "Gamecursor\\CursorClickable.dds"};
-constexpr const char* listTextures[4] = {"FrutletListSet.dds", "FrutletListSet1Shroom.dds",
-                                         "FrutletListSet2Shroom.dds", "FrutletListSet3Shroom.dds"};
+constexpr const char* listTextures[4] = {"FrutletListSet.dds", "FrutletListSet1Shroom.dds", "FrutletListSet2Shroom.dds",
+                                         "FrutletListSet3Shroom.dds"};
 constexpr const char* berryNames[3] = {"BerryCleaning", "BerryFarm", "BerryHospital"};
 // Detection keys: room triggers 1, buildings 2, Frulets 3. Frulets are
 // found by skipping room triggers and buildings; rooms by skipping
@@ -140,7 +140,8 @@ void BuildingManager::Exit()
 void BuildingManager::CloseBuildPanel()
 {
     if (buildPanel) {
-        if (PopSlider* slider = buildPanel->GetComponent<PopSlider>(); slider && slider->openState == 1 && slider->popButton) {
+        if (PopSlider* slider = buildPanel->GetComponent<PopSlider>();
+            slider && slider->openState == 1 && slider->popButton) {
             slider->Toggle(*slider->popButton->GetComponent<Button>());
         }
     }
@@ -318,8 +319,8 @@ void BuildingManager::SetLink(int key, int neighbour, bool visible, const std::s
     link->SetCustomTexture(folder + vine, 0, 0, true);
     link->SetCustomTexture(folder + "White.dds", 1, 0, true);
     if (berryType >= 0 && berryType < 3) {
-        link->SetCustomTexture(folder + berryNames[berryType] + (activated ? "Activated.dds" : "Deactivated.dds"), 2,
-                               0, true);
+        link->SetCustomTexture(folder + berryNames[berryType] + (activated ? "Activated.dds" : "Deactivated.dds"), 2, 0,
+                               true);
     }
 }
 
@@ -402,7 +403,8 @@ void BuildingManager::CompleteRoom(BuildingScript& room)
 void BuildingManager::SetWall(int key, const char* texture)
 {
     if (key >= 1 && key <= static_cast<int>(roomWalls.size()) && roomWalls[key - 1] != nullptr) {
-        roomWalls[key - 1]->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + texture, 0, 0, true);
+        roomWalls[key - 1]->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + texture, 0, 0,
+                                             true);
     }
 }
 
@@ -450,7 +452,8 @@ bool BuildingManager::Order(const EntityPtr& frulet, int key, bool building, int
 {
     FruletScript* script = FruletOf(frulet);
     auto places = roomNodes.find(key);
-    return script == nullptr || places == roomNodes.end() || script->AssignTo(frulet->id, places->second, building, code);
+    return script == nullptr || places == roomNodes.end() ||
+           script->AssignTo(frulet->id, places->second, building, code);
 }
 
 int BuildingManager::TargetKey() const
@@ -468,7 +471,8 @@ void BuildingManager::AssignSelected(int listIndex)
 {
     FruletManager* frulets = FruletManager::Peek();
     const int key = TargetKey();
-    if (frulets == nullptr || !IsBuilt(key) || listIndex < 0 || listIndex >= static_cast<int>(frulets->frulets.size())) {
+    if (frulets == nullptr || !IsBuilt(key) || listIndex < 0 ||
+        listIndex >= static_cast<int>(frulets->frulets.size())) {
         return;
     }
     Order(frulets->frulets[listIndex], key, false, Room(key)->key);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "buildings/BuildingManager.h"
-#include "world/RoomGrid.h"
 #include "core/JSONFile.h"
 #include "render/Model.h"
 #include "render/ParticleSystem.h"
 #include "scene/Entity.h"
+#include "world/RoomGrid.h"
 
 using namespace Vantric;
 

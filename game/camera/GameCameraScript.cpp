@@ -189,7 +189,8 @@ void GameCameraScript::MoveCamera(Camera& camera, float dt)
     camera.target = {look, camera.target.w};
     camera.mode = 1;
 
-    const glm::vec3 planeGoal = zoomed ? glm::vec3(lookGoal.x, lookGoal.y, 0.0f) : glm::vec3(0.0f, overviewHeight, 0.0f);
+    const glm::vec3 planeGoal =
+        zoomed ? glm::vec3(lookGoal.x, lookGoal.y, 0.0f) : glm::vec3(0.0f, overviewHeight, 0.0f);
     const glm::vec3 plane =
         Approach({camera.position.x, camera.position.y, 0.0f}, planeGoal, moveSpeed * dt, snapDistance);
     camera.position.x = plane.x;
@@ -321,30 +322,30 @@ void GameCameraScript::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
         return;
     }
     switch (virtualKey) {
-    case Platform::VK_LEFT:
-    case 'A':
-        focusColumn = Wrap(focusColumn - 1);
-        break;
-    case Platform::VK_RIGHT:
-    case 'D':
-        focusColumn = Wrap(focusColumn + 1);
-        break;
-    case Platform::VK_UP:
-    case 'W':
-        focusRow = Wrap(focusRow - 1);
-        break;
-    case Platform::VK_DOWN:
-    case 'S':
-        focusRow = Wrap(focusRow + 1);
-        break;
-    case Platform::VK_DELETE:
-        // As the Delete button beside a built room in the close view.
-        if (BuildingManager* buildings = BuildingManager::Peek()) {
-            buildings->DeleteBuilding(focusRow * 4 + focusColumn + 1);
-        }
-        return;
-    default:
-        return;
+        case Platform::VK_LEFT:
+        case 'A':
+            focusColumn = Wrap(focusColumn - 1);
+            break;
+        case Platform::VK_RIGHT:
+        case 'D':
+            focusColumn = Wrap(focusColumn + 1);
+            break;
+        case Platform::VK_UP:
+        case 'W':
+            focusRow = Wrap(focusRow - 1);
+            break;
+        case Platform::VK_DOWN:
+        case 'S':
+            focusRow = Wrap(focusRow + 1);
+            break;
+        case Platform::VK_DELETE:
+            // As the Delete button beside a built room in the close view.
+            if (BuildingManager* buildings = BuildingManager::Peek()) {
+                buildings->DeleteBuilding(focusRow * 4 + focusColumn + 1);
+            }
+            return;
+        default:
+            return;
     }
     CloseBuildPanel();
 }

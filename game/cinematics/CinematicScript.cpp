@@ -139,8 +139,7 @@ void CinematicScript::Exit()
     winPending = false;
     StopListening();
     // Handles kept past the scene would keep its entities alive.
-    for (std::shared_ptr<Entity>* handle :
-         {&cineTop, &cineBottom, &cameraEntity, &tree, &leaves, &introFrulet}) {
+    for (std::shared_ptr<Entity>* handle : {&cineTop, &cineBottom, &cameraEntity, &tree, &leaves, &introFrulet}) {
         handle->reset();
     }
     for (std::shared_ptr<Entity>& particles : winParticles) {
@@ -248,65 +247,65 @@ void CinematicScript::StepIntro()
     }
     TurnManager* turns = TurnManager::Peek();
     switch (stage) {
-    case 0:
-        if (introFrulet) {
-            if (AudioSource* voice = introFrulet->GetComponent<AudioSource>()) {
-                voice->PlayOnce("death.ogg", 0, true, introFrulet->GetComponent<Transform>()->position, 4.0f, 1.0f);
+        case 0:
+            if (introFrulet) {
+                if (AudioSource* voice = introFrulet->GetComponent<AudioSource>()) {
+                    voice->PlayOnce("death.ogg", 0, true, introFrulet->GetComponent<Transform>()->position, 4.0f, 1.0f);
+                }
+                if (Model* model = introFrulet->GetComponent<Model>()) {
+                    model->SelectModelType("FrutletDeath.FBX");
+                    model->speed = 2.7f;
+                    model->SetCustomTexture(
+                        ResourceManager::GetFolder(ResourceFolder::GameModels) + "FrutletUnwrapped/FrutletFace5.dds", 8,
+                        0, true);
+                }
             }
-            if (Model* model = introFrulet->GetComponent<Model>()) {
-                model->SelectModelType("FrutletDeath.FBX");
-                model->speed = 2.7f;
-                model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) +
-                                            "FrutletUnwrapped/FrutletFace5.dds",
-                                        8, 0, true);
+            stage = 1;
+            stageTimer = 1.6f;
+            break;
+        case 1:
+            RevealFloor(4);
+            stage = 2;
+            stageTimer = 1.6f;
+            break;
+        case 2:
+            RevealFloor(3);
+            if (turns != nullptr) {
+                turns->SetMushrooms(8, 12, true);
+                turns->SetSkullTracks(8, 12, 2, 12, false, 10);
             }
-        }
-        stage = 1;
-        stageTimer = 1.6f;
-        break;
-    case 1:
-        RevealFloor(4);
-        stage = 2;
-        stageTimer = 1.6f;
-        break;
-    case 2:
-        RevealFloor(3);
-        if (turns != nullptr) {
-            turns->SetMushrooms(8, 12, true);
-            turns->SetSkullTracks(8, 12, 2, 12, false, 10);
-        }
-        stage = 3;
-        stageTimer = 1.6f;
-        break;
-    case 3:
-        RevealFloor(2);
-        if (turns != nullptr) {
-            turns->SetMushrooms(4, 8, true);
-            turns->SetSkullTracks(4, 8, 2, 12, false, 10);
-            turns->SetSkullTracks(8, 12, 2, 6, true, 10);
-            turns->SetSkullTracks(8, 12, 10, 12, true, 10);
-        }
-        stage = 4;
-        stageTimer = 1.6f;
-        break;
-    case 4:
-        RevealFloor(1);
-        if (turns != nullptr) {
-            turns->SetMushrooms(0, 4, true);
-            turns->SetSkullTracks(4, 8, 2, 6, true, 10);
-            turns->SetSkullTracks(4, 8, 10, 12, true, 10);
-            turns->SetSkullTracks(8, 12, 2, 12, true, 10);
-        }
-        letterbox = true;
-        stage = 5;
-        stageTimer = 1.9f;
-        break;
-    case 5:
-        FinishIntro();
-        break;
-    default:
-        SetRunning(false);
-        break;
+            stage = 3;
+            stageTimer = 1.6f;
+            break;
+        case 3:
+            RevealFloor(2);
+            if (turns != nullptr) {
+                turns->SetMushrooms(4, 8, true);
+                turns->SetSkullTracks(4, 8, 2, 12, false, 10);
+                turns->SetSkullTracks(8, 12, 2, 6, true, 10);
+                turns->SetSkullTracks(8, 12, 10, 12, true, 10);
+            }
+            stage = 4;
+            stageTimer = 1.6f;
+            break;
+        case 4:
+            RevealFloor(1);
+            if (turns != nullptr) {
+                turns->SetMushrooms(0, 4, true);
+                turns->SetSkullTracks(4, 8, 2, 6, true, 10);
+                turns->SetSkullTracks(4, 8, 10, 12, true, 10);
+                turns->SetSkullTracks(8, 12, 2, 12, true, 10);
+            }
+            letterbox = true;
+            stage = 5;
+            stageTimer = 1.9f;
+            break;
+        case 5:
+            FinishIntro();
+            break;
+        default:
+            SetRunning(false);
+            break;
     }
 }
 
@@ -373,7 +372,8 @@ void CinematicScript::Celebrate()
         }
     }
     if (Model* model = tree ? tree->GetComponent<Model>() : nullptr) {
-        model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + "Tree/TreeWin.dds", 0, 0, true);
+        model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + "Tree/TreeWin.dds", 0, 0,
+                                true);
     }
     if (FruletManager* frulets = FruletManager::Peek()) {
         for (const auto& entity : frulets->frulets) {
@@ -391,47 +391,47 @@ void CinematicScript::Celebrate()
 void CinematicScript::StepWin(float dt)
 {
     switch (stage) {
-    case 7:
-        *flashDone = false;
-        if (GameEngine::GetInstance()->fader) {
-            GameEngine::GetInstance()->fader->StartFade("", 0, 2.0f, flashDone);
-        } else {
-            *flashDone = true;
-        }
-        stage = 8;
-        break;
-    case 8:
-        if (*flashDone) {
-            Celebrate();
-            stage = 9;
+        case 7:
             *flashDone = false;
-        }
-        break;
-    case 9:
-        if (MoveCamera(treeShot, dt)) {
-            ShowCursor(true);
-            stage = 10;
-        }
-        break;
-    case 10: {
-        Model* model = leaves ? leaves->GetComponent<Model>() : nullptr;
-        bool grown = true;
-        for (int mesh = 0; mesh < 3 && model != nullptr; ++mesh) {
-            const float growth = std::fmin(model->MeshGrowth(mesh) + leafGrowthSpeed * dt, 1.0f);
-            model->SetMeshGrowth(mesh, growth);
-            grown = grown && growth >= 1.0f;
-        }
-        if (grown && winPending) {
-            SetRunning(false);
-            winPending = false;
-            if (GamePhase* phase = GameWorld::PlayedPhase()) {
-                phase->won = true;
+            if (GameEngine::GetInstance()->fader) {
+                GameEngine::GetInstance()->fader->StartFade("", 0, 2.0f, flashDone);
+            } else {
+                *flashDone = true;
             }
+            stage = 8;
+            break;
+        case 8:
+            if (*flashDone) {
+                Celebrate();
+                stage = 9;
+                *flashDone = false;
+            }
+            break;
+        case 9:
+            if (MoveCamera(treeShot, dt)) {
+                ShowCursor(true);
+                stage = 10;
+            }
+            break;
+        case 10: {
+            Model* model = leaves ? leaves->GetComponent<Model>() : nullptr;
+            bool grown = true;
+            for (int mesh = 0; mesh < 3 && model != nullptr; ++mesh) {
+                const float growth = std::fmin(model->MeshGrowth(mesh) + leafGrowthSpeed * dt, 1.0f);
+                model->SetMeshGrowth(mesh, growth);
+                grown = grown && growth >= 1.0f;
+            }
+            if (grown && winPending) {
+                SetRunning(false);
+                winPending = false;
+                if (GamePhase* phase = GameWorld::PlayedPhase()) {
+                    phase->won = true;
+                }
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 

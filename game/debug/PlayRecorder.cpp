@@ -32,9 +32,9 @@
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
+#include "turns/TurnManager.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
-#include "turns/TurnManager.h"
 #include "world/GameWorld.h"
 
 using namespace Vantric;
@@ -278,11 +278,13 @@ std::string PlayRecorder::Snapshot(long pass)
     if (const BuildingManager* buildings = BuildingManager::Peek()) {
         w.Key("SelectedFrulet");
         w.Int(buildings->selectedFrulet);
-        if (const PopSlider* build = buildings->buildPanel ? buildings->buildPanel->GetComponent<PopSlider>() : nullptr) {
+        if (const PopSlider* build =
+                buildings->buildPanel ? buildings->buildPanel->GetComponent<PopSlider>() : nullptr) {
             w.Key("BuildPanelOpen");
             w.Bool(build->slideState == 1 || (build->slideState == 2 && build->openState == 1));
         }
-        if (const PopSlider* rows = buildings->fruletPanel ? buildings->fruletPanel->GetComponent<PopSlider>() : nullptr) {
+        if (const PopSlider* rows =
+                buildings->fruletPanel ? buildings->fruletPanel->GetComponent<PopSlider>() : nullptr) {
             int shown = 0;
             for (const auto& row : rows->panelButtons) {
                 const FtFont* name = row->GetComponent<FtFont>();

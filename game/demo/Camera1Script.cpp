@@ -52,6 +52,7 @@ void Camera1Script::OnMouseMove(unsigned, int prevX, int prevY, int x, int y)
     }
     Camera* camera = OwnCamera();
     camera->yaw += static_cast<float>(x - prevX) * degreesPerPixel;
-    camera->pitch = std::clamp(camera->pitch + static_cast<float>(prevY - y) * degreesPerPixel, -pitchLimit, pitchLimit);
+    camera->pitch =
+        std::clamp(camera->pitch + static_cast<float>(prevY - y) * degreesPerPixel, -pitchLimit, pitchLimit);
     camera->UpdateVectors();
 }

@@ -6,7 +6,7 @@
 
 class Camera1Script : public DebugCameraScript {
 public:
-    static constexpr float flySpeed = 3.0f;        // units per second
+    static constexpr float flySpeed = 3.0f;  // units per second
     static constexpr float degreesPerPixel = 0.1f;
     static constexpr float pitchLimit = 89.0f;
 

@@ -7,9 +7,9 @@
 
 class Camera2Script : public DebugCameraScript {
 public:
-    static constexpr float zoomSpeed = 5.0f;           // units per second
-    static constexpr float radiansPerPixel = 0.5f;     // per second
-    static constexpr float poleMargin = 0.2f;          // radians
+    static constexpr float zoomSpeed = 5.0f;        // units per second
+    static constexpr float radiansPerPixel = 0.5f;  // per second
+    static constexpr float poleMargin = 0.2f;       // radians
 
     void Init() override;
     void Update() override;

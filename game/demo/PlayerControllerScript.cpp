@@ -49,27 +49,27 @@ void PlayerControllerScript::OnKeyDown(unsigned, unsigned virtualKey, bool first
         return;
     }
     switch (virtualKey) {
-    case Platform::VK_CONTROL:
-        freeMouse = !freeMouse;
-        break;
-    case Platform::VK_SPACE:
-        testScriptEnabled = !testScriptEnabled;
-        for (const auto& candidate : SceneManager::GetInstance()->entities) {
-            if (Object1Script* script = candidate->GetComponent<Object1Script>()) {
-                testScriptEnabled ? script->Bind() : script->Unbind();
-                break;
+        case Platform::VK_CONTROL:
+            freeMouse = !freeMouse;
+            break;
+        case Platform::VK_SPACE:
+            testScriptEnabled = !testScriptEnabled;
+            for (const auto& candidate : SceneManager::GetInstance()->entities) {
+                if (Object1Script* script = candidate->GetComponent<Object1Script>()) {
+                    testScriptEnabled ? script->Bind() : script->Unbind();
+                    break;
+                }
             }
-        }
-        break;
-    case '1':
-    case '2':
-    case '3':
-        GraphicsEngine::GetInstance()->TogglePostEffect(static_cast<int>(virtualKey - '1'));
-        break;
-    case 'R':
-        GameStateManager::GetInstance()->RestartState();
-        break;
-    default:
-        break;
+            break;
+        case '1':
+        case '2':
+        case '3':
+            GraphicsEngine::GetInstance()->TogglePostEffect(static_cast<int>(virtualKey - '1'));
+            break;
+        case 'R':
+            GameStateManager::GetInstance()->RestartState();
+            break;
+        default:
+            break;
     }
 }

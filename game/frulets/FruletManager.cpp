@@ -4,14 +4,14 @@
 
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
-#include "world/RoomGrid.h"
 #include "frulets/FruletScript.h"
-#include "world/Tuning.h"
 #include "scene/Entity.h"
 #include "scene/ScriptsHandler.h"
 #include "turns/TurnManager.h"
 #include "world/GameData.h"
 #include "world/GameWorld.h"
+#include "world/RoomGrid.h"
+#include "world/Tuning.h"
 
 using namespace Vantric;
 

@@ -10,7 +10,8 @@
 #include "audio/AudioSource.h"
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
-#include "world/RoomGrid.h"
+#include "buildings/HospitalScript.h"
+#include "core/GameEngine.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "nav/Graph.h"
@@ -24,8 +25,7 @@
 #include "script/SimpleDetectScript.h"
 #include "turns/TurnManager.h"
 #include "world/GameWorld.h"
-#include "core/GameEngine.h"
-#include "buildings/HospitalScript.h"
+#include "world/RoomGrid.h"
 #include "world/RoomId.h"
 
 using namespace Vantric;
@@ -39,11 +39,11 @@ int PlayedRandom()
     return world != nullptr ? world->random.Next() : 0;
 }
 
-constexpr const char* animations[15] = {
-    "FrutletPlant.FBX",     "FrutletBase.FBX",        "FrutletWalk.FBX",       "FrutletWork.FBX",
-    "FrutletDeath.FBX",     "FrutletIdle.FBX",        "FrutletVenusIn.FBX",    "FrutletPitcherIn.FBX",
-    "FrutletPitcherIdle.FBX", "FrutletPitcherOut.FBX", "FrutletWorkLily.FBX",  "FrutletSpawn.FBX",
-    "FrutletMelonIn.FBX",   "FrutletMelonIdle.FBX",   "FrutletWin.FBX"};
+constexpr const char* animations[15] = {"FrutletPlant.FBX",      "FrutletBase.FBX",      "FrutletWalk.FBX",
+                                        "FrutletWork.FBX",       "FrutletDeath.FBX",     "FrutletIdle.FBX",
+                                        "FrutletVenusIn.FBX",    "FrutletPitcherIn.FBX", "FrutletPitcherIdle.FBX",
+                                        "FrutletPitcherOut.FBX", "FrutletWorkLily.FBX",  "FrutletSpawn.FBX",
+                                        "FrutletMelonIn.FBX",    "FrutletMelonIdle.FBX", "FrutletWin.FBX"};
 
 struct SoundEntry {
     const char* clip;
@@ -51,15 +51,22 @@ struct SoundEntry {
     float volume;
     bool pitched;
 };
-constexpr SoundEntry sounds[FruletScript::soundCount] = {
-    {"assign_success.ogg", SoundEntry::Script, 0.3f, true}, {"fail.ogg", SoundEntry::Script, 0.3f, false},
-    {"building.ogg", SoundEntry::OwnLooped, 4.0f, false},   {"build_success.ogg", SoundEntry::Script, 1.0f, false},
-    {"about_to_spawn.ogg", SoundEntry::Script, 0.3f, false}, {"spawn.ogg", SoundEntry::Own, 0.3f, false},
-    {"death.ogg", SoundEntry::Own, 4.0f, true},             {"footstep.ogg", SoundEntry::OwnLooped, 2.0f, false},
-    {"heal.ogg", SoundEntry::Own, 5.0f, false},             {"poke.ogg", SoundEntry::Own, 14.0f, true},
-    {"grow_a_mushroom.ogg", SoundEntry::Own, 10.0f, true},  {"sporeCleaning.ogg", SoundEntry::OwnLooped, 0.5f, false},
-    {"juicer.ogg", SoundEntry::OwnLooped, 13.0f, false},    {"healing.ogg", SoundEntry::OwnLooped, 1.8f, false},
-    {"footstep_v3.ogg", SoundEntry::OwnLooped, 5.0f, false}, {"hammock.ogg", SoundEntry::OwnLooped, 1.7f, false}};
+constexpr SoundEntry sounds[FruletScript::soundCount] = {{"assign_success.ogg", SoundEntry::Script, 0.3f, true},
+                                                         {"fail.ogg", SoundEntry::Script, 0.3f, false},
+                                                         {"building.ogg", SoundEntry::OwnLooped, 4.0f, false},
+                                                         {"build_success.ogg", SoundEntry::Script, 1.0f, false},
+                                                         {"about_to_spawn.ogg", SoundEntry::Script, 0.3f, false},
+                                                         {"spawn.ogg", SoundEntry::Own, 0.3f, false},
+                                                         {"death.ogg", SoundEntry::Own, 4.0f, true},
+                                                         {"footstep.ogg", SoundEntry::OwnLooped, 2.0f, false},
+                                                         {"heal.ogg", SoundEntry::Own, 5.0f, false},
+                                                         {"poke.ogg", SoundEntry::Own, 14.0f, true},
+                                                         {"grow_a_mushroom.ogg", SoundEntry::Own, 10.0f, true},
+                                                         {"sporeCleaning.ogg", SoundEntry::OwnLooped, 0.5f, false},
+                                                         {"juicer.ogg", SoundEntry::OwnLooped, 13.0f, false},
+                                                         {"healing.ogg", SoundEntry::OwnLooped, 1.8f, false},
+                                                         {"footstep_v3.ogg", SoundEntry::OwnLooped, 5.0f, false},
+                                                         {"hammock.ogg", SoundEntry::OwnLooped, 1.7f, false}};
 
 constexpr float walkAnimationSpeed = 2.7f;
 // Idle time a held Frulet is kept at, so it does not wander off the hand.
@@ -186,56 +193,56 @@ void FruletScript::Update()
     bubble->GetComponent<Transform>()->position = transform->position + bubbleOffset;
 
     switch (state) {
-    case Walk:
-        WalkStep(dt);
-        break;
-    case Build:
-        BuildStep(dt);
-        break;
-    case Wander:
-        timer = static_cast<float>(PlayedRandom()) / 8191.75f + 1.0f;
-        if (const FruletManager* manager = FruletManager::Peek()) {
-            targetNode = manager->RandomSurfaceNode();
-        }
-        PlanPath();
-        TakeNextNode();
-        SetState(Walk, Idle);
-        PlaySound(FootstepSound);
-        break;
-    case Work:
-        WorkStep(dt);
-        break;
-    case Removed:
-        bubble->GetComponent<Texture3D>()->SetRender(false);
-        if (Model* model = ModelOf()) {
-            model->SetDisplayed(false);
-        }
-        alive = false;
-        SetState(Idle, Wander);
-        owner->GetComponent<Transform>()->position.y = 50.0f;
-        break;
-    case Dying:
-        if (timer <= 0.0f) {
-            SetState(Removed, Idle);
-        } else {
-            timer -= dt;
-        }
-        break;
-    case Spawning:
-        if (const Model* model = ModelOf(); model == nullptr || !model->playing) {
-            SetDetectionKey(3);
+        case Walk:
+            WalkStep(dt);
+            break;
+        case Build:
+            BuildStep(dt);
+            break;
+        case Wander:
+            timer = static_cast<float>(PlayedRandom()) / 8191.75f + 1.0f;
+            if (const FruletManager* manager = FruletManager::Peek()) {
+                targetNode = manager->RandomSurfaceNode();
+            }
+            PlanPath();
+            TakeNextNode();
+            SetState(Walk, Idle);
+            PlaySound(FootstepSound);
+            break;
+        case Work:
+            WorkStep(dt);
+            break;
+        case Removed:
+            bubble->GetComponent<Texture3D>()->SetRender(false);
+            if (Model* model = ModelOf()) {
+                model->SetDisplayed(false);
+            }
+            alive = false;
             SetState(Idle, Wander);
-        }
-        break;
-    case Won:
-        break;
-    case Idle:
-        workKind = -1;
-        timer -= dt;
-        if (timer <= 0.0f) {
-            SetState(Wander, Idle);
-        }
-        break;
+            owner->GetComponent<Transform>()->position.y = 50.0f;
+            break;
+        case Dying:
+            if (timer <= 0.0f) {
+                SetState(Removed, Idle);
+            } else {
+                timer -= dt;
+            }
+            break;
+        case Spawning:
+            if (const Model* model = ModelOf(); model == nullptr || !model->playing) {
+                SetDetectionKey(3);
+                SetState(Idle, Wander);
+            }
+            break;
+        case Won:
+            break;
+        case Idle:
+            workKind = -1;
+            timer -= dt;
+            if (timer <= 0.0f) {
+                SetState(Wander, Idle);
+            }
+            break;
     }
     if (boostTimer > 0.0f) {
         boostTimer -= dt;
@@ -330,24 +337,21 @@ void FruletScript::PlaySound(Sound id)
     const float soundPitch = sounds[id].pitched ? pitch : 1.0f;
     const glm::vec3 position = owner->GetComponent<Transform>()->position;
     switch (sounds[id].how) {
-    case SoundEntry::Script:
-        if (AudioManagerScript* game = AudioManagerScript::Peek()) {
-            game->PlaySfx(clip, sounds[id].volume, soundPitch);
-        }
-        break;
-    case SoundEntry::OwnLooped:
-        audio->PlayLoop(clip, true, position, sounds[id].volume, soundPitch);
-        break;
-    case SoundEntry::Own:
-        audio->PlayOnce(clip, 0, true, position, sounds[id].volume, soundPitch);
-        break;
+        case SoundEntry::Script:
+            if (AudioManagerScript* game = AudioManagerScript::Peek()) {
+                game->PlaySfx(clip, sounds[id].volume, soundPitch);
+            }
+            break;
+        case SoundEntry::OwnLooped:
+            audio->PlayLoop(clip, true, position, sounds[id].volume, soundPitch);
+            break;
+        case SoundEntry::Own:
+            audio->PlayOnce(clip, 0, true, position, sounds[id].volume, soundPitch);
+            break;
     }
 }
 
-void FruletScript::PlanPath()
-{
-    path = Graph::GetInstance()->FindPath(nextNode, targetNode);
-}
+void FruletScript::PlanPath() { path = Graph::GetInstance()->FindPath(nextNode, targetNode); }
 
 void FruletScript::TakeNextNode()
 {
@@ -365,47 +369,47 @@ void FruletScript::SetState(int newState, int next)
     state = newState;
     nextState = next;
     switch (newState) {
-    case Idle:
-        Animate("FrutletIdle.FBX", walkAnimationSpeed);
-        RefreshTextures();
-        break;
-    case Walk:
-        Animate("FrutletWalk.FBX", walkAnimationSpeed);
-        RefreshTextures();
-        break;
-    case Work:
-        EnterRoom();
-        break;
-    case Dying: {
-        BuildingManager* buildings = BuildingManager::Peek();
-        if (buildings != nullptr && room != 0 && currentNode >= 0) {
-            buildings->ReleasePlace(room, currentNode);
+        case Idle:
+            Animate("FrutletIdle.FBX", walkAnimationSpeed);
+            RefreshTextures();
+            break;
+        case Walk:
+            Animate("FrutletWalk.FBX", walkAnimationSpeed);
+            RefreshTextures();
+            break;
+        case Work:
+            EnterRoom();
+            break;
+        case Dying: {
+            BuildingManager* buildings = BuildingManager::Peek();
+            if (buildings != nullptr && room != 0 && currentNode >= 0) {
+                buildings->ReleasePlace(room, currentNode);
+            }
+            // On its way, the place it was sent to is still taken.
+            ReleaseWorkPlace();
+            PlaySound(DeathSound);
+            Animate("FrutletDeath.FBX", 1.0f);
+            SetLook(std::clamp(infectionStage, 1, 3), 5);
+            if (FruletManager* manager = FruletManager::Peek()) {
+                manager->RemoveFrulet(owner->id);
+            }
+            SetDetectionKey(-999);
+            HideTargetMarker();
+            break;
         }
-        // On its way, the place it was sent to is still taken.
-        ReleaseWorkPlace();
-        PlaySound(DeathSound);
-        Animate("FrutletDeath.FBX", 1.0f);
-        SetLook(std::clamp(infectionStage, 1, 3), 5);
-        if (FruletManager* manager = FruletManager::Peek()) {
-            manager->RemoveFrulet(owner->id);
-        }
-        SetDetectionKey(-999);
-        HideTargetMarker();
-        break;
-    }
-    case Won:
-        Animate("FrutletWin.FBX", walkAnimationSpeed);
-        SetLook(1, 7);
-        for (int k = 1; k <= 3; ++k) {
-            SetGrowthShown(k, false);
-        }
-        owner->GetComponent<Transform>()->velocity = glm::vec3(0.0f);
-        if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
-            audio->Stop();
-        }
-        break;
-    default:
-        break;
+        case Won:
+            Animate("FrutletWin.FBX", walkAnimationSpeed);
+            SetLook(1, 7);
+            for (int k = 1; k <= 3; ++k) {
+                SetGrowthShown(k, false);
+            }
+            owner->GetComponent<Transform>()->velocity = glm::vec3(0.0f);
+            if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
+                audio->Stop();
+            }
+            break;
+        default:
+            break;
     }
     bubble->GetComponent<Texture3D>()->SetRender(state == Walk && targetNode >= 0 && room != 0);
 }
@@ -711,54 +715,56 @@ void FruletScript::EnterRoom()
     FruletManager* manager = FruletManager::Peek();
     ProgressionManager* progression = ProgressionManager::Peek();
     switch (target->type) {
-    case RoomGrid::Alcove:
-    case RoomGrid::Farm: {
-        const bool cleaning = target->type == RoomGrid::Alcove;
-        PlaySound(cleaning ? SporeCleaningSound : FarmWorkSound);
-        Animate(cleaning ? "FrutletWorkLily.FBX" : "FrutletWork.FBX", 1.0f);
-        RefreshTextures();
-        AddWorkShare(*target, 1.0f, h);
-        if (progression != nullptr && progression->step == (cleaning ? 2 : 3)) {
-            progression->Advance();
+        case RoomGrid::Alcove:
+        case RoomGrid::Farm: {
+            const bool cleaning = target->type == RoomGrid::Alcove;
+            PlaySound(cleaning ? SporeCleaningSound : FarmWorkSound);
+            Animate(cleaning ? "FrutletWorkLily.FBX" : "FrutletWork.FBX", 1.0f);
+            RefreshTextures();
+            AddWorkShare(*target, 1.0f, h);
+            if (progression != nullptr && progression->step == (cleaning ? 2 : 3)) {
+                progression->Advance();
+            }
+            workKind = target->type;
+            break;
         }
-        workKind = target->type;
-        break;
-    }
-    case RoomGrid::Hospital:
-        manager->Care(1.0f, h);
-        inHospital = true;
-        healProgress = 0.0f;
-        pitcherIdle = false;
-        Animate("FrutletPitcherIn.FBX", 1.0f);
-        RefreshTextures();
-        target->PlayModel("PitcherOpenAnim.FBX");
-        workKind = RoomGrid::Hospital;
-        break;
-    case RoomGrid::Juicer:
-        PlaySound(JuicerSound);
-        juiceProgress = 0.0f;
-        if (boostTimer > 0.0f) {
-            EndBoost();
-        }
-        Animate("FrutletVenusIn.FBX", 1.0f);
-        RefreshTextures();
-        buildings->JuiceBelow(room, true);
-        workKind = RoomGrid::Juicer;
-        break;
-    case RoomGrid::Hammock:
-        PlaySound(HammockSound);
-        Animate("FrutletMelonIn.FBX", 1.0f);
-        if (Model* model = target->ModelOf()) {
-            model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonTexture.dds", 1, 0, true);
-        }
-        target->neighbourCounts = {};
-        buildings->AdjacencyCount(room, true, false, true);
-        manager->Rest(1.0f, target->neighbourCounts);
-        target->neighbourCounts = {};
-        workKind = RoomGrid::Hammock;
-        break;
-    default:
-        break;
+        case RoomGrid::Hospital:
+            manager->Care(1.0f, h);
+            inHospital = true;
+            healProgress = 0.0f;
+            pitcherIdle = false;
+            Animate("FrutletPitcherIn.FBX", 1.0f);
+            RefreshTextures();
+            target->PlayModel("PitcherOpenAnim.FBX");
+            workKind = RoomGrid::Hospital;
+            break;
+        case RoomGrid::Juicer:
+            PlaySound(JuicerSound);
+            juiceProgress = 0.0f;
+            if (boostTimer > 0.0f) {
+                EndBoost();
+            }
+            Animate("FrutletVenusIn.FBX", 1.0f);
+            RefreshTextures();
+            buildings->JuiceBelow(room, true);
+            workKind = RoomGrid::Juicer;
+            break;
+        case RoomGrid::Hammock:
+            PlaySound(HammockSound);
+            Animate("FrutletMelonIn.FBX", 1.0f);
+            if (Model* model = target->ModelOf()) {
+                model->SetCustomTexture(
+                    ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonTexture.dds", 1, 0,
+                    true);
+            }
+            target->neighbourCounts = {};
+            buildings->AdjacencyCount(room, true, false, true);
+            manager->Rest(1.0f, target->neighbourCounts);
+            target->neighbourCounts = {};
+            workKind = RoomGrid::Hammock;
+            break;
+        default:
+            break;
     }
     target->workers += 1;
 }
@@ -785,56 +791,56 @@ void FruletScript::WorkStep(float dt)
     }
     FruletManager* manager = FruletManager::Peek();
     switch (target->type) {
-    case RoomGrid::Hospital: {
-        healProgress += target->juiced ? dt * 1.5f : dt;
-        if (healProgress >= manager->hospitalVal && infectionStage > 0) {
-            SetGrowthShown(infectionStage, false);
-            SetLook(infectionStage == 3 ? 2 : 1, 4);
-            PlaySound(HealSound);
-            infectionStage -= 1;
-            deathCounter = 0;
-            healProgress = 0.0f;
-        }
-        if (HospitalScript* hospital = target->owner->GetComponent<HospitalScript>()) {
-            hospital->SetProgress(healProgress, manager->hospitalVal, infectionStage);
-        }
-        if (infectionStage == 0) {
-            SetLook(1, 1);
-            healProgress = 0.0f;
-            SetState(Idle, Wander);
-            return;
-        }
-        const Model* model = ModelOf();
-        if (!pitcherIdle && model != nullptr && !model->playing) {
-            pitcherIdle = true;
-            Animate("FrutletPitcherIdle.FBX", 1.0f);
-            SetLook(1, 4);
-            PlaySound(HealingSound);
-        }
-        break;
-    }
-    case RoomGrid::Juicer:
-        juiceProgress += dt;
-        if (juiceProgress >= manager->juicerDuration) {
-            juiceProgress = 0.0f;
-            if (BuildingManager* buildings = BuildingManager::Peek()) {
-                buildings->JuiceBelow(room, false);
+        case RoomGrid::Hospital: {
+            healProgress += target->juiced ? dt * 1.5f : dt;
+            if (healProgress >= manager->hospitalVal && infectionStage > 0) {
+                SetGrowthShown(infectionStage, false);
+                SetLook(infectionStage == 3 ? 2 : 1, 4);
+                PlaySound(HealSound);
+                infectionStage -= 1;
+                deathCounter = 0;
+                healProgress = 0.0f;
             }
-            timer = 0.0f;
-            SetState(Dying, Removed);
+            if (HospitalScript* hospital = target->owner->GetComponent<HospitalScript>()) {
+                hospital->SetProgress(healProgress, manager->hospitalVal, infectionStage);
+            }
+            if (infectionStage == 0) {
+                SetLook(1, 1);
+                healProgress = 0.0f;
+                SetState(Idle, Wander);
+                return;
+            }
+            const Model* model = ModelOf();
+            if (!pitcherIdle && model != nullptr && !model->playing) {
+                pitcherIdle = true;
+                Animate("FrutletPitcherIdle.FBX", 1.0f);
+                SetLook(1, 4);
+                PlaySound(HealingSound);
+            }
+            break;
         }
-        break;
-    case RoomGrid::Hammock:
-        if (const Model* model = ModelOf(); model != nullptr && !model->playing &&
-                                            model->currentFileName != "FrutletMelonIdle.FBX") {
-            Animate("FrutletMelonIdle.FBX", 1.0f);
-        }
-        break;
-    default:
-        if (Model* model = ModelOf()) {
-            model->SetCustomTexture(FruletTexture(Face(6)), 8, 0, true);
-        }
-        break;
+        case RoomGrid::Juicer:
+            juiceProgress += dt;
+            if (juiceProgress >= manager->juicerDuration) {
+                juiceProgress = 0.0f;
+                if (BuildingManager* buildings = BuildingManager::Peek()) {
+                    buildings->JuiceBelow(room, false);
+                }
+                timer = 0.0f;
+                SetState(Dying, Removed);
+            }
+            break;
+        case RoomGrid::Hammock:
+            if (const Model* model = ModelOf();
+                model != nullptr && !model->playing && model->currentFileName != "FrutletMelonIdle.FBX") {
+                Animate("FrutletMelonIdle.FBX", 1.0f);
+            }
+            break;
+        default:
+            if (Model* model = ModelOf()) {
+                model->SetCustomTexture(FruletTexture(Face(6)), 8, 0, true);
+            }
+            break;
     }
 }
 
@@ -887,8 +893,9 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
         timer = 0.0f;
     } else if (kind == RoomGrid::Hammock) {
         if (Model* model = target->ModelOf()) {
-            model->SetCustomTexture(ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonDeactivated.dds", 1, 0,
-                                    true);
+            model->SetCustomTexture(
+                ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonDeactivated.dds", 1, 0,
+                true);
         }
         target->neighbourCounts = {};
         buildings->AdjacencyCount(room, false, false, true);

@@ -6,13 +6,12 @@
 
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
-#include "world/RoomGrid.h"
 #include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
-#include "platform/PlatformWindow.h"
 #include "hover/TrackMouseScript.h"
+#include "platform/PlatformWindow.h"
 #include "render/FtFont.h"
 #include "render/Mesh2D.h"
 #include "render/Texture2D.h"
@@ -23,6 +22,7 @@
 #include "ui/Button.h"
 #include "world/GameData.h"
 #include "world/GameWorld.h"
+#include "world/RoomGrid.h"
 
 using namespace Vantric;
 
@@ -129,7 +129,8 @@ void GameLogicScript::Update()
         const FruletManager* frulets = FruletManager::Peek();
         const float cleaning = frulets != nullptr ? frulets->cleaningTotal : 0.0f;
         if (turns != nullptr) {
-            SetText(MeterText(turns->infectionRate, cleaning, turns->infection, turns->nextThreshold, turns->maxInfection));
+            SetText(
+                MeterText(turns->infectionRate, cleaning, turns->infection, turns->nextThreshold, turns->maxInfection));
         }
         lastHit.reset();
     } else if (!uiHovered) {
@@ -253,7 +254,8 @@ std::string GameLogicScript::MeterText(float infectionRate, float cleaning, floa
     }
     return "Infection rate: " + OneDecimal(infectionRate) + " per turn\nCleaning rate: " + OneDecimal(cleaning) +
            " per turn\n" + netLine + "\nCurrent infection: " + OneDecimal(std::max(infection, 0.0f)) +
-           (threshold > 0.0f ? "\nNext floor opens at: " + OneDecimal(threshold) : std::string("\nClean it to 0 to win"));
+           (threshold > 0.0f ? "\nNext floor opens at: " + OneDecimal(threshold)
+                             : std::string("\nClean it to 0 to win"));
 }
 
 void GameLogicScript::OnRightMouseDown(unsigned, int, int)

@@ -173,8 +173,8 @@ void MainMenuController::ShowMenu(bool shown)
     SetButtonActive(hard ? startHard : startButton, shown);
     SetButtonActive(hard ? difficultyHard : difficultyNormal, shown);
     SetButtonActive(hard ? difficultyHard2 : difficultyNormal2, shown);
-    for (const EntityPtr& button : {exitButton, howToPlayButton, creditsButton, tutorialButton, optionButton,
-                                    controlsButton}) {
+    for (const EntityPtr& button :
+         {exitButton, howToPlayButton, creditsButton, tutorialButton, optionButton, controlsButton}) {
         SetButtonActive(button, shown);
     }
     ShowText(difficultyText, shown);

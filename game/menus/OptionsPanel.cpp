@@ -61,8 +61,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 UiControls::EntityPtr MakeUI(const std::string& name, const std::string& components, float x, float y, float width,
                              float height)
 {
-    auto entity = Vantric::SceneManager::GetInstance()->CreateEntityFromJSON(
-        "{\"Components\":[" + components + "]}", name);
+    auto entity =
+        Vantric::SceneManager::GetInstance()->CreateEntityFromJSON("{\"Components\":[" + components + "]}", name);
     Vantric::Transform* transform = entity->GetComponent<Vantric::Transform>();
     transform->position = {x, y, Vantric::SceneManager::uiDepth};
     transform->scale = {width, height, 1.0f};
@@ -109,7 +109,9 @@ void OptionsPanel::MakeDisplayPanel()
             const char* prefix;
             const char* label;
             float y;
-        } rows[] = {{"Win", "Window", 0.065f}, {"VS", "V-sync", 0.005f}, {"FC", "Frame cap", -0.055f},
+        } rows[] = {{"Win", "Window", 0.065f},
+                    {"VS", "V-sync", 0.005f},
+                    {"FC", "Frame cap", -0.055f},
                     {"TS", "Text size", -0.115f}};
         for (const auto& row : rows) {
             const std::string prefix = std::string("Display") + row.prefix;
@@ -354,7 +356,9 @@ bool OptionsPanel::SaveSettings(const std::vector<std::pair<const char*, Vantric
 void OptionsPanel::SaveVolumes()
 {
     // Hundredths keep the file readable: 0.9, not 0.8999999761581421.
-    auto rounded = [](float volume) { return Vantric::SettingValue(std::round(static_cast<double>(volume) * 100.0) / 100.0); };
+    auto rounded = [](float volume) {
+        return Vantric::SettingValue(std::round(static_cast<double>(volume) * 100.0) / 100.0);
+    };
     const Vantric::AudioEngine* audio = Vantric::AudioEngine::GetInstance();
     if (!SaveSettings({{masterKey, rounded(audio->masterVolume)},
                        {musicKey, rounded(audio->musicVolume)},

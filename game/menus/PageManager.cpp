@@ -7,10 +7,7 @@
 
 using namespace UiControls;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void PageManager::Init()
 {

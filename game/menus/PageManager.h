@@ -11,11 +11,11 @@
 class PageManager : public Vantric::Script {
 public:
     struct Book {
-        const char* prefix;       // page file prefix and picture entity prefix
+        const char* prefix;  // page file prefix and picture entity prefix
         int pageCount;
-        const char* nextButton;   // entity names
+        const char* nextButton;  // entity names
         const char* prevButton;
-        const char* nextEvent;    // button event ids
+        const char* nextEvent;  // button event ids
         const char* prevEvent;
     };
 

@@ -31,11 +31,12 @@ constexpr int uiMusicGroup = 3;
 constexpr float endButtonShift = 0.05f;
 
 // Every button of the pause, options, page and confirmation screens.
-constexpr const char* screenButtonNames[] = {
-    "ResumeButton", "Quit", "RestartButton", "HTPButton", "Credits", "OptionButton", "CloseButton",
-    "OptionCloseButton", "OptionMSLeft", "OptionMSRight", "OptionBGMLeft", "OptionBGMRight", "OptionSFXLeft",
-    "OptionSFXRight", "OptionRSLeft", "OptionRSRight", "OptionBox", "Yes Button", "No Button", "NextButton",
-    "PrevButton", "CreditsNext", "CreditsPrev"};
+constexpr const char* screenButtonNames[] = {"ResumeButton",  "Quit",           "RestartButton", "HTPButton",
+                                             "Credits",       "OptionButton",   "CloseButton",   "OptionCloseButton",
+                                             "OptionMSLeft",  "OptionMSRight",  "OptionBGMLeft", "OptionBGMRight",
+                                             "OptionSFXLeft", "OptionSFXRight", "OptionRSLeft",  "OptionRSRight",
+                                             "OptionBox",     "Yes Button",     "No Button",     "NextButton",
+                                             "PrevButton",    "CreditsNext",    "CreditsPrev"};
 
 bool CinematicRunning()
 {
@@ -89,8 +90,8 @@ void PlayerController::Init()
     howToPlay = owner ? owner->GetComponent<HowToPlayManager>() : nullptr;
     credits = owner ? owner->GetComponent<CreditsManager>() : nullptr;
 
-    for (const EntityPtr& button : {resumeButton, quitButton, restartButton, howToPlayButton, creditsButton,
-                                    optionButton, closeButton}) {
+    for (const EntityPtr& button :
+         {resumeButton, quitButton, restartButton, howToPlayButton, creditsButton, optionButton, closeButton}) {
         SetButtonActive(button, false);
     }
     options.Init();
@@ -255,8 +256,8 @@ void PlayerController::OnResume()
     if (quitConfirmation != nullptr) {
         quitConfirmation->Close();
     }
-    for (const EntityPtr& button : {resumeButton, quitButton, restartButton, howToPlayButton, creditsButton,
-                                    optionButton, closeButton}) {
+    for (const EntityPtr& button :
+         {resumeButton, quitButton, restartButton, howToPlayButton, creditsButton, optionButton, closeButton}) {
         SetButtonActive(button, false);
     }
     ShowText(timerText, false);
@@ -297,7 +298,8 @@ void PlayerController::ShowCards(bool shown)
     // The card came back on top of its buttons: they go over it again.
     for (const EntityPtr& button :
          {resumeButton, quitButton, restartButton, howToPlayButton, creditsButton, optionButton}) {
-        if (auto* component = button ? button->GetComponent<Vantric::Button>() : nullptr; component && component->render) {
+        if (auto* component = button ? button->GetComponent<Vantric::Button>() : nullptr;
+            component && component->render) {
             ShowButton(button, true);
         }
     }

@@ -15,8 +15,8 @@
 #include "scene/Transform.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
-#include "world/GameData.h"
 #include "utility/AudioGroups.h"
+#include "world/GameData.h"
 #include "world/GameWorld.h"
 
 using namespace UiControls;
@@ -140,8 +140,8 @@ void ProgressionManager::MoveNotepad(float dt)
     }
     if (shaking) {
         shakeAngle += shakeSpeed * dt;
-        transform->position = notepadHome + glm::vec3(shakeRadius * std::sin(shakeAngle),
-                                                      shakeRadius * std::cos(shakeAngle), 0.0f);
+        transform->position =
+            notepadHome + glm::vec3(shakeRadius * std::sin(shakeAngle), shakeRadius * std::cos(shakeAngle), 0.0f);
         if (shakeAngle >= shakeEnd) {
             shaking = false;
             shakeAngle = 0.0f;
@@ -254,11 +254,16 @@ void ProgressionManager::CompleteAdjacencyObjective()
 bool ProgressionManager::IsLocked(int type) const
 {
     switch (type) {
-    case 1: return lockFarm;
-    case 2: return lockHospital;
-    case 3: return lockJuicer;
-    case 4: return lockHammock;
-    default: return false;
+        case 1:
+            return lockFarm;
+        case 2:
+            return lockHospital;
+        case 3:
+            return lockJuicer;
+        case 4:
+            return lockHammock;
+        default:
+            return false;
     }
 }
 

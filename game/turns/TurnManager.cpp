@@ -3,21 +3,21 @@
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioSource.h"
 #include "buildings/BuildingManager.h"
+#include "core/GameEngine.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "progression/ProgressionManager.h"
-#include "world/Tuning.h"
 #include "render/FtFont.h"
 #include "render/Model.h"
 #include "render/ParticleSystem.h"
 #include "render/Texture2D.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
-#include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
+#include "scene/Transform.h"
 #include "ui/Meter.h"
 #include "world/GameWorld.h"
-#include "core/GameEngine.h"
+#include "world/Tuning.h"
 
 namespace Vantric {
 
@@ -257,7 +257,8 @@ void TurnManager::SetSkullTracks(int first, int last, int fromTrack, int toTrack
                 model->SetMeshVisible("SM_SkullshroomMain.FBX", track, on);
             }
         }
-        if (ParticleSystem* particles = bigMushrooms[i]->GetComponent<ParticleSystem>(); particles && particles->displayed) {
+        if (ParticleSystem* particles = bigMushrooms[i]->GetComponent<ParticleSystem>();
+            particles && particles->displayed) {
             Burst(particles, sporeLimit);
         }
     }
@@ -299,7 +300,9 @@ std::pair<std::string, int> TurnManager::RateWords(float net)
 
 std::string TurnManager::SpawnWords(float rate, float progress)
 {
-    const std::string speed = rate <= 50.0f ? "Spawning slowly, " : rate <= 100.0f ? "Spawning steadily, " : "Spawning quickly, ";
+    const std::string speed = rate <= 50.0f    ? "Spawning slowly, "
+                              : rate <= 100.0f ? "Spawning steadily, "
+                                               : "Spawning quickly, ";
     const std::string stage = progress <= 25.0f   ? "Frulets budding"
                               : progress <= 50.0f ? "Frulets pollinating"
                               : progress <= 75.0f ? "Frulets flowering"

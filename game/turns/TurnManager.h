@@ -28,7 +28,10 @@ public:
     void Exit() override;
     void OnKeyDown(unsigned keyInfo, unsigned virtualKey, bool firstPress) override;
 
-    bool FloorOpen(int floor) const { return floor >= 0 && floor < static_cast<int>(floorOpen.size()) && floorOpen[floor]; }
+    bool FloorOpen(int floor) const
+    {
+        return floor >= 0 && floor < static_cast<int>(floorOpen.size()) && floorOpen[floor];
+    }
     // Every spore emitter of the floor bursts at most `limit` particles.
     void BurstFloorSpores(int floor, int limit);
     // Mushrooms first..last-1 shown (poisoned face, spores, voice) or removed;

@@ -1,8 +1,8 @@
 #include "utility/Tex3DHandler.h"
 
+#include "core/GameEngine.h"
 #include "render/Mesh2D.h"
 #include "scene/Entity.h"
-#include "core/GameEngine.h"
 
 void Tex3DHandler::Update()
 {

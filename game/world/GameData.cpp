@@ -4,9 +4,15 @@
 
 namespace GameData {
 
-std::string InfoPath(const std::string& fileName) { return Vantric::ResourceManager::GetFolder(Vantric::ResourceFolder::Info) + fileName; }
+std::string InfoPath(const std::string& fileName)
+{
+    return Vantric::ResourceManager::GetFolder(Vantric::ResourceFolder::Info) + fileName;
+}
 
-std::shared_ptr<Vantric::JSONFile> Read(const std::string& fileName) { return Vantric::ReadJSONFile(InfoPath(fileName)); }
+std::shared_ptr<Vantric::JSONFile> Read(const std::string& fileName)
+{
+    return Vantric::ReadJSONFile(InfoPath(fileName));
+}
 
 std::vector<int> Ints(const rapidjson::Value& object, const std::string& key)
 {
