@@ -235,7 +235,7 @@ std::string PlayRecorder::Snapshot(long pass)
     }
     if (const ProgressionManager* progression = ProgressionManager::Peek()) {
         w.Key("PlayTime");
-        w.Double(progression->playTime);
+        w.Double(GameWorld::Played() != nullptr ? GameWorld::Played()->playSeconds : 0.0f);
         w.Key("TutorialCard");
         w.Bool(progression->CardOpen());
     }

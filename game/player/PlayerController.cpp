@@ -10,7 +10,6 @@
 #include "menus/PageManager.h"
 #include "menus/QuitConfirmationManager.h"
 #include "menus/UiControls.h"
-#include "progression/ProgressionManager.h"
 #include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
 #include "scene/ScriptsHandler.h"
@@ -185,7 +184,6 @@ void PlayerController::FadeTo(const char* scene, float speed) const
 
 void PlayerController::OnPause()
 {
-    const ProgressionManager* progression = ProgressionManager::Peek();
     if (phase != nullptr && phase->tutorialCard && !Paused() && !EndOfGame()) {
         // A tutorial pop-up paused the game: it draws its own screen.
         SetButtonActive(pauseButton, false);
@@ -230,7 +228,7 @@ void PlayerController::OnPause()
             SetButtonActive(optionButton, true);
             SetButtonActive(creditsButton, true);
         }
-        const float playTime = progression != nullptr ? progression->playTime : 0.0f;
+        const float playTime = GameWorld::Played() != nullptr ? GameWorld::Played()->playSeconds : 0.0f;
         SetText(timerText, std::string(Won() ? "Time Spent: " : "Current Time: ") + FormatTime(playTime));
         // Both lines stand in the middle of the card they are on.
         const EntityPtr& card = EndOfGame() ? endBackground : pauseBackground;

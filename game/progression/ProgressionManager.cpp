@@ -77,7 +77,9 @@ void ProgressionManager::Init()
     }
     adjacencyCount = 0;
     step = 0;
-    playTime = 0.0f;
+    if (world != nullptr) {
+        world->playSeconds = 0.0f;
+    }
     popup = Find("Tutorial Popup");
     closePopup = Find("Close Popup");
     objectiveText = Find("ObjectiveText");
@@ -117,8 +119,9 @@ void ProgressionManager::Update()
         return;
     }
     const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
-    if (phase == nullptr || !phase->Ended()) {
-        playTime += dt;
+    GameWorld* world = GameWorld::Played();
+    if (world != nullptr && !phase->Ended()) {
+        world->playSeconds += dt;
     }
     const Vantric::ScriptsHandler* handler = Vantric::ScriptsHandler::GetInstance();
     if (CardOpen() && !handler->paused && handler->pendingScene.empty()) {
@@ -191,6 +194,9 @@ void ProgressionManager::Advance()
         }
     }
     ++step;
+    if (GameWorld* world = GameWorld::Played()) {
+        world->objectiveReached.Invoke(step);
+    }
     // A floor opening may force the step past the Farm's own objective;
     // the Farm then opens with the Hospital rather than never.
     if (step >= 3 && lockFarm) {

@@ -90,7 +90,6 @@ public:
     std::vector<std::string> objectiveTexts;
     int adjacencyCount = 0;
     int step = 0;
-    float playTime = 0.0f;
     glm::vec3 notepadHome{0.0f};
     // The card and its close button as laid out, before the text size.
     glm::vec3 popupHome{0.0f}, popupSize{0.0f}, closeHome{0.0f};

@@ -1,6 +1,7 @@
 #include "world/GameRandom.h"
 
 #include <ctime>
+#include <sstream>
 
 int GameRandom::Next()
 {
@@ -26,4 +27,31 @@ void GameRandom::Unseed()
 {
     seeded = false;
     shuffler.seed(std::random_device{}());
+}
+
+std::string GameRandom::StateText() const
+{
+    std::ostringstream out;
+    out << state << ' ' << (seeded ? 1 : 0) << ' ' << shuffler;
+    return out.str();
+}
+
+bool GameRandom::SetStateText(const std::string& text)
+{
+    std::istringstream in(text);
+    std::uint32_t readState = 0;
+    int readSeeded = 0;
+    std::mt19937 readShuffler;
+    in >> readState >> readSeeded >> readShuffler;
+    if (in.fail() || (readSeeded != 0 && readSeeded != 1)) {
+        return false;
+    }
+    in >> std::ws;
+    if (!in.eof()) {
+        return false;
+    }
+    state = readState;
+    seeded = readSeeded == 1;
+    shuffler = readShuffler;
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 
 class GameRandom {
 public:
@@ -22,6 +23,11 @@ public:
     // Returns to clock seeding and a non-deterministic shuffle source.
     void Unseed();
     bool Seeded() const { return seeded; }
+
+    // The whole state as text, and back; a text that does not read leaves
+    // the source unchanged and returns false.
+    std::string StateText() const;
+    bool SetStateText(const std::string& text);
 
     template <typename It>
     void Shuffle(It first, It last)

@@ -42,9 +42,15 @@ public:
     // Working neighbours were linked (a positive count) or unlinked.
     Vantric::CallbackMap<void(int)> adjacencyChanged;
 
+    // An objective of the chain was reached: the step now open.
+    Vantric::CallbackMap<void(int)> objectiveReached;
+
     RunSettings settings;
     GamePhase phase;
     GameRandom random;
+    // Seconds played: the clock stands during the intro, the win and after
+    // the end, not during the player's pause.
+    float playSeconds = 0.0f;
 
 private:
     static inline GameWorld* played = nullptr;

@@ -5,4 +5,6 @@
 struct RunSettings {
     bool hardMode = false;
     bool tutorial = true;
+    // The next game continues the saved one instead of starting anew.
+    bool continuing = false;
 };

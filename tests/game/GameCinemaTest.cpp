@@ -36,6 +36,7 @@
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
+#include "world/GameWorld.h"
 
 using namespace Vantric;
 using Vantric::Testing::MousePosition;
@@ -216,7 +217,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
         if (!SampleState::GetInstance()->world.phase.cinematic) {
             break;  // handed over in this pass
         }
-        ASSERT_EQ(ProgressionManager::Peek()->playTime, 0.0f) << "the game clock ran in stage " << cinematic->stage;
+        ASSERT_EQ(GameWorld::Played()->playSeconds, 0.0f) << "the game clock ran in stage " << cinematic->stage;
         ASSERT_EQ(turns->infection, turns->maxInfection);
         ASSERT_EQ(FruletManager::Peek()->LivingCount(), 0) << "no Frulet before the intro ends";
     }
@@ -240,7 +241,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
     }
     EXPECT_EQ(shownOverlays, 16) << "the infection climbed through every floor";
     Play(1.0f);
-    EXPECT_GT(ProgressionManager::Peek()->playTime, 0.0f);
+    EXPECT_GT(GameWorld::Played()->playSeconds, 0.0f);
     EXPECT_EQ(FruletManager::Peek()->LivingCount(), FruletManager::Peek()->startingFrulets);
     ExpectNear(GameCamera()->position, {0.0f, 3.0f, 6.5f}, "overview after the intro");
 }
@@ -357,7 +358,7 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
     EXPECT_EQ(fader.kind, 0);
     EXPECT_EQ(fader.state, 0) << "fading to black";
     EXPECT_TRUE(fader.target.empty()) << "no scene change";
-    const float clock = ProgressionManager::Peek()->playTime;
+    const float clock = GameWorld::Played()->playSeconds;
 
     std::vector<int> stagesSeen;
     for (int i = 0; i < 800 && !phase.won; ++i) {
@@ -387,7 +388,7 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
     for (int mesh = 0; mesh < 3; ++mesh) {
         EXPECT_FLOAT_EQ(leaves->MeshGrowth(mesh), 1.0f) << mesh;
     }
-    EXPECT_FLOAT_EQ(ProgressionManager::Peek()->playTime, clock) << "the game clock stood still through the win";
+    EXPECT_FLOAT_EQ(GameWorld::Played()->playSeconds, clock) << "the game clock stood still through the win";
 
     // A second win report changes nothing once the win is under way.
     cinematic->StartWin();

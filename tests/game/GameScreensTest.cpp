@@ -50,6 +50,7 @@
 #include "turns/TurnManager.h"
 #include "ui/Button.h"
 #include "ui/Meter.h"
+#include "world/GameWorld.h"
 
 using namespace Vantric;
 using Testing::Find;
@@ -451,14 +452,13 @@ TEST_F(GameScreensWithoutTutorial, TTurnsThePopupsOnForTheFollowingSteps)
 TEST_F(GameScreensWithoutTutorial, ThePlayClockStandsStillDuringACinematic)
 {
     LoadGame();
-    ProgressionManager* progression = ProgressionManager::Peek();
     Frames(10);
-    const float before = progression->playTime;
+    const float before = GameWorld::Played()->playSeconds;
     EXPECT_NEAR(before, 0.6f, 0.051f) << "the clock runs in play";
     Find("Game Manager")->GetComponent<CinematicScript>()->StartWin();
     Frames(10);
     ASSERT_TRUE(SampleState::GetInstance()->world.phase.cinematic);
-    EXPECT_FLOAT_EQ(progression->playTime, before) << "and stands still while the win plays";
+    EXPECT_FLOAT_EQ(GameWorld::Played()->playSeconds, before) << "and stands still while the win plays";
 }
 
 // Escape pauses with the menu; its sub-screens come and go; Escape and the
@@ -522,13 +522,13 @@ TEST_F(GameScreensWithoutTutorial, RestartAsksFirstAndRKeyDoesNot)
 
     GameEngine::GetInstance()->fader->target.clear();
     // A mark on this game's clock that a new game does not carry.
-    ProgressionManager::Peek()->playTime = 1000.0f;
+    GameWorld::Played()->playSeconds = 1000.0f;
     Key('R');
     EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene) << "R restarts at once";
-    for (int i = 0; i < 200 && ProgressionManager::Peek()->playTime >= 1000.0f; ++i) {
+    for (int i = 0; i < 200 && GameWorld::Played()->playSeconds >= 1000.0f; ++i) {
         harness->Pass(50);
     }
-    ASSERT_LT(ProgressionManager::Peek()->playTime, 1000.0f) << "the game scene was loaded again";
+    ASSERT_LT(GameWorld::Played()->playSeconds, 1000.0f) << "the game scene was loaded again";
     EXPECT_TRUE(SampleState::GetInstance()->world.phase.cinematic) << "a new game opens with the intro";
     for (int i = 0; i < 2000 && SampleState::GetInstance()->world.phase.cinematic; ++i) {
         harness->Pass(50);

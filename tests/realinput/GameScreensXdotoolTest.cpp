@@ -34,6 +34,7 @@
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
 #include "ui/Button.h"
+#include "world/GameWorld.h"
 
 using namespace Vantric;
 using namespace Vantric::Testing;
@@ -215,11 +216,11 @@ TEST_F(GameScreensRealInput, FromTheSplashThroughTheMenuAndAGameToTheExit)
 
     // "R" restarts at once, without asking.
     // A mark on this game's clock that a new game does not carry.
-    ProgressionManager::Peek()->playTime = 1000.0f;
+    GameWorld::Played()->playSeconds = 1000.0f;
     Key("r");
     EXPECT_FALSE(Shown("Really Restart"));
     EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::gameScene);
-    ASSERT_TRUE(PumpUntil([] { return ProgressionManager::Peek()->playTime < 1000.0f && !SampleState::GetInstance()->world.phase.cinematic; },
+    ASSERT_TRUE(PumpUntil([] { return GameWorld::Played()->playSeconds < 1000.0f && !SampleState::GetInstance()->world.phase.cinematic; },
                           2000));
     Passes(5);
     EXPECT_EQ(Scene(), "sceneGamenew");
