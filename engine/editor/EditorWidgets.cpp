@@ -132,6 +132,9 @@ bool Toggle(Component& owner, const char* label, const bool& field, Setter set)
     const bool before = field;
     bool shown = before;
     if (!ImGui::Checkbox(label, &shown)) {
+        if (SharedFields::GetInstance()->ToggleMixed(owner, field)) {
+            SharedFields::MarkToggleMixed();
+        }
         return false;
     }
     const std::ptrdiff_t offset = ICommand::FieldOffset(owner, &field, sizeof(bool));

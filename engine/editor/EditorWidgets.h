@@ -45,7 +45,8 @@ bool Combo(const Component& owner, const char* id, int& field, const char* const
 // A check box over the owner's `field`, whose value is applied through
 // `set`. In a multi-selection each other selected entity with a component of
 // the owner's type gets the same value; one undo step gives each its own
-// value back, applied the same way.
+// value back, applied the same way. Values that differ among them show the
+// mixed marker.
 bool Toggle(Component& owner, const char* label, const bool& field, Setter set);
 
 // A text field of at most 19 characters.

@@ -58,6 +58,18 @@ std::vector<Component*> SharedFields::OthersOfType(const Component& owner) const
     return copies;
 }
 
+bool SharedFields::ToggleMixed(const Component& owner, const bool& field) const
+{
+    const std::ptrdiff_t offset = ICommand::FieldOffset(owner, &field, sizeof(bool));
+    if (offset < 0) {
+        return false;
+    }
+    const std::vector<Component*> copies = OthersOfType(owner);
+    return std::any_of(copies.begin(), copies.end(), [offset, &field](Component* copy) {
+        return *static_cast<const bool*>(ICommand::FieldAt(*copy, offset)) != field;
+    });
+}
+
 bool SharedFields::ImGuiItemEdited() { return ImGui::IsItemEdited(); }
 
 void SharedFields::MarkLastItemMixed(bool checkBox)

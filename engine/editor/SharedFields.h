@@ -33,6 +33,10 @@ public:
     // The other selected entities' components of the owner's type, on those
     // that have one; none when the owner is not the main entity's.
     std::vector<Component*> OthersOfType(const Component& owner) const;
+    // Whether one of those holds another value in the toggle's field.
+    bool ToggleMixed(const Component& owner, const bool& field) const;
+    // Covers the check box just drawn with the mixed marker.
+    static void MarkToggleMixed() { MarkLastItemMixed(true); }
 
     // Whether the others' copies of the field hold other values.
     template <typename T>

@@ -454,8 +454,10 @@ TEST_F(SharedEdit, AToggleGoesThroughItsSetterToEverySelectedEntityWithTheCompon
 
     const std::vector<bool> before = flags();
     ASSERT_EQ(before, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(shared->ToggleMixed(*probe, probe->flag));
     click();
     EXPECT_EQ(flags(), std::vector<bool>(3, true));
+    EXPECT_FALSE(shared->ToggleMixed(*probe, probe->flag));
     EXPECT_EQ(applied, 3) << "each entity's copy through the setter";
     ASSERT_EQ(history->undoStack.size(), 1u) << "one step";
     history->UndoLast();
