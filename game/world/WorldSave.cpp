@@ -290,7 +290,8 @@ void ReadRoom(Reader& reader, const Value& object, RoomRecord& room, RoomPlaces&
     read.Int("Type", 0, 5, room.type);
     read.Int("BuildState", RoomRecord::NotBuilt, RoomRecord::Complete, room.buildState);
     read.Number("Growth", 0.0, 1.0, room.growth);
-    room.twoWorkers = RoomGrid::TwoWorkers(room.type);
+    // An empty room keeps the record's defaults.
+    room.twoWorkers = room.type < 5 ? RoomGrid::TwoWorkers(room.type) : RoomRecord{}.twoWorkers;
     read.Int("Workers", 0, room.twoWorkers ? 2 : 1, room.workers);
     read.Bool("Juiced", room.juiced);
     read.Number("Output", -largestAmount, largestAmount, room.output);
