@@ -125,7 +125,9 @@ TEST(Camera, BoxesProjectToTheScreenRectangleTheyCover)
         const char* what;
     } cases[] = {
         {{-0.1f * side, 0, 0}, {0.5f * side, 0.5f * up, 0}, {-0.1f, 0, 0.5f, 0.5f}, "flat at the origin's depth"},
-        {{0.5f * side, -0.5f * up, -1.5f}, {0.5f * side, -0.5f * up, 0}, {0.25f, -0.5f, 0.5f, -0.25f},
+        {{0.5f * side, -0.5f * up, -1.5f},
+         {0.5f * side, -0.5f * up, 0},
+         {0.25f, -0.5f, 0.5f, -0.25f},
          "deep: the far end is half as far from the middle"},
         {{-5, -5, 0}, {5, 5, 0}, {-1, -1, 1, 1}, "wider than the view: clamped"},
     };
