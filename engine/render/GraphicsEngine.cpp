@@ -390,17 +390,24 @@ void GraphicsEngine::Update()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     RunWith(particle2DShader, Particle2DDraw, true);
     RunWith(mesh2DShader, Mesh2DDraw, true);
-    // What draws from here on adds nothing to the bloom output.
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    // What draws from here on adds nothing to the bloom output. A write
+    // mask rather than a change of draw buffers, which would split the
+    // software rasterizer's scene in two.
+    glColorMaski(1, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     RunWith(particle2DShader, Particle2DDraw, false);
     RunWith(mesh2DShader, Mesh2DDraw, false);
     RunWith(solidColorShader, SolidColorDraw);
-    glDrawBuffers(2, sceneOutputs);
+    glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (!warmingUp) {
         depthProbe.QueueRead(sceneFBO);
     }
     if (glowThisFrame) {
         RunBloomBlur();
+        // At the scene's size: on the window the same sum costs the square
+        // of the inverse render scale more fragments.
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
+        glViewport(0, 0, targetWidth, targetHeight);
+        AddBloom(targetWidth, targetHeight);
     }
 
     Composite();
@@ -629,10 +636,11 @@ void GraphicsEngine::RunBloomBlur()
 
 void GraphicsEngine::AddBloom(int width, int height)
 {
-    // The bound target's 8-bit channels clamp the sum; its alpha stays.
+    // Into the scene's colour output only; its 8-bit channels clamp the sum.
+    glColorMaski(1, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    glBlendFunc(GL_ONE, GL_ONE);
     ScissorToGlow(width, height, (blurReach * width + bloomWidth - 1) / bloomWidth);
     glUseProgram(copyShader.programId);
     glActiveTexture(GL_TEXTURE0);
@@ -644,6 +652,8 @@ void GraphicsEngine::AddBloom(int width, int height)
     glUseProgram(0);
     EndScissor();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GraphicsEngine::Composite()
@@ -658,17 +668,6 @@ void GraphicsEngine::Composite()
     const bool anyEffect =
         std::any_of(postEffects.begin(), postEffects.end(), [](const auto& effect) { return effect.second; });
     if (anyEffect) {
-        if (glowThisFrame) {
-            // The effects apply to the glow too.
-            glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
-            glDrawBuffer(GL_COLOR_ATTACHMENT0);
-            glViewport(0, 0, targetWidth, targetHeight);
-            AddBloom(targetWidth, targetHeight);
-            glDrawBuffers(2, sceneOutputs);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(0, 0, client.Width(), client.Height());
-            glDisable(GL_BLEND);
-        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, screenTexture);
         glUseProgram(screenShader.programId);
@@ -686,10 +685,6 @@ void GraphicsEngine::Composite()
         glBlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, client.Width(), client.Height(), GL_COLOR_BUFFER_BIT,
                           GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        // The glow goes straight onto the window: the scene target is done with.
-        if (glowThisFrame) {
-            AddBloom(client.Width(), client.Height());
-        }
     }
     glEnable(GL_BLEND);
 }

@@ -184,8 +184,7 @@ private:
     void DrawQueuedModels();
     void DrawEveryLoadedMesh();
     void RunBloomBlur();
-    // Adds the blurred glow onto the image in the bound framebuffer, of
-    // `width` x `height` pixels.
+    // Adds the blurred glow onto the scene image, of `width` x `height` pixels.
     void AddBloom(int width, int height);
     // Limits drawing into a target of `width` x `height` pixels to the glow
     // rectangle widened by `margin` pixels (a warm-up frame keeps its pixel).
