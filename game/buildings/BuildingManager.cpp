@@ -306,25 +306,9 @@ void BuildingManager::ReleasePlace(int key, int node)
 }
 void BuildingManager::ShowRooms()
 {
-    const PotRooms& rooms = GameWorld::Played()->rooms;
-    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
-        const RoomId id = RoomId::Of(key);
-        const RoomRecord& room = rooms.records[static_cast<std::size_t>(key - 1)];
-        const auto building = buildingsByCode.find(id.Code(room.type));
-        if (room.buildState == RoomRecord::NotBuilt || building == buildingsByCode.end()) {
-            continue;
-        }
-        building->second->SetShown(true);
-        if (Model* model = building->second->ModelOf()) {
-            model->SetGrowth(std::min(room.growth, 1.0f));
-        }
-        if (room.buildState == RoomRecord::Complete) {
-            builtRooms[key] = building->second;
-            SetWall(key, "Pot\\Pot_RoomGrow.DDS");
-            SetMarkers(key, true);
-        }
-    }
     for (const auto& [key, building] : builtRooms) {
+        SetWall(key, "Pot\\Pot_RoomGrow.DDS");
+        SetMarkers(key, true);
         AdjacencyRefresh(building->key, true, building->type == RoomGrid::Hammock);
     }
     // Links between working neighbours glow as when their workers came in.
@@ -342,7 +326,7 @@ void BuildingManager::ShowRooms()
             SetLink(key, n, true, "VineActivated.dds", berry, true);
         }
     }
-    if (rooms.blockersChosen) {
+    if (GameWorld::Played()->rooms.blockersChosen) {
         ShowBlockers();
     }
 }

@@ -107,8 +107,8 @@ public:
 
 private:
     void ShowBlockers();
-    // A continued game: the rooms grown, built and worked as the world holds
-    // them, their links and the fairy circles and rocks.
+    // A continued game: the walls, markers and links of the rooms built and
+    // worked as the world holds them, and the fairy circles and rocks.
     void ShowRooms();
     // Binds each room trigger to the room whose building site is nearest.
     void BindRoomTriggers();

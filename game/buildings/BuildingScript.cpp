@@ -40,6 +40,19 @@ void BuildingScript::Init()
         model->SetGrowth(0.0f);
     }
     SetParticles(false);
+    // A continued game's room is there before the first pass steps the rules.
+    const GameWorld* world = GameWorld::Played();
+    if (world != nullptr && world->settings.continuing && Record().type == type &&
+        Record().buildState != RoomRecord::NotBuilt) {
+        SetShown(true);
+        if (Model* model = ModelOf()) {
+            model->SetGrowth(std::min(Record().growth, 1.0f));
+        }
+        if (BuildingManager* manager = BuildingManager::Peek();
+            manager && Record().buildState == RoomRecord::Complete) {
+            manager->builtRooms[Key()] = this;
+        }
+    }
 }
 
 void BuildingScript::Exit()

@@ -27,6 +27,7 @@ void FruletManager::Init()
     floorVal = {tuning.floorVal[0], tuning.floorVal[1], tuning.floorVal[2]};
     surfaceNodes = GameData::Ints(GameData::Read("Surface Nodes.json")->Root(), "Surface Nodes");
     slots.clear();
+    frulets.clear();
 }
 
 void FruletManager::Update()
@@ -68,19 +69,26 @@ int FruletManager::Enlist(FruletScript& frulet)
         return -1;
     }
     slots.push_back(&frulet);
-    return static_cast<int>(slots.size()) - 1;
+    frulet.floorVal = floorVal;
+    const int slot = static_cast<int>(slots.size()) - 1;
+    // A continued game lists its living Frulets in their order as they come.
+    const GameWorld* world = GameWorld::Played();
+    if (world != nullptr && world->settings.continuing &&
+        world->frulets.slots[static_cast<std::size_t>(slot)].Listed()) {
+        const int row = world->frulets.slots[static_cast<std::size_t>(slot)].listIndex;
+        const auto at = std::ranges::find_if(frulets, [&](const std::shared_ptr<Vantric::Entity>& entity) {
+            return world->frulets.slots[static_cast<std::size_t>(entity->GetComponent<FruletScript>()->Slot())]
+                       .listIndex > row;
+        });
+        frulets.insert(at, frulet.owner);
+    }
+    return slot;
 }
 
 void FruletManager::ResumeFrulets()
 {
-    GameWorld* world = GameWorld::Played();
-    for (const int slot : world->frulets.Living()) {
-        if (slot < static_cast<int>(slots.size())) {
-            FruletScript* frulet = slots[static_cast<std::size_t>(slot)];
-            frulet->floorVal = floorVal;
-            frulets.push_back(frulet->owner);
-            frulet->Resume();
-        }
+    for (const auto& entity : frulets) {
+        entity->GetComponent<FruletScript>()->Resume();
     }
 }
 

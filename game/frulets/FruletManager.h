@@ -46,6 +46,6 @@ public:
     bool active = false;
 
 private:
-    // A continued game: the world's living Frulets back where they were.
+    // A continued game: the living Frulets shown as their records left them.
     void ResumeFrulets();
 };

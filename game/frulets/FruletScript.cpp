@@ -124,6 +124,9 @@ void FruletScript::Init()
     if (FruletManager* manager = FruletManager::Peek()) {
         TakeSlot(manager->Enlist(*this));
     }
+    if (world != nullptr && world->settings.continuing && record->Listed()) {
+        Rejoin();
+    }
     StopTicks();
     if (world != nullptr) {
         world->ticked.Subscribe([this](float x) { Tick(x); }, tickId);
@@ -832,9 +835,21 @@ void FruletScript::ShowWorking(BuildingScript& target, bool firstWorker)
     }
 }
 
-void FruletScript::Resume()
+void FruletScript::Rejoin()
 {
     inPlay = true;
+    Transform* transform = owner->GetComponent<Transform>();
+    transform->position = {record->position[0], record->position[1], record->position[2]};
+    transform->rotation.y = record->yaw;
+    transform->velocity = glm::vec3(0.0f);
+    const bool standing = record->state == Work || (record->state == Build && record->building);
+    if (Node* node = standing ? Graph::GetInstance()->GetNode(record->currentNode) : nullptr) {
+        node->occupied = true;
+    }
+}
+
+void FruletScript::Resume()
+{
     if (Model* model = ModelOf()) {
         for (const char* animation : animations) {
             model->SelectModelType(animation);
@@ -843,12 +858,7 @@ void FruletScript::Resume()
         model->color = {1.0f, 1.0f, 1.0f, 1.0f};
         model->SetDisplayed(true);
     }
-    Transform* transform = owner->GetComponent<Transform>();
-    transform->position = {record->position[0], record->position[1], record->position[2]};
-    transform->rotation.y = record->yaw;
-    transform->velocity = glm::vec3(0.0f);
     SetDetectionKey(record->state == Build || record->state == Spawning ? -999 : 3);
-    Node* node = Graph::GetInstance()->GetNode(record->currentNode);
     switch (record->state) {
         case Walk:
             Animate("FrutletWalk.FBX", walkAnimationSpeed);
@@ -864,17 +874,11 @@ void FruletScript::Resume()
             break;
         case Build:
             if (record->building) {
-                if (node != nullptr) {
-                    node->occupied = true;
-                }
                 Animate("FrutletPlant.FBX", walkAnimationSpeed);
                 PlaySound(BuildingSound);
             }
             break;
         case Work:
-            if (node != nullptr) {
-                node->occupied = true;
-            }
             if (BuildingScript* target = RoomBuilding()) {
                 ShowWorking(*target, true);
             }

@@ -56,7 +56,7 @@ public:
 
     // Takes the Frulet from the pool into play.
     void Spawn();
-    // A continued game: shown as its record left it.
+    // A continued game: shown as its record left it, once the rooms are.
     void Resume();
     bool AssignTo(int fruletId, RoomNodes nodes, bool building, int code);
     // Held by the player: unless it works or plants, it drops its order and
@@ -112,6 +112,9 @@ private:
     BuildingScript* RoomBuilding() const;
     void AddWorkShare(BuildingScript& target, float sign, int adjacency);
 
+    // A continued game, at Init: back in play where its record stood, its
+    // place taken, before the first pass steps the rules.
+    void Rejoin();
     // Binds the record to the world's slot `index`.
     void TakeSlot(int index);
 
