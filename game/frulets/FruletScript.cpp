@@ -205,6 +205,11 @@ void FruletScript::Update()
     if (!inPlay || !record->alive) {
         return;
     }
+    // A continued game's Frulets hold still until the intro it skips hands
+    // over; the win's sequence still plays their last steps.
+    if (const GamePhase* phase = GameWorld::PlayedPhase(); phase != nullptr && phase->cinematic && !phase->winning) {
+        return;
+    }
     const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
     if (hideBubbleRequest) {
         HideTargetMarker();

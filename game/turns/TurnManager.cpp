@@ -57,7 +57,8 @@ PotHealth* TurnManager::Health()
 void TurnManager::Init()
 {
     PotHealth* health = Health();
-    active = health != nullptr;
+    // A continued game's infection waits for the intro it skips to hand over.
+    active = health != nullptr && !GameWorld::Played()->settings.continuing;
     if (health == nullptr) {
         return;
     }
