@@ -915,14 +915,11 @@ void FruletScript::WorkStep(float dt)
     PotEconomy* economy = Economy();
     switch (target->type) {
         case RoomGrid::Hospital: {
-            record->healProgress += target->Record().juiced ? dt * 1.5f : dt;
-            if (record->healProgress >= economy->hospitalVal && record->infectionStage > 0) {
-                SetGrowthShown(record->infectionStage, false);
-                SetLook(record->infectionStage == 3 ? 2 : 1, 4);
+            if (record->HealStep(dt, target->Record().juiced, economy->hospitalVal)) {
+                const int healed = record->infectionStage + 1;
+                SetGrowthShown(healed, false);
+                SetLook(healed == 3 ? 2 : 1, 4);
                 PlaySound(HealSound);
-                record->infectionStage -= 1;
-                record->deathCounter = 0;
-                record->healProgress = 0.0f;
             }
             if (HospitalScript* hospital = target->owner->GetComponent<HospitalScript>()) {
                 hospital->SetProgress(record->healProgress, economy->hospitalVal, record->infectionStage);
@@ -1058,10 +1055,9 @@ void FruletScript::Tick(float x)
     }
     PotHealth& health = world->health;
     if (record->infectionStage == 3) {
-        if (++record->deathCounter >= 30) {
+        if (record->CountTowardsDeath()) {
             record->timer = 30.0f;
             SetState(Dying, Removed);
-            record->deathCounter = 0;
             if (floor > 0) {
                 health.MarkDeath(floor);
                 world->fruletDied.Invoke(floor);
@@ -1074,11 +1070,9 @@ void FruletScript::Tick(float x)
         chance += health.deadFruletBonus;
     }
     const float roll = static_cast<float>(PlayedRandom()) / 32767.0f + x;
-    if (chance >= roll) {
+    if (record->CatchInfection(chance, roll)) {
         PlaySound(GrowMushroomSound);
-        record->infectionStage += 1;
     }
-    record->infectionStage = std::clamp(record->infectionStage, 0, 3);
     RefreshTextures();
 }
 
@@ -1087,9 +1081,8 @@ void FruletScript::Poke()
     if (Model* model = ModelOf()) {
         model->speed = 3.3f;
     }
-    if (record->boostTimer <= 0.0f) {
+    if (record->Poke()) {
         PlaySound(PokeSound);
-        record->moveSpeed += 0.25f;
         if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
             particles->SetDisplayed(particles->particleKind, true);
         }
@@ -1100,13 +1093,11 @@ void FruletScript::Poke()
             }
         }
     }
-    record->boostTimer = std::min(record->boostTimer + 1.0f, 3.0f);
 }
 
 void FruletScript::EndBoost()
 {
-    record->boostTimer = 0.0f;
-    record->moveSpeed -= 0.25f;
+    record->EndBoost();
     if (Model* model = ModelOf()) {
         model->speed =
             record->state == Idle || record->state == Walk || record->state == Build ? walkAnimationSpeed : 1.0f;

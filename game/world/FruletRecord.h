@@ -43,6 +43,18 @@ struct FruletRecord {
     // Idle time left before it wanders.
     float timer = 0.0f;
 
+    // Care in a hospital for `dt` seconds, half as fast again when it is
+    // juiced; true when a stage was healed (the death count restarts).
+    bool HealStep(float dt, bool juiced, float careTime);
+    // A poke adds a second of boost, up to three; true when a boost begins
+    // (it walks faster until the boost ends).
+    bool Poke();
+    void EndBoost();
+    // One infection tick at stage 3; true on the thirtieth: it dies.
+    bool CountTowardsDeath();
+    // One infection roll below stage 3; true when it caught the next stage.
+    bool CatchInfection(float chance, float roll);
+
     // In the panel's list: spawned, and neither dying nor removed.
     bool Listed() const { return alive && state != Dying && state != Removed; }
 

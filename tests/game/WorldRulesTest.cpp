@@ -6,7 +6,10 @@
 #include <array>
 #include <vector>
 
+#include "world/FruletRecord.h"
 #include "world/PotEconomy.h"
+#include "world/PotFrulets.h"
+#include "world/GameRandom.h"
 #include "world/RoomId.h"
 #include "world/RoomPlaces.h"
 
@@ -195,4 +198,95 @@ TEST(PotEconomyRules, JuiceAndBoostAreExactInverses)
         EXPECT_FLOAT_EQ(economy.spawnTotal, before.spawnTotal);
         EXPECT_NEAR(room.output, 0.0f, 1e-6f);
     }
+}
+
+TEST(FruletRules, CareHealsOneStageAtATimeFasterWhenJuiced)
+{
+    const struct {
+        const char* what;
+        int stage;
+        bool juiced;
+        float seconds;
+        int stageAfter;
+    } cases[] = {
+        {"short of the care time", 2, false, 3.9f, 2},
+        {"a frame past the care time heals one stage", 2, false, 4.05f, 1},
+        {"juiced, two thirds of it do", 2, true, 2.7f, 1},
+        {"a healthy Frulet heals nothing", 0, false, 8.0f, 0},
+        {"one stage per care time, never two", 3, false, 7.9f, 2},
+    };
+    for (const auto& c : cases) {
+        FruletRecord frulet;
+        frulet.infectionStage = c.stage;
+        frulet.deathCounter = 12;
+        for (int frame = 0; frame < static_cast<int>(c.seconds / 0.05f + 0.5f); ++frame) {
+            frulet.HealStep(0.05f, c.juiced, 4.0f);
+        }
+        EXPECT_EQ(frulet.infectionStage, c.stageAfter) << c.what;
+        EXPECT_EQ(frulet.deathCounter, c.stageAfter < c.stage ? 0 : 12) << c.what << ": a healed stage restarts the count";
+    }
+}
+
+TEST(FruletRules, PokesBoostUpToThreeSecondsAndTheSpeedComesBackOnce)
+{
+    FruletRecord frulet;
+    const float speed = frulet.moveSpeed;
+    EXPECT_TRUE(frulet.Poke()) << "the first poke begins a boost";
+    EXPECT_FALSE(frulet.Poke()) << "later pokes lengthen it";
+    EXPECT_FALSE(frulet.Poke());
+    EXPECT_FALSE(frulet.Poke());
+    EXPECT_FLOAT_EQ(frulet.boostTimer, 3.0f);
+    EXPECT_FLOAT_EQ(frulet.moveSpeed, speed + 0.25f) << "one boost, one step of speed";
+    frulet.EndBoost();
+    EXPECT_FLOAT_EQ(frulet.moveSpeed, speed);
+    EXPECT_FLOAT_EQ(frulet.boostTimer, 0.0f);
+}
+
+TEST(FruletRules, InfectionRollsAndTheThirtiethTickAtStageThree)
+{
+    FruletRecord frulet;
+    EXPECT_FALSE(frulet.CatchInfection(0.005f, 0.5f));
+    EXPECT_TRUE(frulet.CatchInfection(0.015f, 0.015f)) << "a roll at the chance catches";
+    EXPECT_EQ(frulet.infectionStage, 1);
+    frulet.infectionStage = 3;
+    for (int tick = 1; tick < 30; ++tick) {
+        ASSERT_FALSE(frulet.CountTowardsDeath()) << tick;
+    }
+    EXPECT_TRUE(frulet.CountTowardsDeath());
+    EXPECT_EQ(frulet.deathCounter, 0);
+}
+
+TEST(PotFruletsRules, SlotsAreTakenInTurnFreedOnceAndNamesWrap)
+{
+    PotFrulets frulets;
+    GameRandom random;
+    random.Seed(3);
+    frulets.Begin({"Burdock", "Leek", "Tater"}, random);
+    EXPECT_EQ(frulets.TakeSlot(), 0);
+    EXPECT_EQ(frulets.TakeSlot(), 1);
+    frulets.FreeSlot(0);
+    frulets.FreeSlot(0);
+    std::vector<int> order;
+    for (int slot = frulets.TakeSlot(); slot >= 0; slot = frulets.TakeSlot()) {
+        order.push_back(slot);
+    }
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(PotFrulets::capacity - 1)) << "a slot freed twice is free once";
+    EXPECT_EQ(order.front(), 2);
+    EXPECT_EQ(order.back(), 0) << "a freed slot comes last";
+
+    std::vector<std::string> given;
+    for (int i = 0; i < 4; ++i) {
+        given.push_back(frulets.TakeName());
+    }
+    EXPECT_EQ(given.back(), given.front()) << "the names wrap";
+
+    frulets.slots[5].alive = true;
+    frulets.slots[5].state = FruletRecord::Idle;
+    frulets.slots[5].listIndex = 1;
+    frulets.slots[9].alive = true;
+    frulets.slots[9].state = FruletRecord::Work;
+    frulets.slots[9].listIndex = 0;
+    frulets.slots[2].alive = true;
+    frulets.slots[2].state = FruletRecord::Dying;
+    EXPECT_EQ(frulets.Living(), (std::vector<int>{9, 5})) << "in list order, the dying left out";
 }
