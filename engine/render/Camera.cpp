@@ -52,7 +52,6 @@ Camera::Camera(bool editorVisible) : Component(editorVisible)
         }
     }
     projection = Perspective(fieldOfView, aspect, nearPlane, farPlane);
-    squareProjection = Perspective(fieldOfView, 1.0f, nearPlane, farPlane);
     UpdateVectors();
 }
 

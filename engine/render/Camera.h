@@ -39,7 +39,6 @@ public:
     Matrix4 view;
     // Column-major, as the programs take them.
     std::array<float, 16> projection{};
-    std::array<float, 16> squareProjection{};
 
     // False when a world-space sphere lies wholly outside the view volume.
     bool SphereInView(const glm::vec3& centre, float radius) const;

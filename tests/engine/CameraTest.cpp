@@ -53,7 +53,6 @@ TEST(Camera, ProjectionsComeFromTheWindowAtConstruction)
     const float t = std::tan(22.5f * 0.017453292f);
     EXPECT_NEAR(camera.projection[0], 1.0f / (t * 1600.0f / 900.0f), 1e-5);
     EXPECT_NEAR(camera.projection[5], 1.0f / t, 1e-5);
-    EXPECT_NEAR(camera.squareProjection[0], 1.0f / t, 1e-5);
     EXPECT_FLOAT_EQ(camera.projection[11], -1.0f);
     EXPECT_NEAR(camera.projection[10], -(100.0f + 0.1f) / (100.0f - 0.1f), 1e-6);
     EXPECT_NEAR(camera.projection[14], -(2.0f * 100.0f * 0.1f) / (100.0f - 0.1f), 1e-6);
