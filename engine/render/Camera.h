@@ -47,6 +47,11 @@ public:
     // lies at or behind the near plane, where it may cover any pixel.
     bool ScreenBounds(const glm::vec3& low, const glm::vec3& high, glm::vec4& bounds) const;
 
+    // How many pixels of a viewport `viewportHeight` pixels tall one world
+    // unit covers at `point`, across the view; the largest float at or
+    // behind the near plane.
+    float PixelsPerUnitAt(const glm::vec3& point, float viewportHeight) const;
+
     // The column-major perspective for a vertical field of view in degrees.
     static std::array<float, 16> Perspective(float fieldOfView, float aspect, float nearPlane, float farPlane);
 };
