@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -52,7 +53,6 @@ Camera::Camera(bool editorVisible) : Component(editorVisible)
         }
     }
     projection = Perspective(fieldOfView, aspect, nearPlane, farPlane);
-    squareProjection = Perspective(fieldOfView, 1.0f, nearPlane, farPlane);
     UpdateVectors();
 }
 
@@ -83,6 +83,15 @@ void Camera::UpdateVectors()
     }
     right = Normalise(Cross(direction, worldUp));
     up = mode == 1 ? Cross(right, direction) : Normalise(Cross(right, direction));
+}
+
+float Camera::PixelsPerUnitAt(const glm::vec3& point, float viewportHeight) const
+{
+    const float depth = -view.TransformPoint(point).z;
+    if (depth <= nearPlane) {
+        return std::numeric_limits<float>::max();
+    }
+    return projection[5] * viewportHeight * 0.5f / depth;
 }
 
 bool Camera::SphereInView(const glm::vec3& centre, float radius) const

@@ -39,7 +39,6 @@ public:
     Matrix4 view;
     // Column-major, as the programs take them.
     std::array<float, 16> projection{};
-    std::array<float, 16> squareProjection{};
 
     // False when a world-space sphere lies wholly outside the view volume.
     bool SphereInView(const glm::vec3& centre, float radius) const;
@@ -47,6 +46,11 @@ public:
     // a world box covers, clamped to the screen; false when part of the box
     // lies at or behind the near plane, where it may cover any pixel.
     bool ScreenBounds(const glm::vec3& low, const glm::vec3& high, glm::vec4& bounds) const;
+
+    // How many pixels of a viewport `viewportHeight` pixels tall one world
+    // unit covers at `point`, across the view; the largest float at or
+    // behind the near plane.
+    float PixelsPerUnitAt(const glm::vec3& point, float viewportHeight) const;
 
     // The column-major perspective for a vertical field of view in degrees.
     static std::array<float, 16> Perspective(float fieldOfView, float aspect, float nearPlane, float farPlane);

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <cstddef>
+
 namespace Vantric {
 
 DrawCounter::Totals DrawCounter::current;
@@ -13,9 +15,10 @@ void DrawCounter::Count(std::uint64_t vertices)
     current.vertices += vertices;
 }
 
-void DrawCounter::Elements(int indexCount)
+void DrawCounter::Elements(int indexCount, int firstIndex)
 {
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(firstIndex) * sizeof(unsigned)));
     Count(static_cast<std::uint64_t>(indexCount));
 }
 

@@ -14,8 +14,9 @@ public:
         std::uint64_t vertices = 0;
     };
 
-    // Triangles from the bound vertex array's unsigned int indices.
-    static void Elements(int indexCount);
+    // Triangles from the bound vertex array's unsigned int indices,
+    // starting at index `firstIndex`.
+    static void Elements(int indexCount, int firstIndex = 0);
     // Instanced triangles from the bound vertex array's unsigned int indices.
     static void ElementsInstanced(int indexCount, int instances);
     // Triangles from the bound vertex array's vertices, in order.

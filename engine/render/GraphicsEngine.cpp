@@ -150,7 +150,7 @@ bool GraphicsEngine::LoadShaders()
         {copyShader, "screen.vsh", "screenCopy.fsh", "Screen copy shader load failed."},
         {lightingShader, "lightingForward.vsh", "lightingForward.fsh", "Lighting shader load failed."},
         {mesh2DShader, "2DVertexShader.vsh", "2DFragmentShader.fsh", "Mesh2D shader load failed."},
-        {uiShader, "UIVertexShader.vsh", "2DFragmentShader.fsh", "UI shader load failed."},
+        {uiShader, "UIVertexShader.vsh", "UIFragmentShader.fsh", "UI shader load failed."},
         {fontShader, "fontVertexShader.vsh", "fontFragmentShader.fsh", "Font shader load failed."},
         {particle2DShader, "2DParticleShader.vsh", "2DParticleShader.fsh", "2D Particle shader load failed."},
         {solidColorShader, "basicVertexShader.vsh", "solidColor.fsh", "Solid color shader load failed."},
@@ -691,19 +691,22 @@ void GraphicsEngine::Composite()
 
 void GraphicsEngine::DrawLayers()
 {
-    // UI quads share one depth; LEQUAL lets later quads draw over earlier ones.
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_DEPTH_TEST);
-    RunWith(uiShader, UILayer1);
     glDisable(GL_DEPTH_TEST);
+    DrawUILayer(UILayer1);
     RunWith(fontShader, TextLayer1);
-    glEnable(GL_DEPTH_TEST);
-    RunWith(uiShader, UILayer2);
-    glDisable(GL_DEPTH_TEST);
+    DrawUILayer(UILayer2);
     RunWith(fontShader, TextLayer2);
+    DrawUILayer(UILayer3);
     glEnable(GL_DEPTH_TEST);
-    RunWith(uiShader, UILayer3);
-    glDepthFunc(GL_LESS);
+}
+
+void GraphicsEngine::DrawUILayer(CallbackMap<void(Shader&)>& layer)
+{
+    glUseProgram(uiShader.programId);
+    uiBatch.Clear();
+    layer.Invoke(uiShader);
+    uiBatch.Flush();
+    glUseProgram(0);
 }
 
 void GraphicsEngine::Free()

@@ -21,6 +21,7 @@
 #include "platform/PlatformWindow.h"
 #include "render/SceneDepthProbe.h"
 #include "render/Shader.h"
+#include "render/UIQuadBatch.h"
 
 namespace Vantric {
 
@@ -108,6 +109,9 @@ public:
     int targetWidth = 0, targetHeight = 0;
     int bloomWidth = 0, bloomHeight = 0;
 
+    // Where the screen-space quads of the UI layer being drawn gather.
+    UIQuadBatch uiBatch;
+
     std::unordered_map<int, bool> postEffects;
     std::unordered_map<int, const char*> postEffectNames;
     Entity* shadowLight = nullptr;
@@ -192,6 +196,8 @@ private:
     void EndScissor() const;
     void Composite();
     void DrawLayers();
+    // Gathers one UI layer's quads and draws them batched.
+    void DrawUILayer(CallbackMap<void(Shader&)>& layer);
     void AdvanceWithoutDrawing();
     // True when this frame keeps the last picture instead of drawing.
     bool HoldingPicture();

@@ -168,30 +168,30 @@ void Mesh2D::Draw(Shader& shader, bool glowPass)
     if (!uiLayer && camera == nullptr) {
         return;  // a world quad needs a viewpoint
     }
-    if (!uploaded) {
-        Upload();
-    }
     if (owner) {
         if (const Transform* transform = owner->GetComponent<Transform>()) {
             modelMatrix = transform->modelMatrix;
         }
     }
+    if (uiLayer) {
+        // The layer's batch draws it, with its neighbours of the same look.
+        GraphicsEngine::GetInstance()->uiBatch.Add(vertices, indices, modelMatrix,
+                                                   {texture->glId, blendSource, blendDestination});
+        return;
+    }
+    if (!uploaded) {
+        Upload();
+    }
 
     shader.SetMatrix("model", modelMatrix);
-    if (camera != nullptr) {
-        shader.SetMatrix("view", camera->view);
-        shader.SetMatrix("projection", (uiLayer ? camera->squareProjection : camera->projection).data(), false);
-    }
+    shader.SetMatrix("view", camera->view);
+    shader.SetMatrix("projection", camera->projection.data(), false);
     const float color[4] = {vertices[0].r, vertices[0].g, vertices[0].b, vertices[0].a};
     shader.SetVec4("color", color);
     glBindTexture(GL_TEXTURE_2D, texture->glId);
 
-    if (uiLayer) {
-        glDisable(GL_DEPTH_TEST);
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
-    if (!uiLayer && glowPass) {
+    glDisable(GL_CULL_FACE);
+    if (glowPass) {
         NoteGlow();
     }
     glBindVertexArray(vertexArray);
@@ -200,11 +200,7 @@ void Mesh2D::Draw(Shader& shader, bool glowPass)
     DrawCounter::Elements(static_cast<int>(indices.size()));
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    if (uiLayer) {
-        glEnable(GL_DEPTH_TEST);
-    } else {
-        glEnable(GL_CULL_FACE);
-    }
+    glEnable(GL_CULL_FACE);
 }
 
 void Mesh2D::NoteGlow() const

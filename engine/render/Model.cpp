@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/GameEngine.h"
 #include "core/JSONFile.h"
@@ -33,6 +34,17 @@ float LargestScale(const Matrix4& m)
         largest = std::max(largest, length);
     }
     return largest;
+}
+
+// How many scene-target pixels one world unit at `point` covers; the
+// largest float without a camera.
+float ScenePixelsPerUnit(const glm::vec3& point)
+{
+    const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    if (camera == nullptr) {
+        return std::numeric_limits<float>::max();
+    }
+    return camera->PixelsPerUnitAt(point, static_cast<float>(GraphicsEngine::GetInstance()->targetHeight));
 }
 
 std::string WithForwardSlashes(std::string path)
@@ -491,8 +503,12 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
                 GraphicsEngine::GetInstance()->NoteGlow();
             }
         }
+        // The lit picture draws small meshes coarser; shadows stay whole.
+        const Mesh::IndexRange range =
+            withTextures ? mesh.RangeFor(ScenePixelsPerUnit(centre) * LargestScale(modelMatrix) * scale)
+                         : Mesh::IndexRange{0, static_cast<int>(mesh.IndexCount())};
         glBindVertexArray(mesh.vertexArray);
-        DrawCounter::Elements(static_cast<int>(mesh.IndexCount()));
+        DrawCounter::Elements(range.indexCount, range.firstIndex);
         glBindVertexArray(0);
         if (scale != 1.0f) {
             shader.SetMatrix("model", modelMatrix);

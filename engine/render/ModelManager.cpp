@@ -19,6 +19,7 @@
 #include "core/ImageDecoder.h"
 #include "core/ResourceManager.h"
 #include "platform/ChildProcess.h"
+#include "render/MeshSimplifier.h"
 #include "scene/EditorLists.h"
 
 namespace Vantric {
@@ -377,6 +378,64 @@ void SetBounds(Mesh& mesh, const std::vector<Mesh::Vertex>& vertices)
 
 }  // namespace
 
+namespace {
+
+// Cells per the largest side of a mesh's box, finest first; a level is kept
+// only when it saves enough over the one before.
+constexpr float coarseCellsAcross[] = {64.0f, 32.0f, 16.0f, 8.0f};
+constexpr float worthwhileShare = 0.8f;
+// Meshes this small are drawn whole at every size.
+constexpr std::size_t fewestSimplifiedIndices = 300;
+
+}  // namespace
+
+Mesh::IndexRange Mesh::RangeFor(float pixelsPerUnit) const
+{
+    IndexRange range{0, static_cast<int>(IndexCount())};
+    for (const Detail& detail : coarser) {
+        if (detail.cellSize * pixelsPerUnit > maxCellPixels) {
+            break;
+        }
+        range = {detail.firstIndex, detail.indexCount};
+    }
+    return range;
+}
+
+void Mesh::BuildCoarserLevels()
+{
+    coarser.clear();
+    if (!vertices || !indices || indices->size() < fewestSimplifiedIndices) {
+        coarserIndices.reset();
+        return;
+    }
+    std::vector<glm::vec3> positions;
+    positions.reserve(vertices->size());
+    for (const Vertex& vertex : *vertices) {
+        positions.emplace_back(vertex.position[0], vertex.position[1], vertex.position[2]);
+    }
+    glm::vec3 low = positions.front();
+    glm::vec3 high = low;
+    for (const glm::vec3& position : positions) {
+        low = glm::min(low, position);
+        high = glm::max(high, position);
+    }
+    const glm::vec3 extent = high - low;
+    const float largestSide = std::max({extent.x, extent.y, extent.z});
+    auto all = std::make_shared<std::vector<unsigned>>();
+    std::size_t previous = indices->size();
+    for (const float cells : coarseCellsAcross) {
+        const float cellSize = largestSide / cells;
+        std::vector<unsigned> level = MeshSimplifier::Cluster(positions, *indices, cellSize);
+        if (level.empty() || static_cast<float>(level.size()) > worthwhileShare * static_cast<float>(previous)) {
+            continue;
+        }
+        coarser.push_back({static_cast<int>(indices->size() + all->size()), static_cast<int>(level.size()), cellSize});
+        all->insert(all->end(), level.begin(), level.end());
+        previous = level.size();
+    }
+    coarserIndices = std::move(all);
+}
+
 Mesh ModelManager::ProcessMesh(ModelData& data, const aiScene* scene, const aiMesh* mesh, bool animated)
 {
     Mesh out;
@@ -423,6 +482,7 @@ Mesh ModelManager::ProcessMesh(ModelData& data, const aiScene* scene, const aiMe
     out.vertices = std::move(vertices);
     out.indices = std::move(indices);
     out.boneData = std::move(bones);
+    out.BuildCoarserLevels();
     LoadMaterialTextures(data, scene, mesh, out);
     SetUpMesh(out);
     return out;
@@ -491,9 +551,16 @@ void ModelManager::SetUpMesh(Mesh& mesh)
         glVertexAttribIPointer(7, 1, GL_INT, sizeof(Mesh::BoneRecord),
                                reinterpret_cast<void*>(offsetof(Mesh::BoneRecord, highestSlot)));
     }
+    // The full list, then the coarser ones.
+    const std::size_t fullBytes = mesh.indices->size() * sizeof(unsigned);
+    const std::size_t coarserBytes = mesh.coarserIndices ? mesh.coarserIndices->size() * sizeof(unsigned) : 0;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices->size() * sizeof(unsigned)),
-                 mesh.indices->data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(fullBytes + coarserBytes), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(fullBytes), mesh.indices->data());
+    if (coarserBytes > 0) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(fullBytes), static_cast<GLsizeiptr>(coarserBytes),
+                        mesh.coarserIndices->data());
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -62,6 +62,30 @@ struct Mesh {
     glm::vec3 boundsCentre{0.0f};
     float boundsRadius = 0.0f;
 
+    // Coarser versions for drawing the mesh small, finest first: clustered
+    // index lists over the same vertices, kept after the full list in the
+    // index buffer.
+    struct Detail {
+        int firstIndex = 0;
+        int indexCount = 0;
+        float cellSize = 0.0f;  // model units
+    };
+    std::vector<Detail> coarser;
+    std::shared_ptr<const std::vector<unsigned>> coarserIndices;
+    // A coarse level is used while its cells cover no more than this many
+    // pixels of the scene target.
+    static constexpr float maxCellPixels = 1.5f;
+
+    struct IndexRange {
+        int firstIndex = 0;
+        int indexCount = 0;
+    };
+    // The coarsest level that looks the same where one model unit covers
+    // `pixelsPerUnit` pixels; the full list when none does.
+    IndexRange RangeFor(float pixelsPerUnit) const;
+    // Builds `coarser` from the vertices and full indices.
+    void BuildCoarserLevels();
+
     std::size_t IndexCount() const { return indices ? indices->size() : 0; }
     std::size_t VertexCount() const { return vertices ? vertices->size() : 0; }
 };

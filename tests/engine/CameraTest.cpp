@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "EngineHarness.h"
 #include "render/Camera.h"
@@ -53,12 +54,25 @@ TEST(Camera, ProjectionsComeFromTheWindowAtConstruction)
     const float t = std::tan(22.5f * 0.017453292f);
     EXPECT_NEAR(camera.projection[0], 1.0f / (t * 1600.0f / 900.0f), 1e-5);
     EXPECT_NEAR(camera.projection[5], 1.0f / t, 1e-5);
-    EXPECT_NEAR(camera.squareProjection[0], 1.0f / t, 1e-5);
     EXPECT_FLOAT_EQ(camera.projection[11], -1.0f);
     EXPECT_NEAR(camera.projection[10], -(100.0f + 0.1f) / (100.0f - 0.1f), 1e-6);
     EXPECT_NEAR(camera.projection[14], -(2.0f * 100.0f * 0.1f) / (100.0f - 0.1f), 1e-6);
     camera.fieldOfView = 90.0f;
     EXPECT_NEAR(camera.projection[5], 1.0f / t, 1e-5) << "changing the field of view later changes nothing";
+}
+
+TEST(Camera, PixelsPerUnitShrinkWithDepth)
+{
+    EngineHarness harness;
+    Camera camera(false);
+    camera.view = GeometryArithmetic::LookAt({0, 0, 2}, {0, 0, 0}, {0, 1, 0});
+    const float perUnitAtOne = camera.projection[5] * 360.0f * 0.5f;
+    EXPECT_NEAR(camera.PixelsPerUnitAt({0, 0, 1}, 360.0f), perUnitAtOne, 1e-3f);
+    EXPECT_NEAR(camera.PixelsPerUnitAt({0.5f, 0.3f, -2}, 360.0f), perUnitAtOne / 4.0f, 1e-3f)
+        << "depth along the view, not distance";
+    EXPECT_EQ(camera.PixelsPerUnitAt({0, 0, 1.95f}, 360.0f), std::numeric_limits<float>::max())
+        << "nearer than the near plane";
+    EXPECT_EQ(camera.PixelsPerUnitAt({0, 0, 3}, 360.0f), std::numeric_limits<float>::max()) << "behind";
 }
 
 TEST(GeometryArithmetic, LookAtRowsAndTheActiveCameraView)
