@@ -16,7 +16,6 @@
 #include "frulets/FruletManager.h"
 #include "nav/Graph.h"
 #include "nav/Node.h"
-#include "progression/ProgressionManager.h"
 #include "render/Model.h"
 #include "render/ParticleSystem.h"
 #include "render/Texture3D.h"
@@ -539,9 +538,8 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
         return true;
     }
     const GameWorld* world = GameWorld::Played();
-    const ProgressionManager* progression = ProgressionManager::Peek();
     if (nodes.taken[RoomPlaces::site] || world == nullptr || !world->health.FloorOpen(id.Floor()) ||
-        (progression != nullptr && progression->IsLocked(RoomGrid::TypeOf(code))) || buildings->IsRockRoom(key)) {
+        world->objectives.IsLocked(RoomGrid::TypeOf(code)) || buildings->IsRockRoom(key)) {
         return fail();
     }
     ReleaseWorkPlace();
@@ -661,9 +659,8 @@ void FruletScript::BuildStep(float dt)
             PlaySound(SpawnSound);
             PlaySound(BuildSuccessSound);
         }
-        ProgressionManager* progression = ProgressionManager::Peek();
-        if (progression != nullptr && GameWorld::Played()->objectives.step == 1 && builtType == RoomGrid::Alcove) {
-            progression->Advance();
+        if (GameWorld* world = GameWorld::Played()) {
+            world->roomGrown.Invoke(builtType);
         }
     }
     record->workKind = -1;
@@ -736,15 +733,11 @@ void FruletScript::EnterRoom()
     }
     ShowWorking(*target, target->Record().workers == 0);
     PotEconomy* economy = Economy();
-    ProgressionManager* progression = ProgressionManager::Peek();
     switch (target->type) {
         case RoomGrid::Alcove:
         case RoomGrid::Farm: {
-            const bool cleaning = target->type == RoomGrid::Alcove;
             AddWorkShare(*target, 1.0f, h);
-            if (progression != nullptr && GameWorld::Played()->objectives.step == (cleaning ? 2 : 3)) {
-                progression->Advance();
-            }
+            GameWorld::Played()->workBegun.Invoke(target->type);
             record->workKind = target->type;
             break;
         }

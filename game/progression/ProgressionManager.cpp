@@ -78,6 +78,9 @@ void ProgressionManager::Init()
         world->winBegun.Subscribe([this] { CompleteCleaningObjective(); }, winBegunId);
         world->fruletSpawned.Subscribe([this](int living) { CountFrulets(living); }, fruletSpawnedId);
         world->adjacencyChanged.Subscribe([this](int links) { CountAdjacency(links); }, adjacencyChangedId);
+        world->roomGrown.Subscribe([this](int type) { OnRoomGrown(type); }, roomGrownId);
+        world->workBegun.Subscribe([this](int type) { OnWorkBegun(type); }, workBegunId);
+        world->floorOpened.Subscribe([this](int floor) { OnFloorOpened(floor); }, floorOpenedId);
     }
     if (world != nullptr && !world->settings.continuing) {
         Chain().Begin();
@@ -373,6 +376,9 @@ void ProgressionManager::StopListening()
         Vantric::ReleaseSubscription(world->winBegun, winBegunId);
         Vantric::ReleaseSubscription(world->fruletSpawned, fruletSpawnedId);
         Vantric::ReleaseSubscription(world->adjacencyChanged, adjacencyChangedId);
+        Vantric::ReleaseSubscription(world->roomGrown, roomGrownId);
+        Vantric::ReleaseSubscription(world->workBegun, workBegunId);
+        Vantric::ReleaseSubscription(world->floorOpened, floorOpenedId);
     }
 }
 
@@ -381,6 +387,31 @@ void ProgressionManager::CountFrulets(int living)
     if (TenFruletsObjectiveOpen() && living >= 10) {
         CompleteTenFruletsObjective();
     }
+}
+
+void ProgressionManager::OnRoomGrown(int type)
+{
+    if (Chain().step == 1 && type == RoomGrid::Alcove) {
+        Advance();
+    }
+}
+
+void ProgressionManager::OnWorkBegun(int type)
+{
+    if ((Chain().step == 2 && type == RoomGrid::Alcove) || (Chain().step == 3 && type == RoomGrid::Farm)) {
+        Advance();
+    }
+}
+
+void ProgressionManager::OnFloorOpened(int floor)
+{
+    if (floor >= 4) {
+        return;
+    }
+    if (Tutorial()) {
+        Chain().step = floor + 2;
+    }
+    Advance();
 }
 
 void ProgressionManager::CountAdjacency(int links)

@@ -103,6 +103,11 @@ private:
     void CountFrulets(int living);
     // The adjacency objective counts the links between working neighbours.
     void CountAdjacency(int links);
+    // The first objectives: a cleaning room grown, then worked, then a farm
+    // worked; an opened floor moves the chain on.
+    void OnRoomGrown(int type);
+    void OnWorkBegun(int type);
+    void OnFloorOpened(int floor);
     void ShowNotepad(const std::string& file);
     // A continued game: the notepad as the chain left it and the build
     // buttons its objectives unlocked.
@@ -117,5 +122,8 @@ private:
     int winBegunId = -1;
     int fruletSpawnedId = -1;
     int adjacencyChangedId = -1;
+    int roomGrownId = -1;
+    int workBegunId = -1;
+    int floorOpenedId = -1;
     bool progressShown = false;
 };

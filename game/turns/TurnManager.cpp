@@ -212,13 +212,8 @@ void TurnManager::OpenFloor(int floor)
     if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
         audio->PlaySfx("collapse.ogg", collapseVolume, 1.0f);
     }
-    if (floor < 4) {
-        if (ProgressionManager* progression = ProgressionManager::Peek()) {
-            if (progression->Tutorial()) {
-                GameWorld::Played()->objectives.step = floor + 2;
-            }
-            progression->Advance();
-        }
+    if (GameWorld* world = GameWorld::Played()) {
+        world->floorOpened.Invoke(floor);
     }
 }
 

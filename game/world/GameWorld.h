@@ -58,6 +58,12 @@ public:
 
     // A Frulet died of its infection on a floor (1 to 4).
     Vantric::CallbackMap<void(int)> fruletDied;
+    // A planted room of a type finished growing.
+    Vantric::CallbackMap<void(int)> roomGrown;
+    // A Frulet began to work in a room of a type.
+    Vantric::CallbackMap<void(int)> workBegun;
+    // A floor (2 to 4) opened for good.
+    Vantric::CallbackMap<void(int)> floorOpened;
     // An objective of the chain was reached: the step now open.
     Vantric::CallbackMap<void(int)> objectiveReached;
 
