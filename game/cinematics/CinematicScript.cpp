@@ -115,8 +115,17 @@ void CinematicScript::Init()
     letterbox = false;
     winPending = false;
     *flashDone = false;
-    introPending = true;
-    SetRunning(true);
+    // A continued game skips the intro: play resumes where it was left.
+    const GameWorld* continued = GameWorld::Played();
+    skipPending = continued != nullptr && continued->settings.continuing;
+    introPending = !skipPending;
+    if (skipPending) {
+        ShowGameScreen(false);
+        // The intro slides its bars away; without it they are not shown.
+        UiControls::ShowPicture(cineTop, false);
+        UiControls::ShowPicture(cineBottom, false);
+    }
+    SetRunning(introPending);
     StopListening();
     if (GameWorld* world = GameWorld::Played()) {
         world->cleaned.Subscribe([this] { OnCleaned(); }, cleanedId);
@@ -189,6 +198,11 @@ void CinematicScript::Update()
                 bar->GetComponent<Transform>()->position.y += direction * letterboxSpeed * dt;
             }
         }
+    }
+    if (skipPending) {
+        skipPending = false;
+        FinishIntro();
+        return;
     }
     const GamePhase* phase = GameWorld::PlayedPhase();
     if (phase == nullptr || !phase->cinematic) {

@@ -3,8 +3,8 @@
 // infected Frulet dies, the infection climbs the pot floor by floor while the
 // camera follows, then the player takes over. The win (stages 7 to 10): a
 // fade to black and back, the win music, cheering Frulets, the camera on the
-// tree while its leaves grow, and finally the won game. Its phase is the
-// played world's.
+// tree while its leaves grow, and finally the won game. A continued game
+// skips the intro. Its phase is the played world's.
 
 #include <memory>
 
@@ -33,6 +33,8 @@ public:
     int stage = 0;
     float stageTimer = 0.0f;
     bool introPending = false;
+    // A continued game: the first pass puts the game where the intro ends.
+    bool skipPending = false;
     bool letterbox = false;
     // Started by StartWin and not yet won.
     bool winPending = false;
