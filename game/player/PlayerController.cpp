@@ -243,9 +243,6 @@ void PlayerController::FadeTo(const char* scene, float speed) const
 
 void PlayerController::OnPause()
 {
-    if (EndOfGame()) {
-        saver.SaveNow();
-    }
     if (welcomeOpen) {
         SetButtonActive(pauseButton, false);
         ShowPicture(darkOverlay, true);

@@ -717,6 +717,18 @@ TEST_F(ContinuedGame, OpensWithoutTheIntroOnTheWelcomeBackCard)
     EXPECT_FALSE(world.settings.continuing);
 }
 
+TEST_F(ContinuedGame, EscapeClosesTheWelcomeBackCard)
+{
+    SampleState::GetInstance()->world.settings.continuing = true;
+    LoadScene(*harness, "sceneGamenew.json");
+    Frames(3);
+    ASSERT_TRUE(Shown("Welcome Close"));
+    Key(Platform::VK_ESCAPE);
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(Shown("Welcome Background"));
+    EXPECT_FALSE(Shown("Pause Background")) << "Escape did not go on into the pause menu";
+}
+
 // The hover pop-up over rooms and Frulets, and its backdrop.
 TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
 {
