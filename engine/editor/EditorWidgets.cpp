@@ -1,8 +1,11 @@
 #include "editor/EditorWidgets.h"
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "imgui.h"
 
@@ -124,21 +127,27 @@ bool Combo(const Component& owner, const char* id, int& field, const char* const
     return changed;
 }
 
-bool Toggle(Component& owner, const char* label, bool value, Setter set)
+bool Toggle(Component& owner, const char* label, const bool& field, Setter set)
 {
-    bool shown = value;
+    const bool before = field;
+    bool shown = before;
     if (!ImGui::Checkbox(label, &shown)) {
+        if (SharedFields::GetInstance()->ToggleMixed(owner, field)) {
+            SharedFields::MarkToggleMixed();
+        }
         return false;
     }
+    const std::ptrdiff_t offset = ICommand::FieldOffset(owner, &field, sizeof(bool));
+    std::vector<std::shared_ptr<ICommand>> others;
+    for (Component* copy : SharedFields::GetInstance()->OthersOfType(owner)) {
+        const bool copyBefore = offset >= 0 ? *static_cast<const bool*>(ICommand::FieldAt(*copy, offset)) : before;
+        set(*copy, shown);
+        others.push_back(std::make_shared<AppliedBoolCommand>(*copy, shown, copyBefore, set));
+    }
     set(owner, shown);
-    RecordToggle(owner, value, std::move(set));
+    UndoHistory::GetInstance()->RecordTogether(std::make_shared<AppliedBoolCommand>(owner, shown, before, set),
+                                               std::move(others));
     return true;
-}
-
-void RecordToggle(Component& owner, bool before, Setter set)
-{
-    UndoHistory::GetInstance()->RecordCommand(
-        std::make_shared<AppliedBoolCommand>(owner, !before, before, std::move(set)));
 }
 
 void TextField(const std::string& id, std::string& text)

@@ -42,12 +42,12 @@ bool DragRows(const Component& owner, float* values, int count, const char* cons
 // A combo over `names`; a different choice is recorded and assigned.
 bool Combo(const Component& owner, const char* id, int& field, const char* const* names, int count,
            const char* widest);
-// A check box whose value is applied through `set`; undo and redo apply the
-// restored value the same way.
-bool Toggle(Component& owner, const char* label, bool value, Setter set);
-// Records a check box edit already applied through `set`; `before` is the
-// value it replaced.
-void RecordToggle(Component& owner, bool before, Setter set);
+// A check box over the owner's `field`, whose value is applied through
+// `set`. In a multi-selection each other selected entity with a component of
+// the owner's type gets the same value; one undo step gives each its own
+// value back, applied the same way. Values that differ among them show the
+// mixed marker.
+bool Toggle(Component& owner, const char* label, const bool& field, Setter set);
 
 // A text field of at most 19 characters.
 void TextField(const std::string& id, std::string& text);

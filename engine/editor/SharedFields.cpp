@@ -20,22 +20,54 @@ void SharedFields::End()
     others.clear();
 }
 
-int SharedFields::SlotOf(const Component& component) const
+int SharedFields::MainSlotOf(const Component& component) const
 {
     if (main == nullptr || component.owner.get() != main) {
         return -1;
     }
     const auto at = std::find(main->components.begin(), main->components.end(), &component);
-    if (at == main->components.end()) {
+    return at == main->components.end() ? -1 : static_cast<int>(at - main->components.begin());
+}
+
+int SharedFields::SlotOf(const Component& component) const
+{
+    const int slot = MainSlotOf(component);
+    if (slot < 0) {
         return -1;
     }
-    const auto slot = static_cast<std::size_t>(at - main->components.begin());
     for (const std::shared_ptr<Entity>& other : others) {
-        if (other->components[slot] == nullptr) {
+        if (other->components[static_cast<std::size_t>(slot)] == nullptr) {
             return -1;
         }
     }
-    return static_cast<int>(slot);
+    return slot;
+}
+
+std::vector<Component*> SharedFields::OthersOfType(const Component& owner) const
+{
+    std::vector<Component*> copies;
+    const int slot = MainSlotOf(owner);
+    if (slot < 0) {
+        return copies;
+    }
+    for (const std::shared_ptr<Entity>& other : others) {
+        if (Component* copy = other->components[static_cast<std::size_t>(slot)]) {
+            copies.push_back(copy);
+        }
+    }
+    return copies;
+}
+
+bool SharedFields::ToggleMixed(const Component& owner, const bool& field) const
+{
+    const std::ptrdiff_t offset = ICommand::FieldOffset(owner, &field, sizeof(bool));
+    if (offset < 0) {
+        return false;
+    }
+    const std::vector<Component*> copies = OthersOfType(owner);
+    return std::any_of(copies.begin(), copies.end(), [offset, &field](Component* copy) {
+        return *static_cast<const bool*>(ICommand::FieldAt(*copy, offset)) != field;
+    });
 }
 
 bool SharedFields::ImGuiItemEdited() { return ImGui::IsItemEdited(); }

@@ -3,7 +3,9 @@
 // A field edited there through the recorded widgets goes to the same field
 // of the same component on every other selected entity, as one undo step,
 // when all of them have that component; a field whose values differ among
-// them shows a dimmed mixed marker ("--") until it is edited.
+// them shows a dimmed mixed marker ("--") until it is edited. A toggle that
+// shows or hides (Inspector::Toggle) goes to every selected entity that has
+// the component.
 
 #include <cstddef>
 #include <memory>
@@ -27,6 +29,14 @@ public:
     // True when the component is the main entity's and every other selected
     // entity has one of its type.
     bool Shared(const Component& component) const { return SlotOf(component) >= 0; }
+
+    // The other selected entities' components of the owner's type, on those
+    // that have one; none when the owner is not the main entity's.
+    std::vector<Component*> OthersOfType(const Component& owner) const;
+    // Whether one of those holds another value in the toggle's field.
+    bool ToggleMixed(const Component& owner, const bool& field) const;
+    // Covers the check box just drawn with the mixed marker.
+    static void MarkToggleMixed() { MarkLastItemMixed(true); }
 
     // Whether the others' copies of the field hold other values.
     template <typename T>
@@ -73,6 +83,8 @@ public:
 private:
     // The component's type slot when it is shared, else -1.
     int SlotOf(const Component& component) const;
+    // The component's type slot on the main entity, else -1.
+    int MainSlotOf(const Component& component) const;
 
     // Calls visit(copy's component, copy) for each other entity's copy of
     // the field; not at all when the field is not shared or lies outside

@@ -1,7 +1,9 @@
 #include "render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "core/GameEngine.h"
@@ -97,6 +99,26 @@ bool Camera::SphereInView(const glm::vec3& centre, float radius) const
     const float xReach = radius * std::sqrt(sx * sx + 1.0f);
     const float yReach = radius * std::sqrt(sy * sy + 1.0f);
     return std::abs(sx * v.x) - depth <= xReach && std::abs(sy * v.y) - depth <= yReach;
+}
+
+bool Camera::ScreenBounds(const glm::vec3& low, const glm::vec3& high, glm::vec4& bounds) const
+{
+    bounds = {1.0f, 1.0f, -1.0f, -1.0f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 world((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                              (corner & 4) ? high.z : low.z);
+        const glm::vec3 v = view.TransformPoint(world);
+        const float* m = projection.data();
+        const float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+        if (w <= nearPlane) {
+            return false;
+        }
+        const float x = (m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12]) / w;
+        const float y = (m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13]) / w;
+        bounds = {std::min(bounds.x, x), std::min(bounds.y, y), std::max(bounds.z, x), std::max(bounds.w, y)};
+    }
+    bounds = glm::clamp(bounds, glm::vec4(-1.0f), glm::vec4(1.0f));
+    return true;
 }
 
 }  // namespace Vantric

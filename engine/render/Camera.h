@@ -43,6 +43,10 @@ public:
 
     // False when a world-space sphere lies wholly outside the view volume.
     bool SphereInView(const glm::vec3& centre, float radius) const;
+    // The screen rectangle (normalised device x, y: low corner, high corner)
+    // a world box covers, clamped to the screen; false when part of the box
+    // lies at or behind the near plane, where it may cover any pixel.
+    bool ScreenBounds(const glm::vec3& low, const glm::vec3& high, glm::vec4& bounds) const;
 
     // The column-major perspective for a vertical field of view in degrees.
     static std::array<float, 16> Perspective(float fieldOfView, float aspect, float nearPlane, float farPlane);

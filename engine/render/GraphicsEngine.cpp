@@ -11,7 +11,9 @@
 #include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "platform/WindowState.h"
+#include "render/Camera.h"
 #include "render/DrawCounter.h"
+#include "render/GeometryArithmetic.h"
 #include "render/Light.h"
 #include "render/Model.h"
 #include "render/ModelManager.h"
@@ -28,6 +30,9 @@ constexpr float quadVertices[] = {
     -1.0f, 1.0f, 0.0f, 1.0f, -1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 1.0f, 0.0f,
     -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,  -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,  1.0f, 1.0f,
 };
+
+// The scene target's outputs: the picture and the bright part that blooms.
+constexpr GLenum sceneOutputs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
 
 void SizeColorTexture(unsigned texture, GLint internalFormat, GLenum format, GLenum type, int width, int height,
                       bool clamp)
@@ -206,8 +211,7 @@ void GraphicsEngine::CreateRenderTargets()
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenTexture, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, bloomTexture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthStencil);
-    const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, drawBuffers);
+    glDrawBuffers(2, sceneOutputs);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Engine().error("Frame buffer creation failed.");
     }
@@ -345,6 +349,7 @@ void GraphicsEngine::Update()
     glClearBufferfv(GL_COLOR, 1, noGlow);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glowThisFrame = false;
+    glowArea = {1.0f, 1.0f, -1.0f, -1.0f};
 
     if (!warmingUp) {
         FrameBegin.Invoke();
@@ -385,21 +390,24 @@ void GraphicsEngine::Update()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     RunWith(particle2DShader, Particle2DDraw, true);
     RunWith(mesh2DShader, Mesh2DDraw, true);
-
-    if (glowThisFrame) {
-        RunBloomBlur();
-    }
-
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
-    glViewport(0, 0, Scaled(client.Width()), Scaled(client.Height()));
+    // What draws from here on adds nothing to the bloom output. A write
+    // mask rather than a change of draw buffers, which would split the
+    // software rasterizer's scene in two.
+    glColorMaski(1, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     RunWith(particle2DShader, Particle2DDraw, false);
     RunWith(mesh2DShader, Mesh2DDraw, false);
     RunWith(solidColorShader, SolidColorDraw);
-    if (glowThisFrame) {
-        AddBloom();
-    }
+    glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (!warmingUp) {
         depthProbe.QueueRead(sceneFBO);
+    }
+    if (glowThisFrame) {
+        RunBloomBlur();
+        // At the scene's size: on the window the same sum costs the square
+        // of the inverse render scale more fragments.
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFBO);
+        glViewport(0, 0, targetWidth, targetHeight);
+        AddBloom(targetWidth, targetHeight);
     }
 
     Composite();
@@ -553,11 +561,59 @@ void GraphicsEngine::DrawEveryLoadedMesh()
     glDisable(GL_BLEND);
 }
 
+void GraphicsEngine::NoteGlow()
+{
+    glowThisFrame = true;
+    glowArea = {-1.0f, -1.0f, 1.0f, 1.0f};
+}
+
+void GraphicsEngine::NoteGlow(const glm::vec3& low, const glm::vec3& high)
+{
+    const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
+    glm::vec4 bounds;
+    if (camera == nullptr || !camera->ScreenBounds(low, high, bounds)) {
+        NoteGlow();
+        return;
+    }
+    glowThisFrame = true;
+    glowArea = {std::min(glowArea.x, bounds.x), std::min(glowArea.y, bounds.y), std::max(glowArea.z, bounds.z),
+                std::max(glowArea.w, bounds.w)};
+}
+
+void GraphicsEngine::ScissorToGlow(int width, int height, int margin) const
+{
+    if (warmingUp) {
+        return;
+    }
+    const auto pixel = [](float ndc, int size) { return (ndc + 1.0f) * 0.5f * static_cast<float>(size); };
+    const int left = std::max(0, static_cast<int>(std::floor(pixel(glowArea.x, width))) - margin);
+    const int bottom = std::max(0, static_cast<int>(std::floor(pixel(glowArea.y, height))) - margin);
+    const int right = std::min(width, static_cast<int>(std::ceil(pixel(glowArea.z, width))) + margin);
+    const int top = std::min(height, static_cast<int>(std::ceil(pixel(glowArea.w, height))) + margin);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+}
+
+void GraphicsEngine::EndScissor() const
+{
+    if (!warmingUp) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
 void GraphicsEngine::RunBloomBlur()
 {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, bloomWidth, bloomHeight);
+    // The blur reads a little past the rectangle it writes: nothing of an
+    // earlier frame may be found there.
+    const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (unsigned framebuffer : pingPongFBO) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glClearBufferfv(GL_COLOR, 0, black);
+    }
+    ScissorToGlow(bloomWidth, bloomHeight, blurReach);
     glUseProgram(blurShader.programId);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVAO);
@@ -571,19 +627,21 @@ void GraphicsEngine::RunBloomBlur()
         horizontal = !horizontal;
         first = false;
     }
+    EndScissor();
     glBindVertexArray(0);
     glUseProgram(0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
 }
 
-void GraphicsEngine::AddBloom()
+void GraphicsEngine::AddBloom(int width, int height)
 {
     // Into the scene's colour output only; its 8-bit channels clamp the sum.
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glColorMaski(1, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
+    ScissorToGlow(width, height, (blurReach * width + bloomWidth - 1) / bloomWidth);
     glUseProgram(copyShader.programId);
     glActiveTexture(GL_TEXTURE0);
     // After an even number of passes the last result is in texture 0.
@@ -592,10 +650,10 @@ void GraphicsEngine::AddBloom()
     DrawCounter::Arrays(6);
     glBindVertexArray(0);
     glUseProgram(0);
+    EndScissor();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
-    const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, drawBuffers);
+    glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GraphicsEngine::Composite()

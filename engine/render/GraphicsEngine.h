@@ -13,6 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include "core/CallbackMap.h"
 #include "core/ISystem.h"
 #include "platform/PlatformWindow.h"
@@ -31,6 +34,8 @@ public:
     // the window; the composite samples them linearly.
     static constexpr int bloomDivisor = 4;
     static constexpr int blurPasses = 6;
+    // How many bloom texels a glow spreads over, with room to spare.
+    static constexpr int blurReach = 16;
     static constexpr int shadowSize = 1024;
     // The lit program's texture units: unit k samples the material texture
     // of kind k (diffuse, specular, normal, height, emissive), set once per
@@ -152,9 +157,13 @@ public:
     // opaque ones draw nearest first with blending off, then the
     // translucent ones in queue order with blending on.
     void QueueLitModel(Model& model, float viewDepth, bool opaque);
-    // Called by whatever writes to the bloom output this frame; without a
-    // call the blur is skipped and the composite adds no bloom.
-    void NoteGlow() { glowThisFrame = true; }
+    // Called by whatever writes to the bloom output this frame, with the
+    // world box it covers when it knows it; without a call the blur is
+    // skipped and the composite adds no bloom. The blur and the bloom stay
+    // within the screen rectangle of the boxes noted, widened by the blur's
+    // reach.
+    void NoteGlow();
+    void NoteGlow(const glm::vec3& low, const glm::vec3& high);
     bool GlowedLastFrame() const { return glowLastFrame; }
 
     // Draws every list once onto one pixel of each target with no time
@@ -175,8 +184,12 @@ private:
     void DrawQueuedModels();
     void DrawEveryLoadedMesh();
     void RunBloomBlur();
-    // Adds the blurred glow onto the scene image.
-    void AddBloom();
+    // Adds the blurred glow onto the scene image, of `width` x `height` pixels.
+    void AddBloom(int width, int height);
+    // Limits drawing into a target of `width` x `height` pixels to the glow
+    // rectangle widened by `margin` pixels (a warm-up frame keeps its pixel).
+    void ScissorToGlow(int width, int height, int margin) const;
+    void EndScissor() const;
     void Composite();
     void DrawLayers();
     void AdvanceWithoutDrawing();
@@ -202,6 +215,8 @@ private:
     bool staticShadowDrawn = false;
     bool movingCasterDrawn = false;
     bool glowThisFrame = false;
+    // The screen rectangle that glows, in normalised device x, y: low corner, high corner.
+    glm::vec4 glowArea{0.0f};
     bool glowLastFrame = false;
     SceneDepthProbe depthProbe;
     int sceneUnloadId = -1;

@@ -1,6 +1,9 @@
 #include "render/Mesh2D.h"
 
+#include <limits>
+
 #include <GL/glew.h>
+#include <glm/common.hpp>
 
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
@@ -189,7 +192,7 @@ void Mesh2D::Draw(Shader& shader, bool glowPass)
         glDisable(GL_CULL_FACE);
     }
     if (!uiLayer && glowPass) {
-        GraphicsEngine::GetInstance()->NoteGlow();
+        NoteGlow();
     }
     glBindVertexArray(vertexArray);
     glEnable(GL_BLEND);
@@ -201,6 +204,20 @@ void Mesh2D::Draw(Shader& shader, bool glowPass)
         glEnable(GL_DEPTH_TEST);
     } else {
         glEnable(GL_CULL_FACE);
+    }
+}
+
+void Mesh2D::NoteGlow() const
+{
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (const Vertex& vertex : vertices) {
+        const glm::vec3 world = modelMatrix.TransformPoint({vertex.x, vertex.y, vertex.z});
+        low = glm::min(low, world);
+        high = glm::max(high, world);
+    }
+    if (!vertices.empty()) {
+        GraphicsEngine::GetInstance()->NoteGlow(low, high);
     }
 }
 

@@ -59,6 +59,8 @@ public:
     bool glow = false;
 
 private:
+    // Tells the renderer the world box this mesh glows over.
+    void NoteGlow() const;
     enum class Layer { World, UI1, UI2, UI3 };
     Layer CurrentLayer() const;
     void Upload();

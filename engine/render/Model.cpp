@@ -431,7 +431,7 @@ void Model::NoteShadowState(GraphicsEngine& graphics)
     }
 }
 
-void Model::BindTextures(const Mesh& mesh, Shader& shader, float emissiveIntensity)
+bool Model::BindTextures(const Mesh& mesh, Shader& shader, float emissiveIntensity)
 {
     // Unit k holds the first active texture of kind k; the samplers point
     // there once per program (GraphicsEngine::materialSamplers).
@@ -454,9 +454,7 @@ void Model::BindTextures(const Mesh& mesh, Shader& shader, float emissiveIntensi
     const bool emissive = present[4];
     shader.SetInt("sentEmissiveSampler", emissive ? 1 : 0);
     shader.SetInt("sentSpecularSampler", present[1] ? 1 : 0);
-    if (emissive && emissiveIntensity > 0.0f) {
-        GraphicsEngine::GetInstance()->NoteGlow();
-    }
+    return emissive && emissiveIntensity > 0.0f;
 }
 
 void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
@@ -471,12 +469,13 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
         if (!mesh.visible || mesh.vertexArray == 0 || scale <= 0.0f) {
             continue;
         }
+        // Bones may carry vertices past the rest pose.
+        const float reach = mesh.boundsRadius * LargestScale(modelMatrix) * scale *
+                            (currentData != nullptr && currentData->animated ? 2.0f : 1.0f);
+        const glm::vec3 centre = modelMatrix.TransformPoint(mesh.boundsCentre * scale);
         if (cullToView && mesh.boundsRadius > 0.0f) {
             const Camera* camera = GeometryArithmetic::GetInstance()->activeCamera;
-            // Bones may carry vertices past the rest pose.
-            const float reach = mesh.boundsRadius * LargestScale(modelMatrix) * scale *
-                                (currentData != nullptr && currentData->animated ? 2.0f : 1.0f);
-            if (camera != nullptr && !camera->SphereInView(modelMatrix.TransformPoint(mesh.boundsCentre * scale), reach)) {
+            if (camera != nullptr && !camera->SphereInView(centre, reach)) {
                 continue;
             }
         }
@@ -485,8 +484,12 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
             grown(0, 0) = grown(1, 1) = grown(2, 2) = scale;
             shader.SetMatrix("model", modelMatrix * grown);
         }
-        if (withTextures) {
-            BindTextures(mesh, shader, emissiveIntensity);
+        if (withTextures && BindTextures(mesh, shader, emissiveIntensity)) {
+            if (mesh.boundsRadius > 0.0f) {
+                GraphicsEngine::GetInstance()->NoteGlow(centre - glm::vec3(reach), centre + glm::vec3(reach));
+            } else {
+                GraphicsEngine::GetInstance()->NoteGlow();
+            }
         }
         glBindVertexArray(mesh.vertexArray);
         DrawCounter::Elements(static_cast<int>(mesh.IndexCount()));

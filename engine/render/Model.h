@@ -55,8 +55,9 @@ public:
     void Serialize(JSONWriter::Writer& writer) override;
 
     // Binds a mesh's first texture of each kind to that kind's unit (white
-    // without a diffuse map) and tells the lit program which maps it has.
-    static void BindTextures(const Mesh& mesh, Shader& shader, float emissiveIntensity);
+    // without a diffuse map) and tells the lit program which maps it has;
+    // true when the mesh glows.
+    static bool BindTextures(const Mesh& mesh, Shader& shader, float emissiveIntensity);
 
     // Loads a file (full path) as a model type and makes it current.
     void LoadModelType(const std::string& path, bool includeTextures);

@@ -3,7 +3,12 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
+
+#include <glm/common.hpp>
 
 namespace Vantric {
 
@@ -82,10 +87,20 @@ void ParticleBatch::Create()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+void ParticleBatch::Clear()
+{
+    instances.clear();
+    low = glm::vec3(std::numeric_limits<float>::max());
+    high = glm::vec3(std::numeric_limits<float>::lowest());
+}
+
 void ParticleBatch::Add(const glm::vec3& centre, const glm::vec2& size, const glm::vec4& colour)
 {
     if (Count() < capacity) {
         instances.push_back({centre, size, colour});
+        const glm::vec3 reach(std::max(std::abs(size.x), std::abs(size.y)));
+        low = glm::min(low, centre - reach);
+        high = glm::max(high, centre + reach);
     }
 }
 

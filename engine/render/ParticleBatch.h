@@ -22,10 +22,14 @@ public:
     // True once the GL objects exist (they need a current context).
     bool Ready();
 
-    void Clear() { instances.clear(); }
+    void Clear();
     // Ignored beyond the capacity.
     void Add(const glm::vec3& centre, const glm::vec2& size, const glm::vec4& colour);
     int Count() const { return static_cast<int>(instances.size()); }
+    // A world box holding every quad added since the last Clear, whichever
+    // way the quads face.
+    const glm::vec3& Low() const { return low; }
+    const glm::vec3& High() const { return high; }
     // Draws every added particle, in the order added, with the bound program,
     // texture and blending.
     void Draw();
@@ -40,6 +44,8 @@ private:
     void Create();
 
     std::vector<Instance> instances;
+    glm::vec3 low{0.0f};
+    glm::vec3 high{0.0f};
     int capacity = 0;
     unsigned vertexArray = 0, quadBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
 };

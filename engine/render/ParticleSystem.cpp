@@ -280,7 +280,7 @@ void ParticleSystem::Draw(Shader& shader, bool glowPass)
     glEnable(GL_CULL_FACE);
     drawnLastPass = batch.Count();
     if (glowPass) {
-        GraphicsEngine::GetInstance()->NoteGlow();
+        GraphicsEngine::GetInstance()->NoteGlow(batch.Low(), batch.High());
     }
 }
 

@@ -74,9 +74,12 @@ void BuildingManager::Init()
     cursor = scenes->FindEntity("DragScript");
     fruletPanel = scenes->FindEntity("PopSliderLeft");
     buildPanel = scenes->FindEntity("PopSliderBottom");
-    roomNodes.clear();
     builtRooms.clear();
     roomWalls.clear();
+    GameWorld* world = GameWorld::Played();
+    if (world != nullptr && !world->settings.continuing) {
+        world->rooms.Begin();
+    }
     selectedFrulet = -1;
 
     assignMarkers.clear();
@@ -99,16 +102,15 @@ void BuildingManager::Init()
 
     auto nodesFile = GameData::Read("Building Nodes.json");
     const rapidjson::Value& buildings = Json::Member(nodesFile->Root(), "Buildings");
-    if (buildings.IsArray()) {
+    if (buildings.IsArray() && world != nullptr) {
         int key = 1;
         for (const rapidjson::Value& entry : buildings.GetArray()) {
-            RoomNodes nodes;
+            RoomPlaces& nodes = world->rooms.Places(RoomId::Of(key++));
             nodes.siteNode = Json::GetInt(entry, "Room");
             const std::vector<int> jobs = GameData::Ints(entry, "Job");
             for (std::size_t i = 0; i < std::min<std::size_t>(3, jobs.size()); ++i) {
                 nodes.jobNodes[i] = jobs[i];
             }
-            roomNodes[key++] = nodes;
         }
     }
     auto hoverFile = GameData::Read("BuildingUIHoverInfo.json");
@@ -124,9 +126,6 @@ void BuildingManager::Init()
     const Tuning tuning = GameWorld::PlayedTuning();
     fairyCircleNum = tuning.fairyCircleNum;
     rockNum = tuning.rockNum;
-    fairyRooms.clear();
-    rockRooms.clear();
-    blockersChosen = false;
     cursorPlaced = false;
     triggerRooms.clear();
 }
@@ -165,7 +164,7 @@ void BuildingManager::Update()
     if (!ScriptsHandler::GetInstance()->pendingScene.empty()) {
         return;
     }
-    if (!blockersChosen) {
+    if (GameWorld* world = GameWorld::Played(); world != nullptr && !world->rooms.blockersChosen) {
         ChooseFairyAndRockRooms();
     }
     if (fruletListChanged || appliedTextScale != DisplayOptions::textScale) {
@@ -180,20 +179,23 @@ void BuildingManager::Update()
 
 void BuildingManager::ChooseFairyAndRockRooms()
 {
-    blockersChosen = true;
+    GameWorld* world = GameWorld::Played();
+    if (world == nullptr) {
+        return;
+    }
+    PotRooms& rooms = world->rooms;
+    rooms.blockersChosen = true;
     std::vector<int> keys;
     for (int key = 5; key <= RoomGrid::roomCount; ++key) {
         keys.push_back(key);
     }
-    if (GameWorld* world = GameWorld::Played()) {
-        world->random.Shuffle(keys.begin(), keys.end());
-    }
+    world->random.Shuffle(keys.begin(), keys.end());
     for (int i = 0; i < fairyCircleNum && !keys.empty(); ++i) {
-        fairyRooms.push_back(keys.back());
+        rooms.fairyRooms.push_back(keys.back());
         keys.pop_back();
     }
     for (int i = 0; i < rockNum && !keys.empty(); ++i) {
-        rockRooms.push_back(keys.back());
+        rooms.rockRooms.push_back(keys.back());
         keys.pop_back();
     }
     ShowBlockers();
@@ -209,10 +211,11 @@ void BuildingManager::ShowBlockers()
             }
         }
     };
-    for (int key : fairyRooms) {
+    const PotRooms& rooms = GameWorld::Played()->rooms;
+    for (int key : rooms.fairyRooms) {
         show("Fairy Circle " + std::to_string(key));
     }
-    for (int key : rockRooms) {
+    for (int key : rooms.rockRooms) {
         show("Rock " + std::to_string(key));
         const std::string mushroom =
             "F" + std::to_string(RoomGrid::Floor(key)) + "R" + std::to_string(RoomGrid::Column(key)) + " Big Mushroom";
@@ -238,8 +241,8 @@ void BuildingManager::BindRoomTriggers()
         }
         RoomId nearest;
         float best = 0.0f;
-        for (const auto& [key, places] : roomNodes) {
-            const Node* site = graph->GetNode(places.siteNode);
+        for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+            const Node* site = graph->GetNode(GameWorld::Played()->rooms.Places(RoomId::Of(key)).siteNode);
             if (site == nullptr) {
                 continue;
             }
@@ -263,9 +266,17 @@ RoomId BuildingManager::RoomOfTrigger(const Entity& trigger) const
     return it != triggerRooms.end() ? it->second : RoomId{};
 }
 
-bool BuildingManager::IsRockRoom(int key) const { return std::ranges::find(rockRooms, key) != rockRooms.end(); }
+bool BuildingManager::IsRockRoom(int key) const
+{
+    const GameWorld* world = GameWorld::Played();
+    return world != nullptr && world->rooms.IsRock(key);
+}
 
-bool BuildingManager::IsFairyRoom(int key) const { return std::ranges::find(fairyRooms, key) != fairyRooms.end(); }
+bool BuildingManager::IsFairyRoom(int key) const
+{
+    const GameWorld* world = GameWorld::Played();
+    return world != nullptr && world->rooms.IsFairy(key);
+}
 
 BuildingScript* BuildingManager::Room(int key) const
 {
@@ -275,15 +286,15 @@ BuildingScript* BuildingManager::Room(int key) const
 
 void BuildingManager::TakePlace(int key, int slot)
 {
-    if (auto it = roomNodes.find(key); it != roomNodes.end()) {
-        it->second.Take(slot);
+    if (GameWorld* world = GameWorld::Played()) {
+        world->rooms.Places(RoomId::Of(key)).Take(slot);
     }
 }
 
 void BuildingManager::ReleasePlace(int key, int node)
 {
-    if (auto it = roomNodes.find(key); it != roomNodes.end()) {
-        it->second.Release(node);
+    if (GameWorld* world = GameWorld::Played()) {
+        world->rooms.Places(RoomId::Of(key)).Release(node);
     }
 }
 
@@ -339,7 +350,7 @@ int BuildingManager::AdjacencyCount(int key, bool entering, bool visuals, bool a
         if (!asHammock && other->type != room->type && other->type != RoomGrid::Hammock) {
             continue;
         }
-        if (other->workers <= 0) {
+        if (other->Record().workers <= 0) {
             continue;
         }
         if (visuals && !(asHammock && other->type == RoomGrid::Hammock)) {
@@ -347,7 +358,7 @@ int BuildingManager::AdjacencyCount(int key, bool entering, bool visuals, bool a
             SetLink(key, n, true, entering ? "VineActivated.dds" : "VineDeactivated.dds", berry, entering);
         }
         if (asHammock && other->type >= 0 && other->type <= 2) {
-            room->neighbourCounts[other->type] += 1;
+            room->Record().neighbourCounts[other->type] += 1;
         }
         ++count;
     }
@@ -361,16 +372,16 @@ int BuildingManager::AdjacencyCount(int key, bool entering, bool visuals, bool a
 
 void BuildingManager::JuiceBelow(int key, bool juiced)
 {
-    FruletManager* frulets = FruletManager::Peek();
+    GameWorld* world = GameWorld::Played();
     for (int k = adjacency[key][RoomGrid::Down]; k > 0; k = adjacency[k][RoomGrid::Down]) {
         BuildingScript* room = Room(k);
         if (room == nullptr) {
             continue;
         }
-        if (frulets != nullptr) {
-            frulets->SetJuiced(*room, juiced);
+        if (world != nullptr) {
+            world->economy.SetJuiced(room->Record(), juiced);
         } else {
-            room->juiced = juiced;
+            room->Record().juiced = juiced;
         }
     }
 }
@@ -383,7 +394,7 @@ bool BuildingManager::HasWorkingJuicerAbove(int code) const
     }
     for (int k = adjacency[key][RoomGrid::Up]; k > 0; k = adjacency[k][RoomGrid::Up]) {
         const BuildingScript* room = Room(k);
-        if (room != nullptr && room->type == RoomGrid::Juicer && room->workers > 0) {
+        if (room != nullptr && room->type == RoomGrid::Juicer && room->Record().workers > 0) {
             return true;
         }
     }
@@ -394,7 +405,7 @@ void BuildingManager::CompleteRoom(BuildingScript& room)
 {
     const int key = room.Key();
     builtRooms[key] = &room;
-    room.juiced = HasWorkingJuicerAbove(room.key);
+    room.Record().juiced = HasWorkingJuicerAbove(room.key);
     SetWall(key, "Pot\\Pot_RoomGrow.DDS");
     AdjacencyRefresh(room.key, true, room.type == RoomGrid::Hammock);
     SetMarkers(key, true);
@@ -416,7 +427,7 @@ void BuildingManager::SetMarkers(int key, bool shown)
         if (index >= roomMarkers.size() || roomMarkers[index] == nullptr) {
             continue;
         }
-        const bool used = built != nullptr && (built->twoWorkers ? place < 2 : place == 2);
+        const bool used = built != nullptr && (built->Record().twoWorkers ? place < 2 : place == 2);
         Model* marker = roomMarkers[index];
         marker->SetDisplayed(shown && used);
         if (shown && used) {
@@ -451,9 +462,10 @@ void BuildingManager::AdjacencyRefresh(int code, bool on, bool asHammock)
 bool BuildingManager::Order(const EntityPtr& frulet, int key, bool building, int code)
 {
     FruletScript* script = FruletOf(frulet);
-    auto places = roomNodes.find(key);
-    return script == nullptr || places == roomNodes.end() ||
-           script->AssignTo(frulet->id, places->second, building, code);
+    GameWorld* world = GameWorld::Played();
+    const RoomId id = RoomId::Of(key);
+    return script == nullptr || world == nullptr || !id.Valid() ||
+           script->AssignTo(frulet->id, world->rooms.Places(id), building, code);
 }
 
 int BuildingManager::TargetKey() const
@@ -612,7 +624,7 @@ void BuildingManager::DeleteBuilding(int key)
     room->Reset();
     SetWall(key, "Pot\\Pot_Room.DDS");
     SetMarkers(key, false);
-    roomNodes[key].taken = {};
+    GameWorld::Played()->rooms.Places(RoomId::Of(key)).taken = {};
     AdjacencyRefresh(code, false, hammock);
     builtRooms.erase(key);
 }

@@ -32,8 +32,6 @@ public:
     // the row's Frulet picture and its stage marks.
     static constexpr float rowNameWidth = 0.4f;
 
-    using RoomNodes = RoomPlaces;
-
     BuildingManager() : Script(false), ScriptSingleton(this) {}
 
     void Init() override;
@@ -80,12 +78,9 @@ public:
     // A free destination marker from the pool, placed over a node.
     EntityPtr PlaceMarker(bool building, int node, int ownerId);
 
-    std::map<int, RoomNodes> roomNodes;
     std::map<int, BuildingScript*> builtRooms;
     std::map<int, BuildingScript*> buildingsByCode;
     std::vector<std::array<int, 4>> adjacency;
-    std::vector<int> fairyRooms;
-    std::vector<int> rockRooms;
     std::vector<Model*> roomWalls;
     std::vector<Model*> roomMarkers;
     std::vector<Model*> verticalLinks;
@@ -135,7 +130,6 @@ private:
 
     // Room trigger entity id → its room.
     std::map<int, RoomId> triggerRooms;
-    bool blockersChosen = false;
     bool cursorPlaced = false;
     bool fruletListChanged = false;
     // The rows' own text scale, before the player's text size.

@@ -7,6 +7,7 @@
 #include "render/Model.h"
 #include "render/ParticleSystem.h"
 #include "scene/Entity.h"
+#include "world/GameWorld.h"
 #include "world/RoomGrid.h"
 
 using namespace Vantric;
@@ -15,7 +16,6 @@ void BuildingScript::Deserialize(const rapidjson::Value& value)
 {
     key = Json::GetInt(value, "Building Key");
     type = key % 10;
-    twoWorkers = RoomGrid::TwoWorkers(type);
 }
 
 void BuildingScript::Serialize(JSONWriter::Writer& writer)
@@ -26,12 +26,12 @@ void BuildingScript::Serialize(JSONWriter::Writer& writer)
 
 int BuildingScript::Key() const { return RoomGrid::KeyFromCode(key); }
 
+RoomRecord& BuildingScript::Record() const { return GameWorld::Played()->rooms.Record(RoomId::Of(key)); }
+
 Model* BuildingScript::ModelOf() const { return owner ? owner->GetComponent<Model>() : nullptr; }
 
 void BuildingScript::Init()
 {
-    neighbourCounts = {};
-    growth = 0.0f;
     if (BuildingManager* manager = BuildingManager::Peek()) {
         manager->buildingsByCode[key] = this;
     }
@@ -47,22 +47,31 @@ void BuildingScript::Exit()
     if (Model* model = ModelOf()) {
         model->SetGrowth(1.0f);
     }
-    buildState = NotBuilt;
+}
+
+void BuildingScript::Plant()
+{
+    RoomRecord& room = Record();
+    room.Clear();
+    room.type = type;
+    room.twoWorkers = RoomGrid::TwoWorkers(type);
+    room.buildState = RoomRecord::Growing;
 }
 
 void BuildingScript::Grow(float dt)
 {
-    if (buildState != Growing) {
+    RoomRecord& room = Record();
+    if (room.buildState != RoomRecord::Growing || room.type != type) {
         return;
     }
-    growth += std::min(dt, 0.05f) * growthSpeed;
+    room.growth += std::min(dt, 0.05f) * room.growthSpeed;
     SetShown(true);
     if (Model* model = ModelOf()) {
-        model->SetGrowth(std::min(growth, 1.0f));
+        model->SetGrowth(std::min(room.growth, 1.0f));
     }
-    if (growth >= 1.0f) {
-        growth = 1.0f;
-        buildState = Complete;
+    if (room.growth >= 1.0f) {
+        room.growth = 1.0f;
+        room.buildState = RoomRecord::Complete;
         if (BuildingManager* manager = BuildingManager::Peek()) {
             manager->CompleteRoom(*this);
         }
@@ -71,14 +80,11 @@ void BuildingScript::Grow(float dt)
 
 void BuildingScript::Reset()
 {
-    workers = 0;
-    output = 0.0f;
-    juiced = false;
-    growth = 0.0f;
-    neighbourCounts = {};
+    if (Record().type == type) {
+        Record().Clear();
+    }
     SetShown(false);
     SetParticles(false);
-    buildState = NotBuilt;
 }
 
 void BuildingScript::SetShown(bool shown)

@@ -9,8 +9,9 @@ class Model;
 class ParticleSystem;
 }  // namespace Vantric
 
-// The script shows the room; the rules' state is its record.
-class BuildingScript : public Vantric::Script, public RoomRecord {
+// The script shows one building type of a room; the room's state is the
+// played world's record of it.
+class BuildingScript : public Vantric::Script {
 public:
     BuildingScript() : Script(false) {}
 
@@ -19,6 +20,10 @@ public:
     void Init() override;
     void Exit() override;
 
+    // The played world's record of this building's room.
+    RoomRecord& Record() const;
+    // Plants this building: the room grows it from now on.
+    void Plant();
     // One frame of growth; completes the room at 1.
     void Grow(float dt);
     // Back to an empty room: no workers, no output, hidden.
@@ -35,4 +40,6 @@ public:
     Vantric::Model* ModelOf() const;
 
     int key = 0;  // the room code
+    // This building's type (RoomGrid::RoomType).
+    int type = 0;
 };

@@ -37,7 +37,7 @@ void HospitalScript::Init()
 void HospitalScript::Update()
 {
     const BuildingScript* building = owner->GetComponent<BuildingScript>();
-    const bool working = building != nullptr && building->workers > 0;
+    const bool working = building != nullptr && building->Record().workers > 0;
     if (working != shown) {
         Show(working);
     }

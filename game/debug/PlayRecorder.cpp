@@ -239,11 +239,11 @@ std::string PlayRecorder::Snapshot(long pass)
         w.Key("TutorialCard");
         w.Bool(progression->CardOpen());
     }
-    if (const TurnManager* turns = TurnManager::Peek()) {
+    if (const GameWorld* world = GameWorld::Played(); world != nullptr && TurnManager::Peek() != nullptr) {
         w.Key("Infection");
-        w.Double(turns->infection);
+        w.Double(world->health.infection);
         w.Key("Floor2Open");
-        w.Bool(turns->FloorOpen(2));
+        w.Bool(world->health.FloorOpen(2));
     }
     if (const auto cameraEntity = scenes->FindEntity("Camera")) {
         if (const GameCameraScript* camera = cameraEntity->GetComponent<GameCameraScript>()) {

@@ -7,7 +7,6 @@
 #include "frulets/FruletScript.h"
 #include "scene/Entity.h"
 #include "scene/ScriptsHandler.h"
-#include "turns/TurnManager.h"
 #include "world/GameData.h"
 #include "world/GameWorld.h"
 #include "world/RoomGrid.h"
@@ -18,11 +17,12 @@ using namespace Vantric;
 void FruletManager::Init()
 {
     const Tuning tuning = GameWorld::PlayedTuning();
-    farmVal = tuning.farmVal;
-    alcoveVal = tuning.alcoveVal;
-    hospitalVal = tuning.hospitalVal;
-    juicerDuration = tuning.juicerDuration;
-    juicerVal = tuning.juicerVal;
+    if (GameWorld* world = GameWorld::Played()) {
+        world->economy.Tune(tuning);
+        if (!world->settings.continuing) {
+            world->economy.Begin();
+        }
+    }
     startingFrulets = tuning.startingFrulets;
     floorVal = {tuning.floorVal[0], tuning.floorVal[1], tuning.floorVal[2]};
     surfaceNodes = GameData::Ints(GameData::Read("Surface Nodes.json")->Root(), "Surface Nodes");
@@ -59,14 +59,12 @@ void FruletManager::Exit()
     frulets.clear();
     pool.clear();
     firstUpdate = true;
-    cleaningTotal = 0.0f;
-    spawnTotal = 0.0f;
 }
 
 void FruletManager::SpawnFrulet()
 {
-    const TurnManager* turns = TurnManager::Peek();
-    const bool floorTwoOpen = turns != nullptr && turns->FloorOpen(2);
+    const GameWorld* world = GameWorld::Played();
+    const bool floorTwoOpen = world != nullptr && world->health.FloorOpen(2);
     if (pool.empty() || (!floorTwoOpen && LivingCount() >= 8)) {
         return;
     }

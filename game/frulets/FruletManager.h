@@ -11,14 +11,13 @@
 
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
-#include "world/PotEconomy.h"
 
 namespace Vantric {
 class Entity;
 }
 class FruletScript;
 
-class FruletManager : public Vantric::Script, public ScriptSingleton<FruletManager>, public PotEconomy {
+class FruletManager : public Vantric::Script, public ScriptSingleton<FruletManager> {
 public:
     FruletManager() : Script(false), ScriptSingleton(this) {}
 

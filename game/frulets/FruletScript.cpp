@@ -23,7 +23,6 @@
 #include "scene/Entity.h"
 #include "scene/Transform.h"
 #include "script/SimpleDetectScript.h"
-#include "turns/TurnManager.h"
 #include "world/GameWorld.h"
 #include "world/RoomGrid.h"
 #include "world/RoomId.h"
@@ -37,6 +36,13 @@ int PlayedRandom()
 {
     GameWorld* world = GameWorld::Played();
     return world != nullptr ? world->random.Next() : 0;
+}
+
+// The played world's room economy; null without one.
+PotEconomy* Economy()
+{
+    GameWorld* world = GameWorld::Played();
+    return world != nullptr ? &world->economy : nullptr;
 }
 
 constexpr const char* animations[15] = {"FrutletPlant.FBX",      "FrutletBase.FBX",      "FrutletWalk.FBX",
@@ -486,7 +492,7 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
         if (target == nullptr) {
             return fail();
         }
-        const int place = nodes.FreeWorkPlace(target->twoWorkers);
+        const int place = nodes.FreeWorkPlace(target->Record().twoWorkers);
         if (place < 0) {
             return fail();
         }
@@ -503,9 +509,9 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
         ShowBubble(target->type + 1);
         return true;
     }
-    const TurnManager* turns = TurnManager::Peek();
+    const GameWorld* world = GameWorld::Played();
     const ProgressionManager* progression = ProgressionManager::Peek();
-    if (nodes.taken[RoomPlaces::site] || turns == nullptr || !turns->FloorOpen(id.Floor()) ||
+    if (nodes.taken[RoomPlaces::site] || world == nullptr || !world->health.FloorOpen(id.Floor()) ||
         (progression != nullptr && progression->IsLocked(RoomGrid::TypeOf(code))) || buildings->IsRockRoom(key)) {
         return fail();
     }
@@ -592,7 +598,7 @@ void FruletScript::BuildStep(float dt)
         }
         HideTargetMarker();
     }
-    if (target->buildState == BuildingScript::NotBuilt) {
+    if (target->Record().buildState == RoomRecord::NotBuilt) {
         building = true;
         if (Node* node = Graph::GetInstance()->GetNode(currentNode)) {
             node->occupied = true;
@@ -600,12 +606,12 @@ void FruletScript::BuildStep(float dt)
         if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
             particles->SetDisplayed(particles->particleKind, false);
         }
-        target->buildState = BuildingScript::Growing;
+        target->Plant();
         Animate("FrutletPlant.FBX", walkAnimationSpeed);
         SetDetectionKey(-999);
         RefreshTextures();
         PlaySound(BuildingSound);
-    } else if (target->buildState == BuildingScript::Growing) {
+    } else if (target->Record().buildState == RoomRecord::Growing) {
         target->Grow(dt);
     } else {
         building = false;
@@ -627,7 +633,7 @@ void FruletScript::BuildStep(float dt)
             PlaySound(BuildSuccessSound);
         }
         ProgressionManager* progression = ProgressionManager::Peek();
-        if (progression != nullptr && progression->step == 1 && builtType == RoomGrid::Alcove) {
+        if (progression != nullptr && GameWorld::Played()->objectives.step == 1 && builtType == RoomGrid::Alcove) {
             progression->Advance();
         }
     }
@@ -642,13 +648,14 @@ BuildingScript* FruletScript::RoomBuilding() const
 
 int FruletScript::WorkPlace() const
 {
-    const BuildingManager* buildings = BuildingManager::Peek();
-    auto it = buildings->roomNodes.find(room);
-    if (it == buildings->roomNodes.end()) {
+    GameWorld* world = GameWorld::Played();
+    const RoomId id = RoomId::Of(room);
+    if (world == nullptr || !id.Valid()) {
         return -1;
     }
+    const RoomPlaces& places = world->rooms.Places(id);
     for (int i = 0; i < 3; ++i) {
-        if (it->second.jobNodes[static_cast<std::size_t>(i)] == currentNode) {
+        if (places.jobNodes[static_cast<std::size_t>(i)] == currentNode) {
             return i;
         }
     }
@@ -660,9 +667,9 @@ int FruletScript::WorkPlace() const
 void FruletScript::AddWorkShare(BuildingScript& target, float sign, int adjacency)
 {
     const BuildingManager* buildings = BuildingManager::Peek();
-    if (FruletManager* manager = FruletManager::Peek()) {
+    if (PotEconomy* economy = Economy()) {
         const bool fairy = buildings != nullptr && buildings->IsFairyRoom(room);
-        manager->Work(target, sign, {boostTimer > 0.0f, fairy}, adjacency);
+        economy->Work(target.Record(), sign, {boostTimer > 0.0f, fairy}, adjacency);
     }
 }
 
@@ -688,7 +695,7 @@ void FruletScript::EnterRoom()
     if (node->occupied) {
         state = Idle;
         timer = 0.0f;
-        AssignTo(owner->id, buildings->roomNodes[room], false, room);
+        AssignTo(owner->id, GameWorld::Played()->rooms.Places(RoomId::Of(room)), false, room);
         return;
     }
     if (target->type == RoomGrid::Hospital && infectionStage == 0) {
@@ -698,7 +705,7 @@ void FruletScript::EnterRoom()
     owner->GetComponent<Transform>()->rotation.y = 0.0f;
     node->occupied = true;
     int h = 0;
-    if (target->workers == 0) {
+    if (target->Record().workers == 0) {
         h = buildings->AdjacencyCount(room, true, true, false);
         if (target->type == RoomGrid::Alcove) {
             target->PlayModel("PeaceLilyAnim.FBX");
@@ -712,7 +719,7 @@ void FruletScript::EnterRoom()
         audio->PlaySfx(killSounds[std::min(h, 4)], 1.0f, pitch);
     }
     adjacencyAtEntry = h;
-    FruletManager* manager = FruletManager::Peek();
+    PotEconomy* economy = Economy();
     ProgressionManager* progression = ProgressionManager::Peek();
     switch (target->type) {
         case RoomGrid::Alcove:
@@ -722,14 +729,14 @@ void FruletScript::EnterRoom()
             Animate(cleaning ? "FrutletWorkLily.FBX" : "FrutletWork.FBX", 1.0f);
             RefreshTextures();
             AddWorkShare(*target, 1.0f, h);
-            if (progression != nullptr && progression->step == (cleaning ? 2 : 3)) {
+            if (progression != nullptr && GameWorld::Played()->objectives.step == (cleaning ? 2 : 3)) {
                 progression->Advance();
             }
             workKind = target->type;
             break;
         }
         case RoomGrid::Hospital:
-            manager->Care(1.0f, h);
+            economy->Care(1.0f, h);
             inHospital = true;
             healProgress = 0.0f;
             pitcherIdle = false;
@@ -757,16 +764,16 @@ void FruletScript::EnterRoom()
                     ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonTexture.dds", 1, 0,
                     true);
             }
-            target->neighbourCounts = {};
+            target->Record().neighbourCounts = {};
             buildings->AdjacencyCount(room, true, false, true);
-            manager->Rest(1.0f, target->neighbourCounts);
-            target->neighbourCounts = {};
+            economy->Rest(1.0f, target->Record().neighbourCounts);
+            target->Record().neighbourCounts = {};
             workKind = RoomGrid::Hammock;
             break;
         default:
             break;
     }
-    target->workers += 1;
+    target->Record().workers += 1;
 }
 
 // A healthy Frulet at a hospital is sent away before it counts as a
@@ -774,7 +781,7 @@ void FruletScript::EnterRoom()
 void FruletScript::TurnAway(BuildingScript& hospital)
 {
     state = Idle;
-    if (hospital.workers == 0) {
+    if (hospital.Record().workers == 0) {
         hospital.PlayModel("PitcherCloseAnim.FBX");
     }
     LeaveRoom(false);
@@ -789,11 +796,11 @@ void FruletScript::WorkStep(float dt)
     if (target == nullptr) {
         return;
     }
-    FruletManager* manager = FruletManager::Peek();
+    PotEconomy* economy = Economy();
     switch (target->type) {
         case RoomGrid::Hospital: {
-            healProgress += target->juiced ? dt * 1.5f : dt;
-            if (healProgress >= manager->hospitalVal && infectionStage > 0) {
+            healProgress += target->Record().juiced ? dt * 1.5f : dt;
+            if (healProgress >= economy->hospitalVal && infectionStage > 0) {
                 SetGrowthShown(infectionStage, false);
                 SetLook(infectionStage == 3 ? 2 : 1, 4);
                 PlaySound(HealSound);
@@ -802,7 +809,7 @@ void FruletScript::WorkStep(float dt)
                 healProgress = 0.0f;
             }
             if (HospitalScript* hospital = target->owner->GetComponent<HospitalScript>()) {
-                hospital->SetProgress(healProgress, manager->hospitalVal, infectionStage);
+                hospital->SetProgress(healProgress, economy->hospitalVal, infectionStage);
             }
             if (infectionStage == 0) {
                 SetLook(1, 1);
@@ -821,7 +828,7 @@ void FruletScript::WorkStep(float dt)
         }
         case RoomGrid::Juicer:
             juiceProgress += dt;
-            if (juiceProgress >= manager->juicerDuration) {
+            if (juiceProgress >= economy->juicerDuration) {
                 juiceProgress = 0.0f;
                 if (BuildingManager* buildings = BuildingManager::Peek()) {
                     buildings->JuiceBelow(room, false);
@@ -867,10 +874,10 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
         return;
     }
     if (countsAsWorker) {
-        target->workers -= 1;
+        target->Record().workers -= 1;
     }
     int h = 0;
-    if (countsAsWorker && target->workers == 0) {
+    if (countsAsWorker && target->Record().workers == 0) {
         h = buildings->AdjacencyCount(room, false, true, false);
         if (target->type == RoomGrid::Hospital) {
             target->PlayModel("PitcherCloseAnim.FBX");
@@ -881,14 +888,14 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
             target->SetParticles(false);
         }
     }
-    FruletManager* manager = FruletManager::Peek();
+    PotEconomy* economy = Economy();
     if (!countsAsWorker) {
         return;
     }
     if (kind == RoomGrid::Alcove || kind == RoomGrid::Farm) {
         AddWorkShare(*target, -1.0f, h);
     } else if (kind == RoomGrid::Hospital || target->type == RoomGrid::Hospital) {
-        manager->Care(-1.0f, h);
+        economy->Care(-1.0f, h);
         inHospital = false;
         timer = 0.0f;
     } else if (kind == RoomGrid::Hammock) {
@@ -897,10 +904,10 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
                 ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonDeactivated.dds", 1, 0,
                 true);
         }
-        target->neighbourCounts = {};
+        target->Record().neighbourCounts = {};
         buildings->AdjacencyCount(room, false, false, true);
-        manager->Rest(-1.0f, target->neighbourCounts);
-        target->neighbourCounts = {};
+        economy->Rest(-1.0f, target->Record().neighbourCounts);
+        target->Record().neighbourCounts = {};
     }
     if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
         audio->Stop();
@@ -909,8 +916,8 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
 
 void FruletScript::Tick(float x)
 {
-    const TurnManager* turns = TurnManager::Peek();
-    if (inHospital || turns == nullptr || !turns->FloorOpen(2) || state == Won || workKind == RoomGrid::Juicer ||
+    GameWorld* world = GameWorld::Played();
+    if (inHospital || world == nullptr || !world->health.FloorOpen(2) || state == Won || workKind == RoomGrid::Juicer ||
         state == Build || !alive) {
         return;
     }
@@ -930,23 +937,22 @@ void FruletScript::Tick(float x)
         floor = 3;
         threshold = static_cast<float>(floorVal[2]);
     }
-    TurnManager* writable = TurnManager::Peek();
+    PotHealth& health = world->health;
     if (infectionStage == 3) {
         if (++deathCounter >= 30) {
             timer = 30.0f;
             SetState(Dying, Removed);
             deathCounter = 0;
             if (floor > 0) {
-                writable->BurstFloorSpores(floor, 100);
-                writable->deathTimer[floor] = 30.0f;
+                health.MarkDeath(floor);
+                world->fruletDied.Invoke(floor);
             }
         }
         return;
     }
-    const int before = infectionStage;
-    float chance = turns->infection < threshold ? 0.005f : 0.015f;
-    if (turns->deathTimer[floor] > 0.0f) {
-        chance += turns->deadFruletBonus;
+    float chance = health.infection < threshold ? 0.005f : 0.015f;
+    if (health.DeathMarked(floor)) {
+        chance += health.deadFruletBonus;
     }
     const float roll = static_cast<float>(PlayedRandom()) / 32767.0f + x;
     if (chance >= roll) {
@@ -954,7 +960,6 @@ void FruletScript::Tick(float x)
         infectionStage += 1;
     }
     infectionStage = std::clamp(infectionStage, 0, 3);
-    writable->infectionsThisTick += infectionStage - before;
     RefreshTextures();
 }
 
@@ -970,8 +975,8 @@ void FruletScript::Poke()
             particles->SetDisplayed(particles->particleKind, true);
         }
         if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
-            if (FruletManager* manager = FruletManager::Peek()) {
-                manager->Boost(*target, 1.0f);
+            if (PotEconomy* economy = Economy()) {
+                economy->Boost(target->Record(), 1.0f);
             }
         }
     }
@@ -989,8 +994,8 @@ void FruletScript::EndBoost()
         particles->SetDisplayed(particles->particleKind, false);
     }
     if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
-        if (FruletManager* manager = FruletManager::Peek()) {
-            manager->Boost(*target, -1.0f);
+        if (PotEconomy* economy = Economy()) {
+            economy->Boost(target->Record(), -1.0f);
         }
     }
 }

@@ -8,6 +8,9 @@ void DragUIScript::Add(const Vantric::SceneManager::EntityPtr& entity)
 {
     entity->AddComponent<Vantric::Transform>()->position.z = Vantric::SceneManager::uiDepth;
     entity->AddComponent<Vantric::Mesh2D>(true, true, true);
+    // Without a picture the quad is a black square: it stays hidden until a
+    // script makes it a cursor (never in the editor's view).
+    entity->hidden = true;
     entity->AddComponent<TrackMouseScript>()->name = "TrackMouseScript";
     entity->AddComponent<DragUIScript>()->name = "DragUIScript";
 }
@@ -17,6 +20,7 @@ void DragUIScript::ShowAsCursor(const Vantric::SceneManager::EntityPtr& entity)
     if (!entity) {
         return;
     }
+    entity->hidden = false;
     if (auto* transform = entity->GetComponent<Vantric::Transform>()) {
         transform->scale = {cursorWidth, cursorHeight, 1.0f};
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Marks a pointer-following interface quad. Its add operation gives the
 // entity a Transform at the interface depth, a screen-space quad and a
-// TrackMouseScript; the script itself has no behaviour. The menu and the game
-// make their hand cursor of such a quad with ShowAsCursor.
+// TrackMouseScript; the script itself has no behaviour. The quad starts
+// hidden: the menu and the game make their hand cursor of it with
+// ShowAsCursor, which shows it.
 
 #include "scene/SceneManager.h"
 #include "script/Script.h"

@@ -8,7 +8,6 @@
 #include "buildings/BuildingScript.h"
 #include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
-#include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/TrackMouseScript.h"
 #include "platform/PlatformWindow.h"
@@ -18,7 +17,6 @@
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 #include "script/RayCast.h"
-#include "turns/TurnManager.h"
 #include "ui/Button.h"
 #include "world/GameData.h"
 #include "world/GameWorld.h"
@@ -125,12 +123,10 @@ void GameLogicScript::Update()
     }
     const Button* meter = meterBar ? meterBar->GetComponent<Button>() : nullptr;
     if (meter != nullptr && meter->hovered) {
-        const TurnManager* turns = TurnManager::Peek();
-        const FruletManager* frulets = FruletManager::Peek();
-        const float cleaning = frulets != nullptr ? frulets->cleaningTotal : 0.0f;
-        if (turns != nullptr) {
-            SetText(
-                MeterText(turns->infectionRate, cleaning, turns->infection, turns->nextThreshold, turns->maxInfection));
+        if (const GameWorld* world = GameWorld::Played()) {
+            const PotHealth& health = world->health;
+            SetText(MeterText(health.infectionRate, world->economy.cleaningTotal, health.infection,
+                              health.nextThreshold, health.maxInfection));
         }
         lastHit.reset();
     } else if (!uiHovered) {
@@ -230,11 +226,11 @@ void GameLogicScript::ShowFrulet(const FruletScript& frulet)
 void GameLogicScript::ShowRoom(const BuildingScript& room)
 {
     const int type = std::clamp(room.type, 0, 4);
-    const int places = (RoomGrid::TwoWorkers(type) ? 2 : 1) - room.workers;
+    const int places = (RoomGrid::TwoWorkers(type) ? 2 : 1) - room.Record().workers;
     char output[64];
-    std::snprintf(output, sizeof output, "%f", room.output);
+    std::snprintf(output, sizeof output, "%f", room.Record().output);
     int bonus = 0;
-    if (BuildingManager* buildings = BuildingManager::Peek(); buildings != nullptr && room.workers > 0) {
+    if (BuildingManager* buildings = BuildingManager::Peek(); buildings != nullptr && room.Record().workers > 0) {
         bonus = buildings->AdjacencyCount(room.Key(), true, false, false);
     }
     const std::string values[4] = {hoverNames[type], std::to_string(places), std::string(output).substr(0, 4),

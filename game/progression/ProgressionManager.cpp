@@ -54,6 +54,9 @@ Vantric::Transform* TransformOf(const std::shared_ptr<Vantric::Entity>& entity)
     return entity ? entity->GetComponent<Vantric::Transform>() : nullptr;
 }
 
+// The played world's chain; the game's state plays a world all its life.
+ObjectiveChain& Chain() { return GameWorld::Played()->objectives; }
+
 }  // namespace
 
 ProgressionManager::ProgressionManager() : Script(false), ScriptSingleton(this)
@@ -75,9 +78,8 @@ void ProgressionManager::Init()
         world->fruletSpawned.Subscribe([this](int living) { CountFrulets(living); }, fruletSpawnedId);
         world->adjacencyChanged.Subscribe([this](int links) { CountAdjacency(links); }, adjacencyChangedId);
     }
-    adjacencyCount = 0;
-    step = 0;
-    if (world != nullptr) {
+    if (world != nullptr && !world->settings.continuing) {
+        Chain().Begin();
         world->playSeconds = 0.0f;
     }
     popup = Find("Tutorial Popup");
@@ -97,8 +99,6 @@ void ProgressionManager::Init()
         closeHome = close->position;
     }
     objectiveTexts = GameData::Strings(GameData::Read("Objective Info.json")->Root(), "Objective");
-    lockHammock = lockJuicer = lockFarm = lockHospital = true;
-    adjacencyPending = false;
     shaking = slidingOut = slidingIn = false;
     shakeAngle = slideTimer = 0.0f;
     if (!texturesLoaded) {
@@ -128,7 +128,7 @@ void ProgressionManager::Update()
         // Back from the pause menu to a pop-up that is still open.
         RequestPause();
     }
-    if (step == 0) {
+    if (Chain().step == 0) {
         ShowPicture(notepad, true);
         Advance();
     }
@@ -157,10 +157,10 @@ void ProgressionManager::MoveNotepad(float dt)
         slideTimer -= dt;
         if (slideTimer <= 0.0f) {
             slidingOut = false;
-            if (step < 6 && lockJuicer) {
-                ShowNotepad("Objective" + std::to_string(step - 1) + ".dds");
+            if (Chain().step < 6 && Chain().lockJuicer) {
+                ShowNotepad("Objective" + std::to_string(Chain().step - 1) + ".dds");
             } else {
-                ShowNotepad(lockHammock ? "Objective5.dds" : "Objective6.dds");
+                ShowNotepad(Chain().lockHammock ? "Objective5.dds" : "Objective6.dds");
             }
             transform->position = notepadHome - glm::vec3(0.0f, slideInDrop, 0.0f);
             slidingIn = true;
@@ -171,8 +171,8 @@ void ProgressionManager::MoveNotepad(float dt)
         if (transform->position.y > notepadHome.y) {
             transform->position = notepadHome;
             slidingIn = false;
-            if (adjacencyPending) {
-                adjacencyPending = false;
+            if (Chain().adjacencyPending) {
+                Chain().adjacencyPending = false;
                 CompleteAdjacencyObjective();
             }
         }
@@ -185,29 +185,29 @@ void ProgressionManager::Advance()
         SetCardOpen(true);
         RequestPause();
     }
-    if (step < 5) {
-        if (step <= 1) {
-            ShowNotepad("Objective" + std::to_string(step) + ".dds");
+    if (Chain().step < 5) {
+        if (Chain().step <= 1) {
+            ShowNotepad("Objective" + std::to_string(Chain().step) + ".dds");
         } else {
-            ShowNotepad("Objective" + std::to_string(step - 1) + "_Cleared.dds");
+            ShowNotepad("Objective" + std::to_string(Chain().step - 1) + "_Cleared.dds");
             StartShake();
         }
     }
-    ++step;
+    ++Chain().step;
     if (GameWorld* world = GameWorld::Played()) {
-        world->objectiveReached.Invoke(step);
+        world->objectiveReached.Invoke(Chain().step);
     }
     // A floor opening may force the step past the Farm's own objective;
     // the Farm then opens with the Hospital rather than never.
-    if (step >= 3 && lockFarm) {
+    if (Chain().step >= 3 && Chain().lockFarm) {
         Unlock(1);
     }
-    if (step >= 5 && lockHospital) {
+    if (Chain().step >= 5 && Chain().lockHospital) {
         Unlock(2);
     }
     if (Tutorial()) {
         // There are pictures for the eight steps of the chain.
-        SetPicture(popup, CardPicture(step, lockJuicer));
+        SetPicture(popup, CardPicture(Chain().step, Chain().lockJuicer));
         ShowPicture(Find("DarkOverlay"), true);
         ShowPopup(true);
     }
@@ -227,60 +227,43 @@ void ProgressionManager::CompleteCleaningObjective() { ShowNotepad("Objective6_C
 
 void ProgressionManager::CompleteTenFruletsObjective()
 {
-    if (!lockJuicer) {
+    if (!Chain().lockJuicer) {
         return;
     }
     ShowNotepad("Objective4_Cleared.dds");
     Unlock(3);
     StartShake();
     if (Tutorial()) {
-        step = 6;
+        Chain().step = 6;
     }
     Advance();
 }
 
 void ProgressionManager::CompleteAdjacencyObjective()
 {
-    if (!lockHammock) {
+    if (!Chain().lockHammock) {
         return;
     }
-    if (lockJuicer) {
-        adjacencyPending = true;
+    if (Chain().lockJuicer) {
+        Chain().adjacencyPending = true;
         return;
     }
     ShowNotepad("Objective5_Cleared.dds");
     Unlock(4);
     StartShake();
     if (Tutorial()) {
-        step = 7;
+        Chain().step = 7;
     }
     Advance();
 }
 
-bool ProgressionManager::IsLocked(int type) const
-{
-    switch (type) {
-        case 1:
-            return lockFarm;
-        case 2:
-            return lockHospital;
-        case 3:
-            return lockJuicer;
-        case 4:
-            return lockHammock;
-        default:
-            return false;
-    }
-}
+bool ProgressionManager::IsLocked(int type) const { return Chain().IsLocked(type); }
 
 void ProgressionManager::Unlock(int type)
 {
-    bool* locks[] = {nullptr, &lockFarm, &lockHospital, &lockJuicer, &lockHammock};
-    if (type < 1 || type > 4) {
-        return;
+    if (Chain().Unlock(type)) {
+        UnlockButton(type);
     }
-    *locks[type] = false;
-    UnlockButton(type);
 }
 
 void ProgressionManager::UnlockButton(int row)
@@ -365,8 +348,8 @@ void ProgressionManager::CountFrulets(int living)
 
 void ProgressionManager::CountAdjacency(int links)
 {
-    adjacencyCount += links;
-    if (AdjacencyObjectiveOpen() && adjacencyCount >= 4) {
+    Chain().adjacencyCount += links;
+    if (AdjacencyObjectiveOpen() && Chain().adjacencyCount >= 4) {
         CompleteAdjacencyObjective();
     }
 }

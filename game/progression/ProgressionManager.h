@@ -2,8 +2,8 @@
 // Leads the player through the chain of objectives on the notepad in the
 // corner of the game screen, unlocks the room types one by one, shows the
 // tutorial pop-ups (which pause the game) while the tutorial is on, and
-// measures the play time. The tutorial, its open card and the difficulty
-// are the played world's phase.
+// runs the play clock. The chain's state is the played world's objectives;
+// the tutorial, its open card and the difficulty are its phase.
 
 #include <array>
 #include <map>
@@ -60,8 +60,8 @@ public:
     static std::string CardPicture(int step, bool juicerLocked);
     // Waits for the ten-Frulet objective when that is still open.
     void CompleteAdjacencyObjective();
-    bool TenFruletsObjectiveOpen() const { return lockJuicer; }
-    bool AdjacencyObjectiveOpen() const { return lockHammock && !adjacencyPending; }
+    static bool TenFruletsObjectiveOpen() { return GameWorld::Played()->objectives.TenFruletsOpen(); }
+    static bool AdjacencyObjectiveOpen() { return GameWorld::Played()->objectives.AdjacencyOpen(); }
 
     // Advances the notepad's shake and slide by `dt` seconds.
     void MoveNotepad(float dt);
@@ -81,15 +81,8 @@ public:
     bool slidingOut = false;
     bool slidingIn = false;
     float shakeAngle = 0.0f;
-    bool lockHammock = true;
-    bool lockJuicer = true;
-    bool lockFarm = true;
-    bool lockHospital = true;
-    bool adjacencyPending = false;
     float slideTimer = 0.0f;
     std::vector<std::string> objectiveTexts;
-    int adjacencyCount = 0;
-    int step = 0;
     glm::vec3 notepadHome{0.0f};
     // The card and its close button as laid out, before the text size.
     glm::vec3 popupHome{0.0f}, popupSize{0.0f}, closeHome{0.0f};

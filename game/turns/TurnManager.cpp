@@ -48,39 +48,38 @@ TurnManager::TurnManager() : Script(false), ScriptSingleton(this)
     }
 }
 
+PotHealth* TurnManager::Health()
+{
+    GameWorld* world = GameWorld::Played();
+    return world != nullptr ? &world->health : nullptr;
+}
+
 void TurnManager::Init()
 {
-    active = true;
-    const Tuning tuning = GameWorld::PlayedTuning();
-    infection = maxInfection = tuning.infectionBase;
-    infectionRate = tuning.floorRate[0];
-    turnTime = tuning.turnTime;
-    spawnBaseRate = tuning.spawnBaseRate;
-    for (int k = 0; k < 3; ++k) {
-        floorThreshold[k] = tuning.floorVal[k];
+    PotHealth* health = Health();
+    active = health != nullptr;
+    if (health == nullptr) {
+        return;
     }
-    deadFruletBonus = tuning.deadFruletIncrease;
-    floorRate.assign(std::begin(tuning.floorRate), std::end(tuning.floorRate));
-
-    tickTimer = 1.0f;
+    StopListening();
+    GameWorld::Played()->fruletDied.Subscribe([this](int floor) { BurstFloorSpores(floor, 100); }, fruletDiedId);
+    health->Tune(GameWorld::PlayedTuning());
+    if (!GameWorld::Played()->settings.continuing) {
+        health->Begin();
+    }
     SceneManager* scenes = SceneManager::GetInstance();
     meterBar = scenes->FindEntity("MeterBar");
     spawnMeter = scenes->FindEntity("SpawnMeter");
     spawnBubble = scenes->FindEntity("SpawnBubble");
     gameManager = scenes->FindEntity("Game Manager");
     if (Meter* meter = meterBar ? meterBar->GetComponent<Meter>() : nullptr) {
-        meter->maxValue = maxInfection;
+        meter->maxValue = health->maxInfection;
     }
     PlaceMeterMarks();
-    SetMeter(meterBar, maxInfection - infection);
-    SetMeter(spawnMeter, spawnProgress);
-    for (int k = 0; k < 3; ++k) {
-        inBand[k] = infection > static_cast<float>(floorThreshold[k]);
-    }
+    SetMeter(meterBar, health->maxInfection - health->infection);
+    SetMeter(spawnMeter, health->spawnProgress);
     infectionText = scenes->FindEntity("Infection Text");
     spawnText = scenes->FindEntity("Spawn Text");
-    floorOpen = {true, true, false, false, false};
-    deathTimer.assign(5, 0.0f);
     textsShown = false;
     for (const auto& text : {infectionText, spawnText}) {
         if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
@@ -90,7 +89,6 @@ void TurnManager::Init()
     if (GameWorld* world = GameWorld::Played()) {
         mushroomPitch = 0.85f + 0.39999998f * static_cast<float>(world->random.Next()) / 32767.0f;
     }
-    nextThreshold = static_cast<float>(floorThreshold[0]);
 }
 
 void TurnManager::Exit()
@@ -98,46 +96,39 @@ void TurnManager::Exit()
     // Its own entity: held on, it would keep the old scene's managers alive
     // and bound after the game scene is loaded again.
     gameManager.reset();
-    infection = 0.0f;
-    tickTimer = 0.0f;
-    spawnRate = 0.0f;
-    netIncrease = 0.0f;
-    spawnProgress = 0.0f;
+    StopListening();
+}
+
+void TurnManager::StopListening()
+{
+    if (GameWorld* world = GameWorld::Played()) {
+        ReleaseSubscription(world->fruletDied, fruletDiedId);
+    }
 }
 
 void TurnManager::Update()
 {
-    if (!active) {
+    GameWorld* world = GameWorld::Played();
+    if (!active || world == nullptr) {
         return;
     }
+    PotHealth& health = world->health;
     const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
+    const unsigned marksEnded = health.StepDeathMarks(dt);
     for (int floor = 1; floor <= 4; ++floor) {
-        if (deathTimer[floor] > 0.0f) {
-            deathTimer[floor] -= dt;
-            if (deathTimer[floor] <= 0.0f) {
-                BurstFloorSpores(floor, 25);
-            }
+        if (marksEnded & (1u << floor)) {
+            BurstFloorSpores(floor, 25);
         }
     }
-    const float previousNet = netIncrease;
-    StepInfection(dt);
-    StepBands();
-    StepTexts(dt, previousNet);
-}
-
-void TurnManager::StepInfection(float dt)
-{
-    const FruletManager* frulets = FruletManager::Peek();
-    netIncrease = infectionRate - (frulets != nullptr ? frulets->cleaningTotal : 0.0f);
-    infection += netIncrease * dt / turnTime;
-    if (infection > maxInfection) {
-        infection = maxInfection;
-    } else if (infection <= 0.0f) {
-        // Clean is clean: the infection never reads below zero.
-        infection = 0.0f;
-        if (ScriptsHandler::GetInstance()->pendingScene.empty()) {
-            StartWin();
-        }
+    const float previousNet = health.netIncrease;
+    if (health.StepInfection(dt, world->economy.cleaningTotal) && ScriptsHandler::GetInstance()->pendingScene.empty()) {
+        StartWin();
+    }
+    ShowBandChanges(health.StepBands());
+    StepTexts(previousNet);
+    StepSpawn(dt);
+    if (health.StepTick(dt)) {
+        world->ticked.Invoke(0.0f);
     }
 }
 
@@ -148,15 +139,12 @@ void TurnManager::StartWin()
     }
 }
 
-void TurnManager::StepBands()
+void TurnManager::ShowBandChanges(const PotHealth::BandChanges& changes)
 {
     static constexpr const char* tracks[3] = {"bgm_level_2.ogg", "bgm_level_3.ogg", "bgm_level_4.ogg"};
     for (int k = 0; k < 3; ++k) {
-        const float threshold = static_cast<float>(floorThreshold[k]);
-        if (inBand[k] && infection < threshold) {
-            inBand[k] = false;
+        if (changes.left & (1u << k)) {
             ShowInfectedFloor(k + 1, false);
-            infectionRate = floorRate[k + 1];
             const std::shared_ptr<Entity> manager = gameManager.lock();
             const bool hasSource = manager && manager->GetComponent<AudioSource>() != nullptr;
             if (musicAllowed && musicLevel == k && hasSource) {
@@ -165,14 +153,12 @@ void TurnManager::StepBands()
                     audio->CrossfadeTo(tracks[k], 0.18f);
                 }
             }
-        } else if (!inBand[k] && infection > threshold + hysteresis) {
-            inBand[k] = true;
+        } else if (changes.entered & (1u << k)) {
             ShowInfectedFloor(k + 1, true);
-            infectionRate = floorRate[k];
         }
     }
     for (int floor = 2; floor <= 4; ++floor) {
-        if (!floorOpen[floor] && infection <= static_cast<float>(floorThreshold[floor - 2])) {
+        if (changes.floorsOpened & (1u << floor)) {
             OpenFloor(floor);
         }
     }
@@ -180,8 +166,6 @@ void TurnManager::StepBands()
 
 void TurnManager::OpenFloor(int floor)
 {
-    floorOpen[floor] = true;
-    nextThreshold = floor < 4 ? static_cast<float>(floorThreshold[floor - 1]) : 0.0f;
     const int removedFirst = 4 * (floor - 2);
     SetMushrooms(removedFirst, removedFirst + 4, false);
     SetMushrooms(removedFirst + 4, 12, true);
@@ -198,7 +182,7 @@ void TurnManager::OpenFloor(int floor)
     if (floor < 4) {
         if (ProgressionManager* progression = ProgressionManager::Peek()) {
             if (progression->Tutorial()) {
-                progression->step = floor + 2;
+                GameWorld::Played()->objectives.step = floor + 2;
             }
             progression->Advance();
         }
@@ -310,11 +294,12 @@ std::string TurnManager::SpawnWords(float rate, float progress)
     return speed + stage;
 }
 
-void TurnManager::StepTexts(float dt, float previousNet)
+void TurnManager::StepTexts(float previousNet)
 {
-    infectionWords = InfectionWords(infection, hysteresis, infectionWords);
-    if (netIncrease != previousNet || rateText.empty()) {
-        const auto [words, icon] = RateWords(netIncrease);
+    const PotHealth& health = *Health();
+    infectionWords = InfectionWords(health.infection, PotHealth::hysteresis, infectionWords);
+    if (health.netIncrease != previousNet || rateText.empty()) {
+        const auto [words, icon] = RateWords(health.netIncrease);
         rateText = words;
         for (std::size_t i = 0; i < rateIcons.size(); ++i) {
             if (Texture2D* picture = rateIcons[i]->GetComponent<Texture2D>()) {
@@ -323,25 +308,20 @@ void TurnManager::StepTexts(float dt, float previousNet)
         }
     }
     SetText(infectionText, infectionWords + rateText);
-    SetMeter(meterBar, maxInfection - infection);
-    SetMeter(spawnMeter, spawnProgress);
+    SetMeter(meterBar, health.maxInfection - health.infection);
+    SetMeter(spawnMeter, health.spawnProgress);
+}
 
-    FruletManager* frulets = FruletManager::Peek();
-    spawnRate = (frulets != nullptr ? frulets->spawnTotal : 0.0f) + spawnBaseRate;
-    spawnProgress += spawnRate * dt / turnTime;
-    SetText(spawnText, SpawnWords(spawnRate, spawnProgress));
-    if (spawnProgress >= 100.0f) {
-        spawnProgress -= 100.0f;
-        if (frulets != nullptr) {
+void TurnManager::StepSpawn(float dt)
+{
+    GameWorld* world = GameWorld::Played();
+    PotHealth& health = world->health;
+    const bool due = health.StepSpawn(dt, world->economy.spawnTotal);
+    // The text tells the meter as it filled, before a spawn empties it.
+    SetText(spawnText, SpawnWords(health.spawnRate, due ? health.spawnProgress + 100.0f : health.spawnProgress));
+    if (due) {
+        if (FruletManager* frulets = FruletManager::Peek()) {
             frulets->SpawnFrulet();
-        }
-    }
-    tickTimer -= dt;
-    if (tickTimer <= 0.0f) {
-        infectionsThisTick = 0;
-        tickTimer = 1.0f;
-        if (GameWorld* world = GameWorld::Played()) {
-            world->ticked.Invoke(0.0f);
         }
     }
 }
@@ -351,14 +331,16 @@ void TurnManager::StepTexts(float dt, float previousNet)
 void TurnManager::PlaceMeterMarks()
 {
     const Meter* meter = meterBar ? meterBar->GetComponent<Meter>() : nullptr;
-    if (meter == nullptr || maxInfection <= 0.0f) {
+    const PotHealth* health = Health();
+    if (meter == nullptr || health == nullptr || health->maxInfection <= 0.0f) {
         return;
     }
     SceneManager* scenes = SceneManager::GetInstance();
     for (int k = 0; k < 3; ++k) {
         const auto mark = scenes->FindEntity("Meter Mark " + std::to_string(k + 1));
         if (Transform* transform = mark ? mark->GetComponent<Transform>() : nullptr) {
-            const float along = (maxInfection - static_cast<float>(floorThreshold[k])) / maxInfection;
+            const float along =
+                (health->maxInfection - static_cast<float>(health->floorThreshold[k])) / health->maxInfection;
             transform->position.x = meter->meterPos.x + meter->meterScale.x * (along - 0.5f);
             transform->position.y = meter->meterPos.y;
         }
@@ -381,11 +363,8 @@ void TurnManager::SetText(const std::shared_ptr<Entity>& entity, const std::stri
 
 void TurnManager::JumpToBand(int band)
 {
-    static constexpr float rates[4] = {3.5f, 7.5f, 12.5f, 19.5f};
-    infection = band == 1 ? maxInfection : static_cast<float>(floorThreshold[band - 2]);
-    infectionRate = rates[band - 1];
-    for (int floor = 2; floor <= 4; ++floor) {
-        floorOpen[floor] = floor <= band;
+    if (PotHealth* health = Health()) {
+        health->JumpToBand(band);
     }
     const int removed = 4 * (band - 1);
     SetMushrooms(0, removed, false);

@@ -1,8 +1,7 @@
 #pragma once
-// The infection and the spawn meter: the infection changes every frame by
-// the rate of its band minus the Frulets' cleaning; falling below the three
-// thresholds opens the deeper floors; spawn points make new Frulets; zero
-// infection wins.
+// Drives and shows the pot's infection and spawn meter (PotHealth): the
+// meters and their texts, the infected floors' mushrooms, spores and music,
+// new Frulets when the meter overflows, and the win when the pot is clean.
 
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
+#include "world/PotHealth.h"
 
 namespace Vantric {
 
@@ -22,16 +22,13 @@ class TurnManager : public Script, public ScriptSingleton<TurnManager> {
 public:
     // Reseeds the game's random source.
     TurnManager();
+    ~TurnManager() override { StopListening(); }
 
     void Init() override;
     void Update() override;
     void Exit() override;
     void OnKeyDown(unsigned keyInfo, unsigned virtualKey, bool firstPress) override;
 
-    bool FloorOpen(int floor) const
-    {
-        return floor >= 0 && floor < static_cast<int>(floorOpen.size()) && floorOpen[floor];
-    }
     // Every spore emitter of the floor bursts at most `limit` particles.
     void BurstFloorSpores(int floor, int limit);
     // Mushrooms first..last-1 shown (poisoned face, spores, voice) or removed;
@@ -50,22 +47,8 @@ public:
     float mushroomVolume = 1.0f;
     float collapseVolume = 3.0f;
     float mushroomPitch = 1.0f;
-    float hysteresis = 0.2f;
-    float maxInfection = 0.0f;
-    float turnTime = 0.0f;
-    float tickTimer = 0.0f;
-    float spawnRate = 0.0f;
-    float spawnBaseRate = 0.0f;
-    float spawnProgress = 0.0f;
-    int floorThreshold[3] = {};
-    bool inBand[3] = {};
     bool musicAllowed = false;
     int musicLevel = 0;
-    float deadFruletBonus = 0.0f;
-    int infectionsThisTick = 0;
-    std::vector<float> floorRate;
-    std::vector<bool> floorOpen = std::vector<bool>(5, false);
-    std::vector<float> deathTimer = std::vector<float>(5, 0.0f);
     std::vector<std::shared_ptr<Entity>> bigMushrooms;
     std::vector<Model*> infectedRoomModels;
     std::vector<ParticleSystem*> sporeParticles;
@@ -74,22 +57,23 @@ public:
     // Its own entity, not held: a handle would keep the entity alive.
     std::weak_ptr<Entity> gameManager;
     bool active = false;
-    float netIncrease = 0.0f;
-    float infectionRate = 0.0f;
-    float infection = 0.0f;
-    float nextThreshold = 0.0f;
 
 private:
-    void StepInfection(float dt);
-    void StepBands();
+    void ShowBandChanges(const PotHealth::BandChanges& changes);
     void OpenFloor(int floor);
-    void StepTexts(float dt, float previousNet);
+    void StepTexts(float previousNet);
+    void StepSpawn(float dt);
     void JumpToBand(int band);
     void StartWin();
+    // The played world's infection and spawn meter; null when none is played.
+    static PotHealth* Health();
     void PlaceMeterMarks();
     void SetMeter(const std::shared_ptr<Entity>& entity, float value);
     void SetText(const std::shared_ptr<Entity>& entity, const std::string& text);
 
+    void StopListening();
+
+    int fruletDiedId = -1;
     std::string infectionWords;
     std::string rateText;
     bool textsShown = false;

@@ -7,6 +7,10 @@
 #include "core/CallbackMap.h"
 #include "world/GamePhase.h"
 #include "world/GameRandom.h"
+#include "world/ObjectiveChain.h"
+#include "world/PotEconomy.h"
+#include "world/PotHealth.h"
+#include "world/PotRooms.h"
 #include "world/RunSettings.h"
 #include "world/Tuning.h"
 
@@ -42,12 +46,18 @@ public:
     // Working neighbours were linked (a positive count) or unlinked.
     Vantric::CallbackMap<void(int)> adjacencyChanged;
 
+    // A Frulet died of its infection on a floor (1 to 4).
+    Vantric::CallbackMap<void(int)> fruletDied;
     // An objective of the chain was reached: the step now open.
     Vantric::CallbackMap<void(int)> objectiveReached;
 
     RunSettings settings;
     GamePhase phase;
     GameRandom random;
+    PotEconomy economy;
+    PotHealth health;
+    ObjectiveChain objectives;
+    PotRooms rooms;
     // Seconds played: the clock stands during the intro, the win and after
     // the end, not during the player's pause.
     float playSeconds = 0.0f;

@@ -1,5 +1,7 @@
 #include "world/PotEconomy.h"
 
+#include "world/Tuning.h"
+
 #include <algorithm>
 
 #include "world/RoomGrid.h"
@@ -76,4 +78,13 @@ bool PotEconomy::SetJuiced(RoomRecord& room, bool juiced)
         room.output += sign * share;
     }
     return true;
+}
+
+void PotEconomy::Tune(const Tuning& tuning)
+{
+    farmVal = tuning.farmVal;
+    alcoveVal = tuning.alcoveVal;
+    hospitalVal = tuning.hospitalVal;
+    juicerDuration = tuning.juicerDuration;
+    juicerVal = tuning.juicerVal;
 }

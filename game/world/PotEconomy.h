@@ -9,6 +9,8 @@
 
 #include "world/RoomRecord.h"
 
+struct Tuning;
+
 struct PotEconomy {
     // What raises one worker's share above the room's value.
     struct Bonuses {
@@ -23,6 +25,11 @@ struct PotEconomy {
     float hospitalVal = 0.0f;
     float cleaningTotal = 0.0f;
     float spawnTotal = 0.0f;
+
+    // The tuning's work values; the totals are left as they are.
+    void Tune(const Tuning& tuning);
+    // A new game: nobody works yet.
+    void Begin() { cleaningTotal = spawnTotal = 0.0f; }
 
     // One worker's share of a cleaning room's or farm's work, without the
     // adjacency bonus.
@@ -40,6 +47,8 @@ struct PotEconomy {
     // Marks a room juiced or not and adds or takes its workers' juice;
     // false when the room already was so.
     bool SetJuiced(RoomRecord& room, bool juiced);
+
+    friend bool operator==(const PotEconomy&, const PotEconomy&) = default;
 
 private:
     // The value and total a room type works for; null for other types.

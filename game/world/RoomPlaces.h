@@ -19,4 +19,6 @@ struct RoomPlaces {
     void Take(int slot);
     // Frees whichever slot stands on `node`.
     void Release(int node);
+
+    friend bool operator==(const RoomPlaces&, const RoomPlaces&) = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// What the rules know of one room: its building's type, build state and
-// growth, workers, juicing, output and the Hammock's neighbour counts.
+// What the rules know of one room: the type of the building planted in it,
+// its build state and growth, workers, juicing, output and the Hammock's
+// neighbour counts.
 
 #include <array>
 
@@ -20,4 +21,10 @@ struct RoomRecord {
     float output = 0.0f;
     // For a Hammock: working neighbours of types 0, 1, 2 of one count.
     std::array<int, 3> neighbourCounts{};
+
+    // Back to an empty room.
+    void Clear() { *this = RoomRecord{}; }
+    bool Built() const { return buildState == Complete; }
+
+    friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
 };

@@ -1,6 +1,9 @@
 #include "world/WorldSave.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "core/JSONFile.h"
 #include "core/JSONWriter.h"
@@ -12,6 +15,153 @@ namespace {
 
 // A week of play; anything beyond is not a clock this game wrote.
 constexpr double longestPlay = 7.0 * 24.0 * 3600.0;
+// Far beyond any tuning's infection, meter or link count.
+constexpr double largestAmount = 1.0e6;
+
+using Value = rapidjson::Value;
+using Vantric::JSONWriter;
+
+void WriteNumber(JSONWriter::Writer& w, const char* key, double value)
+{
+    w.Key(key);
+    w.Double(value);
+}
+
+void WriteInt(JSONWriter::Writer& w, const char* key, int value)
+{
+    w.Key(key);
+    w.Int(value);
+}
+
+void WriteBool(JSONWriter::Writer& w, const char* key, bool value)
+{
+    w.Key(key);
+    w.Bool(value);
+}
+
+void WriteBools(JSONWriter::Writer& w, const char* key, const bool* values, int count)
+{
+    w.Key(key);
+    w.StartArray();
+    for (int i = 0; i < count; ++i) {
+        w.Bool(values[i]);
+    }
+    w.EndArray();
+}
+
+// Reads members of one object, keeping the first reason a value is refused;
+// later reads after a refusal do nothing.
+class Reader {
+public:
+    explicit Reader(const Value& object) : object(object) {}
+
+    const std::string& Refusal() const { return refusal; }
+
+    void Bool(const char* key, bool& out)
+    {
+        const Value& value = Vantric::Json::Member(object, key);
+        if (Open() && !value.IsBool()) {
+            Refuse(key, "is not true or false");
+        } else if (Open()) {
+            out = value.GetBool();
+        }
+    }
+    void Number(const char* key, double low, double high, float& out)
+    {
+        double read = out;
+        Number(key, low, high, read);
+        out = static_cast<float>(read);
+    }
+    void Number(const char* key, double low, double high, double& out)
+    {
+        const Value& value = Vantric::Json::Member(object, key);
+        if (Open() && (!value.IsNumber() || !std::isfinite(value.GetDouble()) || value.GetDouble() < low ||
+                       value.GetDouble() > high)) {
+            Refuse(key, "is not a number from " + Text(low) + " to " + Text(high));
+        } else if (Open()) {
+            out = value.GetDouble();
+        }
+    }
+    void Int(const char* key, int low, int high, int& out)
+    {
+        const Value& value = Vantric::Json::Member(object, key);
+        if (Open() && (!value.IsInt() || value.GetInt() < low || value.GetInt() > high)) {
+            Refuse(key, "is not a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+        } else if (Open()) {
+            out = value.GetInt();
+        }
+    }
+    void Bools(const char* key, bool* out, int count)
+    {
+        const Value& value = Vantric::Json::Member(object, key);
+        if (!Open()) {
+            return;
+        }
+        if (!value.IsArray() || value.Size() != static_cast<rapidjson::SizeType>(count)) {
+            Refuse(key, "is not a list of " + std::to_string(count) + " flags");
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!value[static_cast<rapidjson::SizeType>(i)].IsBool()) {
+                Refuse(key, "is not a list of " + std::to_string(count) + " flags");
+                return;
+            }
+            out[i] = value[static_cast<rapidjson::SizeType>(i)].GetBool();
+        }
+    }
+    void Numbers(const char* key, double low, double high, float* out, int count)
+    {
+        const Value& value = Vantric::Json::Member(object, key);
+        if (!Open()) {
+            return;
+        }
+        const std::string why =
+            "is not a list of " + std::to_string(count) + " numbers from " + Text(low) + " to " + Text(high);
+        if (!value.IsArray() || value.Size() != static_cast<rapidjson::SizeType>(count)) {
+            Refuse(key, why);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const Value& item = value[static_cast<rapidjson::SizeType>(i)];
+            if (!item.IsNumber() || !std::isfinite(item.GetDouble()) || item.GetDouble() < low ||
+                item.GetDouble() > high) {
+                Refuse(key, why);
+                return;
+            }
+            out[i] = static_cast<float>(item.GetDouble());
+        }
+    }
+    // A member object, or a refusal when it is not one.
+    const Value& Object(const char* key)
+    {
+        const Value& value = Vantric::Json::Member(object, key);
+        if (Open() && !value.IsObject()) {
+            Refuse(key, "is missing");
+        }
+        return value;
+    }
+    void Refuse(const std::string& key, const std::string& why)
+    {
+        if (Open()) {
+            refusal = "\"" + key + "\" " + why;
+        }
+    }
+
+private:
+    bool Open() const { return refusal.empty(); }
+    static std::string Text(double number)
+    {
+        std::string text = std::to_string(number);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') {
+            text.pop_back();
+        }
+        return text;
+    }
+
+    const Value& object;
+    std::string refusal;
+};
 
 std::string ReadDocument(const std::string& text, std::shared_ptr<Vantric::JSONFile>& file)
 {
@@ -19,7 +169,7 @@ std::string ReadDocument(const std::string& text, std::shared_ptr<Vantric::JSONF
     if (file == nullptr || !file->Root().IsObject()) {
         return "not a JSON object";
     }
-    const rapidjson::Value& version = Vantric::Json::Member(file->Root(), "Version");
+    const Value& version = Vantric::Json::Member(file->Root(), "Version");
     if (!version.IsInt()) {
         return "no format version";
     }
@@ -30,50 +180,196 @@ std::string ReadDocument(const std::string& text, std::shared_ptr<Vantric::JSONF
     return {};
 }
 
-std::string ReadBool(const rapidjson::Value& root, const char* key, bool& out)
+void ReadSummaryOf(Reader& reader, Summary& summary)
 {
-    const rapidjson::Value& value = Vantric::Json::Member(root, key);
-    if (!value.IsBool()) {
-        return std::string("\"") + key + "\" is not true or false";
-    }
-    out = value.GetBool();
-    return {};
+    reader.Bool("HardMode", summary.hardMode);
+    reader.Number("PlaySeconds", 0.0, longestPlay, summary.playSeconds);
 }
 
-std::string ReadSummaryOf(const rapidjson::Value& root, Summary& summary)
+void WriteHealth(JSONWriter::Writer& w, const PotHealth& health)
 {
-    Summary read;
-    if (std::string why = ReadBool(root, "HardMode", read.hardMode); !why.empty()) {
-        return why;
+    w.Key("Infection");
+    w.StartObject();
+    WriteNumber(w, "Infection", health.infection);
+    WriteNumber(w, "Rate", health.infectionRate);
+    WriteNumber(w, "NextThreshold", health.nextThreshold);
+    WriteNumber(w, "SpawnProgress", health.spawnProgress);
+    WriteNumber(w, "TickTimer", health.tickTimer);
+    WriteBools(w, "FloorsOpen", health.floorOpen.data(), PotHealth::floors);
+    WriteBools(w, "InBand", health.inBand.data(), static_cast<int>(health.inBand.size()));
+    Vantric::Json::WriteFloats(w, "DeathTimers", health.deathTimer.data(), PotHealth::floors);
+    w.EndObject();
+}
+
+void ReadHealth(Reader& reader, const Value& object, PotHealth& health)
+{
+    Reader read(object);
+    read.Number("Infection", 0.0, largestAmount, health.infection);
+    read.Number("Rate", -largestAmount, largestAmount, health.infectionRate);
+    read.Number("NextThreshold", 0.0, largestAmount, health.nextThreshold);
+    read.Number("SpawnProgress", 0.0, 100.0, health.spawnProgress);
+    read.Number("TickTimer", 0.0, 1.0, health.tickTimer);
+    read.Bools("FloorsOpen", health.floorOpen.data(), PotHealth::floors);
+    read.Bools("InBand", health.inBand.data(), static_cast<int>(health.inBand.size()));
+    read.Numbers("DeathTimers", 0.0, PotHealth::deathMark, health.deathTimer.data(), PotHealth::floors);
+    if (read.Refusal().empty() && !(health.floorOpen[0] && health.floorOpen[1])) {
+        read.Refuse("FloorsOpen", "closes the first floor");
     }
-    const rapidjson::Value& seconds = Vantric::Json::Member(root, "PlaySeconds");
-    if (!seconds.IsNumber() || !std::isfinite(seconds.GetDouble()) || seconds.GetDouble() < 0.0 ||
-        seconds.GetDouble() > longestPlay) {
-        return "\"PlaySeconds\" is not a play time";
+    if (!read.Refusal().empty()) {
+        reader.Refuse("Infection", read.Refusal());
     }
-    read.playSeconds = seconds.GetDouble();
-    summary = read;
-    return {};
+}
+
+void WriteObjectives(JSONWriter::Writer& w, const ObjectiveChain& chain)
+{
+    w.Key("Objectives");
+    w.StartObject();
+    WriteInt(w, "Step", chain.step);
+    const bool locks[4] = {chain.lockFarm, chain.lockHospital, chain.lockJuicer, chain.lockHammock};
+    WriteBools(w, "Locked", locks, 4);
+    WriteInt(w, "AdjacencyCount", chain.adjacencyCount);
+    WriteBool(w, "AdjacencyPending", chain.adjacencyPending);
+    w.EndObject();
+}
+
+void ReadObjectives(Reader& reader, const Value& object, ObjectiveChain& chain)
+{
+    Reader read(object);
+    // The chain has eight steps; a floor opening may jump ahead by two.
+    read.Int("Step", 0, 10, chain.step);
+    bool locks[4] = {true, true, true, true};
+    read.Bools("Locked", locks, 4);
+    chain.lockFarm = locks[0];
+    chain.lockHospital = locks[1];
+    chain.lockJuicer = locks[2];
+    chain.lockHammock = locks[3];
+    read.Int("AdjacencyCount", -1000000, 1000000, chain.adjacencyCount);
+    read.Bool("AdjacencyPending", chain.adjacencyPending);
+    if (!read.Refusal().empty()) {
+        reader.Refuse("Objectives", read.Refusal());
+    }
+}
+
+void WriteRooms(JSONWriter::Writer& w, const PotRooms& rooms)
+{
+    w.Key("Rooms");
+    w.StartArray();
+    for (std::size_t i = 0; i < rooms.records.size(); ++i) {
+        const RoomRecord& room = rooms.records[i];
+        w.StartObject();
+        WriteInt(w, "Type", room.type);
+        WriteInt(w, "BuildState", room.buildState);
+        WriteNumber(w, "Growth", room.growth);
+        WriteInt(w, "Workers", room.workers);
+        WriteBool(w, "Juiced", room.juiced);
+        WriteNumber(w, "Output", room.output);
+        w.Key("Neighbours");
+        w.StartArray();
+        for (int count : room.neighbourCounts) {
+            w.Int(count);
+        }
+        w.EndArray();
+        WriteBools(w, "Taken", rooms.places[i].taken.data(), static_cast<int>(rooms.places[i].taken.size()));
+        w.EndObject();
+    }
+    w.EndArray();
+    WriteBool(w, "BlockersChosen", rooms.blockersChosen);
+    for (const auto& [key, list] : {std::pair{"FairyRooms", &rooms.fairyRooms}, {"RockRooms", &rooms.rockRooms}}) {
+        w.Key(key);
+        w.StartArray();
+        for (int room : *list) {
+            w.Int(room);
+        }
+        w.EndArray();
+    }
+}
+
+void ReadRoom(Reader& reader, const Value& object, RoomRecord& room, RoomPlaces& places)
+{
+    Reader read(object);
+    read.Int("Type", 0, 5, room.type);
+    read.Int("BuildState", RoomRecord::NotBuilt, RoomRecord::Complete, room.buildState);
+    read.Number("Growth", 0.0, 1.0, room.growth);
+    // An empty room keeps the record's defaults.
+    room.twoWorkers = room.type < 5 ? RoomGrid::TwoWorkers(room.type) : RoomRecord{}.twoWorkers;
+    read.Int("Workers", 0, room.twoWorkers ? 2 : 1, room.workers);
+    read.Bool("Juiced", room.juiced);
+    read.Number("Output", -largestAmount, largestAmount, room.output);
+    const Value& neighbours = Vantric::Json::Member(object, "Neighbours");
+    if (!neighbours.IsArray() || neighbours.Size() != room.neighbourCounts.size()) {
+        read.Refuse("Neighbours", "is not a list of 3 counts");
+    } else {
+        for (rapidjson::SizeType i = 0; i < neighbours.Size(); ++i) {
+            if (!neighbours[i].IsInt() || neighbours[i].GetInt() < 0 || neighbours[i].GetInt() > 4) {
+                read.Refuse("Neighbours", "is not a list of 3 counts");
+                break;
+            }
+            room.neighbourCounts[i] = neighbours[i].GetInt();
+        }
+    }
+    read.Bools("Taken", places.taken.data(), static_cast<int>(places.taken.size()));
+    if (read.Refusal().empty() && (room.buildState == RoomRecord::NotBuilt) != (room.type == 5)) {
+        read.Refuse("Type", "does not match the build state");
+    }
+    if (read.Refusal().empty() && room.buildState != RoomRecord::Complete && room.workers > 0) {
+        read.Refuse("Workers", "work in a room not built");
+    }
+    if (!read.Refusal().empty()) {
+        reader.Refuse("Rooms", read.Refusal());
+    }
+}
+
+void ReadRooms(Reader& reader, const Value& root, PotRooms& rooms)
+{
+    const Value& list = Vantric::Json::Member(root, "Rooms");
+    if (!list.IsArray() || list.Size() != rooms.records.size()) {
+        reader.Refuse("Rooms", "is not a list of " + std::to_string(rooms.records.size()) + " rooms");
+        return;
+    }
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        ReadRoom(reader, list[i], rooms.records[i], rooms.places[i]);
+    }
+    reader.Bool("BlockersChosen", rooms.blockersChosen);
+    std::array<bool, RoomGrid::roomCount + 1> blocked{};
+    for (const auto& [key, list] : {std::pair{"FairyRooms", &rooms.fairyRooms}, {"RockRooms", &rooms.rockRooms}}) {
+        const Value& keys = Vantric::Json::Member(root, key);
+        list->clear();
+        if (!keys.IsArray()) {
+            reader.Refuse(key, "is not a list of rooms");
+            continue;
+        }
+        for (const Value& room : keys.GetArray()) {
+            // Blockers stand below the first floor, one to a room.
+            if (!room.IsInt() || room.GetInt() < 5 || room.GetInt() > RoomGrid::roomCount || blocked[room.GetInt()]) {
+                reader.Refuse(key, "names a room that cannot hold it");
+                break;
+            }
+            blocked[room.GetInt()] = true;
+            list->push_back(room.GetInt());
+        }
+    }
 }
 
 }  // namespace
 
 std::string Write(const GameWorld& world)
 {
-    Vantric::JSONWriter json;
-    json->StartObject();
-    json->Key("Version");
-    json->Int(formatVersion);
-    json->Key("HardMode");
-    json->Bool(world.settings.hardMode);
-    json->Key("Tutorial");
-    json->Bool(world.phase.tutorial);
-    json->Key("PlaySeconds");
-    json->Double(world.playSeconds);
-    json->Key("Random");
+    JSONWriter json;
+    JSONWriter::Writer& w = *json;
+    w.StartObject();
+    WriteInt(w, "Version", formatVersion);
+    WriteBool(w, "HardMode", world.settings.hardMode);
+    WriteBool(w, "Tutorial", world.phase.tutorial);
+    WriteNumber(w, "PlaySeconds", world.playSeconds);
+    w.Key("Random");
     const std::string random = world.random.StateText();
-    json->String(random.c_str(), static_cast<rapidjson::SizeType>(random.size()));
-    json->EndObject();
+    w.String(random.c_str(), static_cast<rapidjson::SizeType>(random.size()));
+    WriteNumber(w, "CleaningTotal", world.economy.cleaningTotal);
+    WriteNumber(w, "SpawnTotal", world.economy.spawnTotal);
+    WriteHealth(w, world.health);
+    WriteObjectives(w, world.objectives);
+    WriteRooms(w, world.rooms);
+    w.EndObject();
     return json.Text();
 }
 
@@ -83,19 +379,27 @@ std::string Read(const std::string& text, GameWorld& world)
     if (std::string why = ReadDocument(text, file); !why.empty()) {
         return why;
     }
-    const rapidjson::Value& root = file->Root();
+    Reader reader(file->Root());
     Summary summary;
-    if (std::string why = ReadSummaryOf(root, summary); !why.empty()) {
-        return why;
-    }
+    ReadSummaryOf(reader, summary);
     bool tutorial = true;
-    if (std::string why = ReadBool(root, "Tutorial", tutorial); !why.empty()) {
-        return why;
-    }
-    const rapidjson::Value& randomText = Vantric::Json::Member(root, "Random");
+    reader.Bool("Tutorial", tutorial);
     GameRandom random;
+    const Value& randomText = Vantric::Json::Member(file->Root(), "Random");
     if (!randomText.IsString() || !random.SetStateText(randomText.GetString())) {
-        return "\"Random\" is not a random source's state";
+        reader.Refuse("Random", "is not a random source's state");
+    }
+    PotEconomy economy = world.economy;
+    reader.Number("CleaningTotal", -largestAmount, largestAmount, economy.cleaningTotal);
+    reader.Number("SpawnTotal", -largestAmount, largestAmount, economy.spawnTotal);
+    PotHealth health = world.health;
+    ReadHealth(reader, reader.Object("Infection"), health);
+    ObjectiveChain objectives;
+    ReadObjectives(reader, reader.Object("Objectives"), objectives);
+    PotRooms rooms = world.rooms;
+    ReadRooms(reader, file->Root(), rooms);
+    if (!reader.Refusal().empty()) {
+        return reader.Refusal();
     }
     world.settings.hardMode = summary.hardMode;
     world.phase.hardMode = summary.hardMode;
@@ -103,6 +407,10 @@ std::string Read(const std::string& text, GameWorld& world)
     world.phase.tutorial = tutorial;
     world.playSeconds = static_cast<float>(summary.playSeconds);
     world.random = random;
+    world.economy = economy;
+    world.health = health;
+    world.objectives = objectives;
+    world.rooms = rooms;
     return {};
 }
 
@@ -112,7 +420,13 @@ std::string ReadSummary(const std::string& text, Summary& summary)
     if (std::string why = ReadDocument(text, file); !why.empty()) {
         return why;
     }
-    return ReadSummaryOf(file->Root(), summary);
+    Reader reader(file->Root());
+    Summary read;
+    ReadSummaryOf(reader, read);
+    if (reader.Refusal().empty()) {
+        summary = read;
+    }
+    return reader.Refusal();
 }
 
 }  // namespace WorldSave

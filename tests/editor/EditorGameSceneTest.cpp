@@ -22,6 +22,7 @@
 #include "platform/PlatformWindow.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
+#include "render/Mesh2D.h"
 #include "render/Model.h"
 #include "scene/Entity.h"
 #include "scene/PlayMode.h"
@@ -241,4 +242,33 @@ TEST_F(EditorGameScene, SavingTheUntouchedSceneUnderTheHoverTintChangesNoByte)
     EXPECT_TRUE(differ.empty()) << differ.size() << " files differ, the first: " << differ.front() << " (hovered: "
                                 << lit->name << ")";
     Platform::SetCursorPos(0, 0);
+}
+
+// The pointer-following cursor quad has no picture until play makes it the
+// hand: the editor's view does not draw it (it was a black square over the
+// pot), play shows it with its picture, and F5 hides it again.
+TEST_F(EditorGameScene, TheCursorQuadIsDrawnOnlyInPlayWithItsPicture)
+{
+    Start(320, 180);
+    SceneManager* scenes = SceneManager::GetInstance();
+    const auto cursor = [scenes] {
+        const auto entity = scenes->FindEntity("DragScript");
+        EXPECT_TRUE(entity && entity->GetComponent<Mesh2D>());
+        return entity;
+    };
+    const auto drawn = [](const std::shared_ptr<Entity>& entity) {
+        return entity->GetComponent<Mesh2D>()->subscribed && !entity->Hidden();
+    };
+    EXPECT_FALSE(drawn(cursor())) << "edit mode at the start";
+
+    editor->Play();
+    Frames(12);
+    const auto hand = cursor();
+    EXPECT_FALSE(hand->Hidden()) << "in play";
+    EXPECT_TRUE(hand->GetComponent<Mesh2D>()->hasTexture) << "in play";
+
+    PressF5();
+    ASSERT_TRUE(PlayMode::GetInstance()->editMode);
+    Frames(2);
+    EXPECT_FALSE(drawn(cursor())) << "edit mode after F5";
 }

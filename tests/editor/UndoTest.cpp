@@ -7,6 +7,7 @@
 #include "imgui.h"
 
 #include "core/SingletonMem.h"
+#include "editor/EditorWidgets.h"
 #include "editor/SharedFields.h"
 #include "editor/UndoHistory.h"
 #include "scene/Component.h"
@@ -419,6 +420,60 @@ TEST_F(SharedEdit, MixedValuesAreMarkedUntilEditedAndUnsharedComponentsEditTheMa
     ASSERT_EQ(history->undoStack.size(), 1u);
     history->UndoLast();
     EXPECT_EQ(probe->value, 1.0f);
+}
+
+// Render and Display Model: the toggle applies through its setter to every
+// selected entity that has the component, even when another selected entity
+// has none, and is one step.
+TEST_F(SharedEdit, AToggleGoesThroughItsSetterToEverySelectedEntityWithTheComponent)
+{
+    std::vector<std::shared_ptr<Entity>> selection = others;
+    selection.push_back(std::make_shared<Entity>("bare", false));
+    shared->Begin(*entity, selection);
+    int applied = 0;
+    widget = [this, &applied] {
+        Inspector::Toggle(*probe, "Render", probe->flag, [&applied](Component& component, bool value) {
+            static_cast<Probe&>(component).flag = value;
+            ++applied;
+        });
+    };
+    const auto flags = [this] {
+        std::vector<bool> values{probe->flag};
+        for (const Probe* copy : copies) {
+            values.push_back(copy->flag);
+        }
+        return values;
+    };
+    const auto click = [this] {
+        Frame(ImVec2(-1.0f, -1.0f), false);
+        const ImVec2 box(itemMin.x + 5.0f, ItemPoint(0.0f).y);
+        Frame(box, true);
+        Frame(box, false);
+        Frame(ImVec2(-1.0f, -1.0f), false);
+    };
+
+    const std::vector<bool> before = flags();
+    ASSERT_EQ(before, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(shared->ToggleMixed(*probe, probe->flag));
+    click();
+    EXPECT_EQ(flags(), std::vector<bool>(3, true));
+    EXPECT_FALSE(shared->ToggleMixed(*probe, probe->flag));
+    EXPECT_EQ(applied, 3) << "each entity's copy through the setter";
+    ASSERT_EQ(history->undoStack.size(), 1u) << "one step";
+    history->UndoLast();
+    EXPECT_EQ(flags(), before) << "each gets its own value back";
+    EXPECT_EQ(applied, 6);
+    history->RedoLast();
+    EXPECT_EQ(flags(), std::vector<bool>(3, true));
+
+    // One entity selected: the others keep their values.
+    shared->End();
+    history->ClearHistory();
+    click();
+    EXPECT_EQ(flags(), (std::vector<bool>{false, true, true}));
+    ASSERT_EQ(history->undoStack.size(), 1u);
+    history->UndoLast();
+    EXPECT_EQ(flags(), std::vector<bool>(3, true));
 }
 
 }  // namespace

@@ -109,3 +109,36 @@ TEST(Camera, SpheresWhollyOutsideTheViewVolumeAreCulled)
         EXPECT_EQ(camera.SphereInView(c.centre, c.radius), c.inView) << c.what;
     }
 }
+
+// The same view seen as screen rectangles, in normalised device x, y; a box
+// reaching the near plane could cover any pixel and has none.
+TEST(Camera, BoxesProjectToTheScreenRectangleTheyCover)
+{
+    EngineHarness harness;
+    Camera camera(false);
+    camera.view = GeometryArithmetic::LookAt({0, 0, 1.5f}, {0, 0, 0}, {0, 1, 0});
+    const float side = 1.10457f;
+    const float up = 0.62132f;
+    const struct {
+        glm::vec3 low, high;
+        glm::vec4 bounds;
+        const char* what;
+    } cases[] = {
+        {{-0.1f * side, 0, 0}, {0.5f * side, 0.5f * up, 0}, {-0.1f, 0, 0.5f, 0.5f}, "flat at the origin's depth"},
+        {{0.5f * side, -0.5f * up, -1.5f},
+         {0.5f * side, -0.5f * up, 0},
+         {0.25f, -0.5f, 0.5f, -0.25f},
+         "deep: the far end is half as far from the middle"},
+        {{-5, -5, 0}, {5, 5, 0}, {-1, -1, 1, 1}, "wider than the view: clamped"},
+    };
+    for (const auto& c : cases) {
+        glm::vec4 bounds;
+        ASSERT_TRUE(camera.ScreenBounds(c.low, c.high, bounds)) << c.what;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(bounds[i], c.bounds[i], 1e-3f) << c.what << ", component " << i;
+        }
+    }
+    glm::vec4 bounds;
+    EXPECT_FALSE(camera.ScreenBounds({-0.1f, -0.1f, 1.0f}, {0.1f, 0.1f, 1.45f}, bounds)) << "into the near plane";
+    EXPECT_FALSE(camera.ScreenBounds({-0.1f, -0.1f, 2.0f}, {0.1f, 0.1f, 3.0f}, bounds)) << "behind the camera";
+}

@@ -144,6 +144,56 @@ TEST(Renderer, GlowingWorldQuadBleedsThroughTheBloom)
     EXPECT_TRUE(Near(ReadPixel(probe, 450), background, 2)) << "halo gone: " << ToString(ReadPixel(probe, 450));
 }
 
+// The blur and the bloom run only around what glows: each of two glows far
+// apart, in opposite corners, still spreads its halo equally far on every side.
+TEST(Renderer, GlowsFarApartEachBloomOnEverySide)
+{
+    EngineHarness harness;
+    CaptureFrames();
+    auto camera = MakeCamera();
+    const glm::vec3 centres[2] = {{-0.6f, 0.3f, 0.0f}, {0.6f, -0.3f, 0.0f}};
+    std::vector<std::shared_ptr<Entity>> quads;
+    for (const glm::vec3& centre : centres) {
+        quads.push_back(MakeQuad(centre, {0.1f, 0.1f, 1.0f}, false, {160, 160, 160}));
+    }
+    harness.Pass(16);
+    const Camera* view = GeometryArithmetic::GetInstance()->activeCamera;
+    const int reach = 10;
+    struct Side {
+        int x, row;
+    };
+    std::vector<std::vector<Side>> sides;
+    for (const glm::vec3& centre : centres) {
+        glm::vec4 ndc;
+        const glm::vec3 half(0.05f, 0.05f, 0.0f);
+        ASSERT_TRUE(view->ScreenBounds(centre - half, centre + half, ndc));
+        const int left = static_cast<int>((ndc.x + 1.0f) * 800.0f);
+        const int right = static_cast<int>((ndc.z + 1.0f) * 800.0f);
+        const int top = static_cast<int>((1.0f - ndc.w) * 450.0f);
+        const int bottom = static_cast<int>((1.0f - ndc.y) * 450.0f);
+        const int midX = (left + right) / 2;
+        const int midRow = (top + bottom) / 2;
+        ASSERT_TRUE(Near(ReadPixel(midX, midRow), {160, 160, 160}, 4)) << ToString(ReadPixel(midX, midRow));
+        sides.push_back({{left - reach, midRow}, {right + reach, midRow}, {midX, top - reach}, {midX, bottom + reach}});
+        for (const Side& side : sides.back()) {
+            EXPECT_TRUE(Near(ReadPixel(side.x, side.row), background, 2)) << "no glow yet";
+        }
+    }
+
+    for (auto& quad : quads) {
+        quad->GetComponent<Mesh2D>()->glow = true;
+    }
+    harness.Pass(16);
+    for (std::size_t q = 0; q < sides.size(); ++q) {
+        for (const Side& side : sides[q]) {
+            const Rgb halo = ReadPixel(side.x, side.row);
+            EXPECT_GT(halo[0], background[0] + 10)
+                << "glow " << q << " at (" << side.x << ", " << side.row << "): " << ToString(halo);
+        }
+    }
+    EXPECT_TRUE(Near(ReadPixel(5, 5), background, 2)) << "far pixels stay untouched";
+}
+
 // At half scale the scene renders to a quarter of the pixels and is
 // stretched over the whole window; the depth read takes window pixels.
 // A window the player cannot see keeps its last picture: after the frames

@@ -300,7 +300,7 @@ TEST_F(Resources, DamagedImagesAreReportedAndRefused)
     const std::string png = ResourceSandbox::Read(fs::path(VANTRIC_SOURCE_DIR) / "tests/fixtures/tile.png");
     Put("cutdata.png", png.substr(0, png.size() - 20));
     Put("cuthead.png", png.substr(0, 20));
-    for (const std::string path : {Paths::DataPath("absent.png"), Paths::DataPath("cutdata.png"), Paths::DataPath("cuthead.png")}) {
+    for (const std::string& path : {Paths::DataPath("absent.png"), Paths::DataPath("cutdata.png"), Paths::DataPath("cuthead.png")}) {
         testing::internal::CaptureStdout();
         const bool loaded = manager->LoadTexture(std::make_shared<Texture>(), path, nullptr);
         const std::string reason = testing::internal::GetCapturedStdout();

@@ -218,7 +218,7 @@ TEST_F(GameCinema, IntroPlaysItsStagesWhileTheGameHoldsStill)
             break;  // handed over in this pass
         }
         ASSERT_EQ(GameWorld::Played()->playSeconds, 0.0f) << "the game clock ran in stage " << cinematic->stage;
-        ASSERT_EQ(turns->infection, turns->maxInfection);
+        ASSERT_EQ(GameWorld::Played()->health.infection, GameWorld::Played()->health.maxInfection);
         ASSERT_EQ(FruletManager::Peek()->LivingCount(), 0) << "no Frulet before the intro ends";
     }
     Platform::SetGamepadSource({});

@@ -134,13 +134,13 @@ protected:
     // Opens floor 2 or 3 the way play does: the infection falls below its mark.
     void OpenFloor(int floor)
     {
-        TurnManager* turns = TurnManager::Peek();
+        PotHealth& health = GameWorld::Played()->health;
         // Half a unit below: the infection still rises a little in the frame.
-        turns->infection = turns->nextThreshold - 0.5f;
-        for (int i = 0; i < 10 && !turns->FloorOpen(floor); ++i) {
+        health.infection = health.nextThreshold - 0.5f;
+        for (int i = 0; i < 10 && !health.FloorOpen(floor); ++i) {
             harness->Pass(50);
         }
-        ASSERT_TRUE(turns->FloorOpen(floor));
+        ASSERT_TRUE(health.FloorOpen(floor));
     }
 
     void WaitForNotepad()
@@ -187,18 +187,18 @@ void Happen(const char* event, ProgressionManager& progression, FruletManager& f
 {
     const std::string what = event;
     // The Frulet scripts advance on these steps only.
-    if (what == "cleaning room built" && progression.step == 1) {
+    if (what == "cleaning room built" && GameWorld::Played()->objectives.step == 1) {
         progression.Advance();
-    } else if (what == "cleaner starts" && progression.step == 2) {
+    } else if (what == "cleaner starts" && GameWorld::Played()->objectives.step == 2) {
         progression.Advance();
-    } else if (what == "farmer starts" && progression.step == 3) {
+    } else if (what == "farmer starts" && GameWorld::Played()->objectives.step == 3) {
         progression.Advance();
     } else if (what == "ten Frulets") {
         while (frulets.LivingCount() < 10) {
             frulets.SpawnFrulet();
         }
     } else if (what == "four links") {
-        progression.adjacencyCount = 4;
+        GameWorld::Played()->objectives.adjacencyCount = 4;
         progression.CompleteAdjacencyObjective();
     }
 }
@@ -298,7 +298,7 @@ TEST_F(GameScreens, ObjectiveChainStepByStepWithTheTutorial)
             Happen(expected.event, *progression, *frulets);
         }
         Frames(2);
-        EXPECT_EQ(progression->step, expected.step) << event;
+        EXPECT_EQ(GameWorld::Played()->objectives.step, expected.step) << event;
         EXPECT_TRUE(progression->CardOpen()) << event;
         EXPECT_TRUE(Paused()) << event << ": a pop-up pauses the game";
         EXPECT_TRUE(Shown("Tutorial Popup")) << event;
@@ -323,18 +323,18 @@ TEST_F(GameScreensWithoutTutorial, ObjectiveChainStepByStepWithoutPopups)
     LoadGame();
     ProgressionManager* progression = ProgressionManager::Peek();
     FruletManager* frulets = FruletManager::Peek();
-    EXPECT_EQ(progression->step, 1);
+    EXPECT_EQ(GameWorld::Played()->objectives.step, 1);
     EXPECT_EQ(Picture("Objective Notepad"), "Objective0.dds");
     for (const char* event : {"cleaning room built", "cleaner starts", "farmer starts"}) {
         Happen(event, *progression, *frulets);
         Frames(1);
     }
-    EXPECT_EQ(progression->step, 4);
+    EXPECT_EQ(GameWorld::Played()->objectives.step, 4);
     EXPECT_FALSE(progression->IsLocked(1));
     WaitForNotepad();
     EXPECT_EQ(Picture("Objective Notepad"), "Objective3.dds") << "the notepad slid in with the next objective";
     OpenFloor(2);
-    EXPECT_EQ(progression->step, 5);
+    EXPECT_EQ(GameWorld::Played()->objectives.step, 5);
     EXPECT_FALSE(progression->IsLocked(2));
     EXPECT_FALSE(progression->CardOpen());
     EXPECT_FALSE(Paused()) << "without the tutorial the game never pauses by itself";
@@ -402,9 +402,9 @@ TEST_F(GameScreens, AFloorOpeningEarlyStillUnlocksTheFarm)
     LoadGame();
     ProgressionManager* progression = ProgressionManager::Peek();
     Press(*harness, "Close Popup");
-    ASSERT_EQ(progression->step, 1);
+    ASSERT_EQ(GameWorld::Played()->objectives.step, 1);
     OpenFloor(2);
-    EXPECT_EQ(progression->step, 5);
+    EXPECT_EQ(GameWorld::Played()->objectives.step, 5);
     EXPECT_FALSE(progression->IsLocked(1)) << "no later step opens the Farm";
     EXPECT_FALSE(progression->IsLocked(2));
 }
@@ -414,10 +414,10 @@ TEST_F(GameScreensWithoutTutorial, JuicerAndHammockWaitForTheirObjectives)
     LoadGame();
     ProgressionManager* progression = ProgressionManager::Peek();
     FruletManager* frulets = FruletManager::Peek();
-    progression->adjacencyCount = 4;
+    GameWorld::Played()->objectives.adjacencyCount = 4;
     progression->CompleteAdjacencyObjective();
     EXPECT_TRUE(progression->IsLocked(4)) << "the adjacency objective waits for the ten Frulets";
-    EXPECT_TRUE(progression->adjacencyPending);
+    EXPECT_TRUE(GameWorld::Played()->objectives.adjacencyPending);
 
     // Eight Frulets at most live until floor 2 opens.
     for (int i = 0; i < 12; ++i) {
@@ -436,14 +436,14 @@ TEST_F(GameScreensWithoutTutorial, JuicerAndHammockWaitForTheirObjectives)
     WaitForNotepad();
     EXPECT_FALSE(progression->IsLocked(4));
     // Start, floor 2, ten Frulets, four links: one step each.
-    EXPECT_EQ(progression->step, 4);
+    EXPECT_EQ(GameWorld::Played()->objectives.step, 4);
 }
 
 TEST_F(GameScreensWithoutTutorial, TTurnsThePopupsOnForTheFollowingSteps)
 {
     LoadGame();
     ProgressionManager* progression = ProgressionManager::Peek();
-    ASSERT_EQ(progression->step, 1);
+    ASSERT_EQ(GameWorld::Played()->objectives.step, 1);
     EXPECT_FALSE(Shown("Tutorial Popup"));
     Key('T');
     EXPECT_TRUE(progression->Tutorial());
@@ -736,13 +736,13 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
     GameLogicScript* hover = GameLogicScript::Peek();
     BuildingScript* cleaning = Find("Building 110")->GetComponent<BuildingScript>();
     cleaning->type = 0;
-    cleaning->workers = 1;
-    cleaning->output = 1.5f;
+    cleaning->Record().workers = 1;
+    cleaning->Record().output = 1.5f;
     hover->ShowRoom(*cleaning);
     EXPECT_EQ(hover->Text(), "Spore Cleaning Room\nFree places: 1\nOutput per turn: 1.50\nAdjacency bonus: 0");
     BuildingScript* hospital = Find("Building 122")->GetComponent<BuildingScript>();
     hospital->type = 2;
-    hospital->workers = 0;
+    hospital->Record().workers = 0;
     hover->ShowRoom(*hospital);
     EXPECT_NE(hover->Text().find("Free places: 1"), std::string::npos) << hover->Text();
 
@@ -916,8 +916,8 @@ TEST(GameAudio, TheMenuMusicPlaysAtItsVolumeUnderTheSavedMaster)
 TEST_F(GameScreensPictures, TheInfectionMeterShowsItsFillAndItsMarks)
 {
     LoadGame();
-    TurnManager* turns = TurnManager::Peek();
-    turns->turnTime = 1e9f;  // the infection stays where the test puts it
+    PotHealth& health = GameWorld::Played()->health;
+    health.turnTime = 1e9f;  // the infection stays where the test puts it
     const Meter* meter = Find("MeterBar")->GetComponent<Meter>();
     Testing::CaptureFrames();
     // The pixel `along` (0 to 1) of the bar's length, on its middle line.
@@ -930,9 +930,9 @@ TEST_F(GameScreensPictures, TheInfectionMeterShowsItsFillAndItsMarks)
     auto infected = [](const Testing::Rgb& c) { return c[0] > c[1] + 20 && c[0] > 60; };
     auto mark = [](const Testing::Rgb& c) { return c[0] > 190 && c[1] > 170 && c[2] > 120; };
     for (const float infection : {20.0f, 15.0f, 5.0f}) {
-        turns->infection = infection;
+        health.infection = infection;
         Frames(2);
-        const float filled = (turns->maxInfection - infection) / turns->maxInfection;
+        const float filled = (health.maxInfection - infection) / health.maxInfection;
         for (const float along : {0.05f, 0.15f, 0.4f, 0.6f, 0.85f, 0.95f}) {
             const Testing::Rgb colour = pixelAt(along);
             if (along < filled - 0.03f) {
@@ -944,8 +944,8 @@ TEST_F(GameScreensPictures, TheInfectionMeterShowsItsFillAndItsMarks)
             }
         }
         for (int k = 0; k < 3; ++k) {
-            const float along = (turns->maxInfection - static_cast<float>(turns->floorThreshold[k])) / turns->maxInfection;
-            EXPECT_TRUE(mark(pixelAt(along))) << "the mark of threshold " << turns->floorThreshold[k] << " at infection "
+            const float along = (health.maxInfection - static_cast<float>(health.floorThreshold[k])) / health.maxInfection;
+            EXPECT_TRUE(mark(pixelAt(along))) << "the mark of threshold " << health.floorThreshold[k] << " at infection "
                                               << infection << ": " << Testing::ToString(pixelAt(along));
         }
         Screenshot("meter-" + std::to_string(static_cast<int>(infection)));
@@ -959,7 +959,7 @@ TEST_F(GameScreensCursor, TheHandIsDrawnOverCardsMenusTooltipsAndTheEndScreen)
 {
     LoadGame();
     harness->SettlePointer();
-    TurnManager::Peek()->turnTime = 1e9f;
+    GameWorld::Played()->health.turnTime = 1e9f;
     // Beside the pot, where no picture of the interface lies.
     const CursorLook bare = Look(700, 230);
     ASSERT_GE(bare.inside.size(), 20u) << "the hand over the bare scene";
@@ -1054,18 +1054,18 @@ TEST_F(GameScreensCursor, TheFingertipIsTheClickPointInTheGameAsInTheMenu)
 TEST_F(GameScreensWithoutTutorial, TheMeterHoverTellsTheRatesTheInfectionFollows)
 {
     LoadGame();
-    TurnManager* turns = TurnManager::Peek();
-    FruletManager* frulets = FruletManager::Peek();
+    PotHealth& health = GameWorld::Played()->health;
+    PotEconomy& economy = GameWorld::Played()->economy;
     GameLogicScript* hover = GameLogicScript::Peek();
-    ASSERT_FLOAT_EQ(turns->infectionRate, 3.5f);
-    frulets->cleaningTotal = 2.0f;
+    ASSERT_FLOAT_EQ(health.infectionRate, 3.5f);
+    economy.cleaningTotal = 2.0f;
     const GameEngine* engine = GameEngine::GetInstance();
     const glm::vec3 meter = Find("MeterBar")->GetComponent<Transform>()->position;
     harness->Post(Platform::WM_MOUSEMOVE, 0,
                   Testing::MousePosition(static_cast<int>((meter.x + 0.5f) * static_cast<float>(engine->screenWidth)),
                                          static_cast<int>((0.5f - meter.y) * static_cast<float>(engine->screenHeight))));
     Frames(40);
-    EXPECT_FLOAT_EQ(turns->infection, turns->maxInfection) << "a net rise leaves the infection at its top";
+    EXPECT_FLOAT_EQ(health.infection, health.maxInfection) << "a net rise leaves the infection at its top";
     const std::string text = hover->Text();
     EXPECT_NE(text.find("Infection rate: 3.5"), std::string::npos) << text;
     EXPECT_NE(text.find("Cleaning rate: 2.0"), std::string::npos) << text;
@@ -1073,10 +1073,10 @@ TEST_F(GameScreensWithoutTutorial, TheMeterHoverTellsTheRatesTheInfectionFollows
     EXPECT_NE(text.find("Current infection: 20.0"), std::string::npos) << text;
 
     // Cleaning past the band's rate: the infection falls by what the text says.
-    frulets->cleaningTotal = 5.5f;
-    const float before = turns->infection;
+    economy.cleaningTotal = 5.5f;
+    const float before = health.infection;
     Frames(20);  // one second, a tenth of a turn
-    EXPECT_NEAR(before - turns->infection, 2.0f * 0.1f, 1e-3f);
+    EXPECT_NEAR(before - health.infection, 2.0f * 0.1f, 1e-3f);
     EXPECT_NE(hover->Text().find("Net change: -2.0 per turn"), std::string::npos) << hover->Text();
 }
 

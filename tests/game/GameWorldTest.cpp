@@ -44,6 +44,7 @@
 #include "ui/Meter3D.h"
 #include "ui/PopSlider.h"
 #include "world/GameRandom.h"
+#include "world/GameWorld.h"
 #include "buildings/HospitalScript.h"
 
 using namespace Vantric;
@@ -291,8 +292,8 @@ protected:
     {
         const BuildingManager* buildings = BuildingManager::Peek();
         const BuildingScript* room = buildings->Room(key);
-        const auto& taken = buildings->roomNodes.at(key).taken;
-        return room != nullptr && (room->twoWorkers ? !taken[1] || !taken[2] : !taken[3]);
+        const auto& taken = GameWorld::Played()->rooms.Places(RoomId::Of(key)).taken;
+        return room != nullptr && (room->Record().twoWorkers ? !taken[1] || !taken[2] : !taken[3]);
     }
 
     int BuiltRoomOf(int type, bool needsFreePlace) const
@@ -357,8 +358,8 @@ protected:
         const BuildingManager* buildings = BuildingManager::Peek();
         for (int site : sites) {
             const int floor = site / 10, column = site % 10, key = RoomGrid::Key(floor, column);
-            if (!buildings->IsBuilt(key) && TurnManager::Peek()->FloorOpen(floor) && !buildings->IsRockRoom(key) &&
-                !buildings->roomNodes.at(key).taken[0]) {
+            if (!buildings->IsBuilt(key) && GameWorld::Played()->health.FloorOpen(floor) && !buildings->IsRockRoom(key) &&
+                !GameWorld::Played()->rooms.Places(RoomId::Of(key)).taken[0]) {
                 return key;
             }
         }
@@ -397,7 +398,7 @@ protected:
         for (FruletScript* frulet : unoccupied) {
             const int farm = BuiltRoomOf(RoomGrid::Farm, true);
             const int cleaning = BuiltRoomOf(RoomGrid::Alcove, true);
-            const bool fewFarmers = FruletManager::Peek()->spawnTotal < 2.0f * FruletManager::Peek()->farmVal;
+            const bool fewFarmers = GameWorld::Played()->economy.spawnTotal < 2.0f * GameWorld::Played()->economy.farmVal;
             if (farm != 0 && (fewFarmers || cleaning == 0)) {
                 Send(*frulet, RoomGrid::Floor(farm), RoomGrid::Column(farm));
             } else if (cleaning != 0) {
@@ -429,9 +430,9 @@ protected:
                 }
                 std::printf("  %3.0f min: infection %5.2f, %2d Frulets (ill %d/%d/%d), cleaning %5.2f, spawn %5.2f, "
                             "rooms %d/%d/%d\n",
-                            time / 60.0f, TurnManager::Peek()->infection, FruletManager::Peek()->LivingCount(),
-                            stages[1], stages[2], stages[3], FruletManager::Peek()->cleaningTotal,
-                            FruletManager::Peek()->spawnTotal, CountRooms(RoomGrid::Alcove), CountRooms(RoomGrid::Farm),
+                            time / 60.0f, GameWorld::Played()->health.infection, FruletManager::Peek()->LivingCount(),
+                            stages[1], stages[2], stages[3], GameWorld::Played()->economy.cleaningTotal,
+                            GameWorld::Played()->economy.spawnTotal, CountRooms(RoomGrid::Alcove), CountRooms(RoomGrid::Farm),
                             CountRooms(RoomGrid::Hospital));
                 std::fflush(stdout);
             }
@@ -484,9 +485,9 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
 {
     Play(3.0f);
     FruletManager* frulets = FruletManager::Peek();
-    TurnManager* turns = TurnManager::Peek();
+    PotHealth& health = GameWorld::Played()->health;
     ASSERT_EQ(frulets->LivingCount(), 5);
-    EXPECT_FLOAT_EQ(turns->infection, 20.0f) << "nobody works: the infection stays at its ceiling";
+    EXPECT_FLOAT_EQ(health.infection, 20.0f) << "nobody works: the infection stays at its ceiling";
     Snapshot("1_start");
 
     FruletScript* planter = IdleFrulet();
@@ -495,10 +496,10 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
     EXPECT_EQ(planter->nextState, FruletScript::Build);
     BuildingManager* buildings = BuildingManager::Peek();
     BuildingScript* room = buildings->buildingsByCode.at(120);
-    for (int i = 0; i < 600 && room->buildState == BuildingScript::NotBuilt; ++i) {
+    for (int i = 0; i < 600 && room->Record().buildState == RoomRecord::NotBuilt; ++i) {
         harness->Pass(50);
     }
-    ASSERT_EQ(room->buildState, BuildingScript::Growing);
+    ASSERT_EQ(room->Record().buildState, RoomRecord::Growing);
     int frames = 0;
     for (; frames < 100 && !buildings->IsBuilt(2); ++frames) {
         if (frames == 20) {
@@ -515,14 +516,14 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
 
     Send(*IdleFrulet(), 1, 2);
     Send(*IdleFrulet(), 1, 2);
-    for (int i = 0; i < 600 && room->workers < 2; ++i) {
+    for (int i = 0; i < 600 && room->Record().workers < 2; ++i) {
         harness->Pass(50);
     }
-    ASSERT_EQ(room->workers, 2);
-    EXPECT_FLOAT_EQ(frulets->cleaningTotal, 2 * frulets->alcoveVal);
+    ASSERT_EQ(room->Record().workers, 2);
+    EXPECT_FLOAT_EQ(GameWorld::Played()->economy.cleaningTotal, 2 * GameWorld::Played()->economy.alcoveVal);
     Play(5.0f);
     Snapshot("3_working");
-    EXPECT_LT(turns->infection, 20.0f);
+    EXPECT_LT(health.infection, 20.0f);
 
     // Deleting the room sends its workers back to the surface and takes
     // their cleaning away.
@@ -539,8 +540,8 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
         EXPECT_EQ(worker->state, FruletScript::Idle);
         EXPECT_EQ(worker->nextState, FruletScript::Wander);
     }
-    EXPECT_NEAR(frulets->cleaningTotal, 0.0f, 1e-5f);
-    EXPECT_EQ(room->workers, 0);
+    EXPECT_NEAR(GameWorld::Played()->economy.cleaningTotal, 0.0f, 1e-5f);
+    EXPECT_EQ(room->Record().workers, 0);
 }
 
 TEST_F(GameScene, SimpleStrategyWinsTheEasyGame)
@@ -549,7 +550,7 @@ TEST_F(GameScene, SimpleStrategyWinsTheEasyGame)
     std::printf("easy game: %s after %.0f s of game time, %d Frulets alive\n",
                 SampleState::GetInstance()->world.phase.won ? "won" : "not won", time, FruletManager::Peek()->LivingCount());
     EXPECT_TRUE(SampleState::GetInstance()->world.phase.won);
-    EXPECT_FLOAT_EQ(TurnManager::Peek()->infection <= 0.0f ? 0.0f : TurnManager::Peek()->infection, 0.0f);
+    EXPECT_FLOAT_EQ(GameWorld::Played()->health.infection <= 0.0f ? 0.0f : GameWorld::Played()->health.infection, 0.0f);
     EXPECT_GE(time, 10.0f * 60.0f);
     EXPECT_LE(time, 20.0f * 60.0f);
 }
@@ -567,8 +568,8 @@ TEST_F(GameScene, DoingNothingNeverWins)
 {
     PlayStrategy(10.0f * 60.0f, false);
     EXPECT_FALSE(SampleState::GetInstance()->world.phase.won);
-    EXPECT_FLOAT_EQ(TurnManager::Peek()->infection, TurnManager::Peek()->maxInfection);
-    EXPECT_FALSE(TurnManager::Peek()->FloorOpen(2));
+    EXPECT_FLOAT_EQ(GameWorld::Played()->health.infection, GameWorld::Played()->health.maxInfection);
+    EXPECT_FALSE(GameWorld::Played()->health.FloorOpen(2));
 }
 
 namespace {
@@ -578,7 +579,10 @@ BuildingScript& BuiltRoom(int floor, int column, int type, int workers)
 {
     BuildingManager* buildings = BuildingManager::Peek();
     BuildingScript* room = buildings->buildingsByCode.at(RoomGrid::Code(floor, column, type));
-    room->workers = workers;
+    room->Plant();
+    room->Record().buildState = RoomRecord::Complete;
+    room->Record().growth = 1.0f;
+    room->Record().workers = workers;
     buildings->CompleteRoom(*room);
     return *room;
 }
@@ -594,69 +598,70 @@ TEST_F(GameScene, AdjacencyCountsWorkingNeighboursOfTheSameTypeOrHammocks)
     BuiltRoom(1, 2, RoomGrid::Alcove, 2);  // above: another type
     const int middle = RoomGrid::Key(2, 2);
     EXPECT_EQ(buildings->AdjacencyCount(middle, true, false, false), 2) << "a Farm between two working Farms";
-    right.workers = 0;
+    right.Record().workers = 0;
     EXPECT_EQ(buildings->AdjacencyCount(middle, true, false, false), 1) << "an idle neighbour does not count";
     BuildingScript& below = BuiltRoom(3, 2, RoomGrid::Hammock, 1);  // a hammock counts for any type
     EXPECT_EQ(buildings->AdjacencyCount(middle, true, false, false), 2);
-    below.workers = 0;
+    below.Record().workers = 0;
 
     // A Hammock between a working cleaning room and a working hospital.
     BuiltRoom(4, 1, RoomGrid::Alcove, 1);
     BuiltRoom(4, 3, RoomGrid::Hospital, 1);
     BuildingScript& hammock = BuiltRoom(4, 2, RoomGrid::Hammock, 1);
-    hammock.neighbourCounts = {};
+    hammock.Record().neighbourCounts = {};
     EXPECT_EQ(buildings->AdjacencyCount(RoomGrid::Key(4, 2), true, false, true), 2);
-    EXPECT_EQ(hammock.neighbourCounts, (std::array<int, 3>{1, 0, 1}));
+    EXPECT_EQ(hammock.Record().neighbourCounts, (std::array<int, 3>{1, 0, 1}));
     EXPECT_EQ(buildings->AdjacencyCount(RoomGrid::Key(1, 1), true, false, false), 0) << "an empty room counts nothing";
 }
 
 TEST_F(GameScene, JuicingAndUnjuicingAreExactInverses)
 {
     BuildingManager* buildings = BuildingManager::Peek();
-    FruletManager* frulets = FruletManager::Peek();
+    PotEconomy& economy = GameWorld::Played()->economy;
     BuildingScript& cleaning = BuiltRoom(2, 2, RoomGrid::Alcove, 2);
     BuildingScript& farm = BuiltRoom(3, 2, RoomGrid::Farm, 1);
     BuildingScript& beside = BuiltRoom(3, 3, RoomGrid::Farm, 1);
-    frulets->cleaningTotal = 1.25f;
-    frulets->spawnTotal = 7.5f;
-    const float cleaningBefore = frulets->cleaningTotal, spawnBefore = frulets->spawnTotal;
-    const float cleaningOutput = cleaning.output, farmOutput = farm.output, besideOutput = beside.output;
+    economy.cleaningTotal = 1.25f;
+    economy.spawnTotal = 7.5f;
+    const float cleaningBefore = economy.cleaningTotal, spawnBefore = economy.spawnTotal;
+    const float cleaningOutput = cleaning.Record().output, farmOutput = farm.Record().output, besideOutput = beside.Record().output;
 
     buildings->JuiceBelow(RoomGrid::Key(1, 2), true);
-    EXPECT_TRUE(cleaning.juiced && farm.juiced);
-    EXPECT_FALSE(beside.juiced) << "only the rooms straight below";
-    EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore + 2 * frulets->alcoveVal * frulets->juicerVal);
-    EXPECT_FLOAT_EQ(frulets->spawnTotal, spawnBefore + frulets->farmVal * frulets->juicerVal);
+    EXPECT_TRUE(cleaning.Record().juiced && farm.Record().juiced);
+    EXPECT_FALSE(beside.Record().juiced) << "only the rooms straight below";
+    EXPECT_FLOAT_EQ(economy.cleaningTotal, cleaningBefore + 2 * economy.alcoveVal * economy.juicerVal);
+    EXPECT_FLOAT_EQ(economy.spawnTotal, spawnBefore + economy.farmVal * economy.juicerVal);
     buildings->JuiceBelow(RoomGrid::Key(1, 2), true);
-    EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore + 2 * frulets->alcoveVal * frulets->juicerVal)
+    EXPECT_FLOAT_EQ(economy.cleaningTotal, cleaningBefore + 2 * economy.alcoveVal * economy.juicerVal)
         << "a juiced room is not juiced twice";
 
     buildings->JuiceBelow(RoomGrid::Key(1, 2), false);
-    EXPECT_FALSE(cleaning.juiced || farm.juiced);
-    EXPECT_FLOAT_EQ(frulets->cleaningTotal, cleaningBefore);
-    EXPECT_FLOAT_EQ(frulets->spawnTotal, spawnBefore);
-    EXPECT_FLOAT_EQ(cleaning.output, cleaningOutput);
-    EXPECT_FLOAT_EQ(farm.output, farmOutput);
-    EXPECT_FLOAT_EQ(beside.output, besideOutput);
+    EXPECT_FALSE(cleaning.Record().juiced || farm.Record().juiced);
+    EXPECT_FLOAT_EQ(economy.cleaningTotal, cleaningBefore);
+    EXPECT_FLOAT_EQ(economy.spawnTotal, spawnBefore);
+    EXPECT_FLOAT_EQ(cleaning.Record().output, cleaningOutput);
+    EXPECT_FLOAT_EQ(farm.Record().output, farmOutput);
+    EXPECT_FLOAT_EQ(beside.Record().output, besideOutput);
 }
 
 TEST_F(GameScene, FairyCirclesAndRocksAreNeverOnTheFirstFloor)
 {
     BuildingManager* buildings = BuildingManager::Peek();
+    PotRooms& rooms = GameWorld::Played()->rooms;
     ASSERT_GT(buildings->fairyCircleNum + buildings->rockNum, 0);
     for (unsigned seed = 1; seed <= 200; ++seed) {
         SampleState::GetInstance()->world.random.Seed(seed);
-        buildings->fairyRooms.clear();
-        buildings->rockRooms.clear();
+        rooms.fairyRooms.clear();
+        rooms.rockRooms.clear();
         buildings->ChooseFairyAndRockRooms();
-        ASSERT_EQ(static_cast<int>(buildings->fairyRooms.size()), buildings->fairyCircleNum);
-        ASSERT_EQ(static_cast<int>(buildings->rockRooms.size()), buildings->rockNum);
+        ASSERT_EQ(static_cast<int>(rooms.fairyRooms.size()), buildings->fairyCircleNum);
+        ASSERT_EQ(static_cast<int>(rooms.rockRooms.size()), buildings->rockNum);
         std::set<int> seen;
-        for (int key : buildings->fairyRooms) {
+        for (int key : rooms.fairyRooms) {
             EXPECT_GE(RoomGrid::Floor(key), 2) << "seed " << seed;
             seen.insert(key);
         }
-        for (int key : buildings->rockRooms) {
+        for (int key : rooms.rockRooms) {
             EXPECT_GE(RoomGrid::Floor(key), 2) << "seed " << seed;
             EXPECT_TRUE(seen.insert(key).second) << "a rock room is not also a fairy room, seed " << seed;
         }
@@ -665,37 +670,37 @@ TEST_F(GameScene, FairyCirclesAndRocksAreNeverOnTheFirstFloor)
 
 TEST_F(GameScene, SpawnMeterEightFruletCapAndNamesThatWrap)
 {
-    TurnManager* turns = TurnManager::Peek();
+    PotHealth& health = GameWorld::Played()->health;
     FruletManager* frulets = FruletManager::Peek();
     Play(3.0f);
-    turns->turnTime = 1e9f;  // the meter moves only where the test puts it
+    health.turnTime = 1e9f;  // the meter moves only where the test puts it
     ASSERT_EQ(frulets->LivingCount(), 5);
 
-    turns->spawnProgress = 250.0f;  // a jump from 99
+    health.spawnProgress = 250.0f;  // a jump from 99
     harness->Pass(50);
     EXPECT_EQ(frulets->LivingCount(), 6);
-    EXPECT_NEAR(turns->spawnProgress, 150.0f, 0.01f);
+    EXPECT_NEAR(health.spawnProgress, 150.0f, 0.01f);
     harness->Pass(50);
     EXPECT_EQ(frulets->LivingCount(), 7) << "the rest spawns one more in the next frame";
-    EXPECT_NEAR(turns->spawnProgress, 50.0f, 0.01f);
+    EXPECT_NEAR(health.spawnProgress, 50.0f, 0.01f);
     harness->Pass(50);
     EXPECT_EQ(frulets->LivingCount(), 7);
 
     for (int i = 0; i < 3; ++i) {
-        turns->spawnProgress = 100.0f;
+        health.spawnProgress = 100.0f;
         harness->Pass(50);
     }
     EXPECT_EQ(frulets->LivingCount(), 8) << "no ninth Frulet before floor 2 opens";
-    EXPECT_NEAR(turns->spawnProgress, 0.0f, 0.01f) << "the points are used all the same";
+    EXPECT_NEAR(health.spawnProgress, 0.0f, 0.01f) << "the points are used all the same";
 
-    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    health.infection = static_cast<float>(health.floorThreshold[0]) - 0.5f;
     harness->Pass(50);
-    ASSERT_TRUE(turns->FloorOpen(2));
+    ASSERT_TRUE(health.FloorOpen(2));
     // The name list wraps: the last name, then the first again.
     frulets->nextName = static_cast<int>(frulets->names.size()) - 1;
-    turns->spawnProgress = 100.0f;
+    health.spawnProgress = 100.0f;
     harness->Pass(50);
-    turns->spawnProgress = 100.0f;
+    health.spawnProgress = 100.0f;
     harness->Pass(50);
     ASSERT_EQ(frulets->LivingCount(), 10);
     const auto nameOf = [&](int index) {
@@ -708,9 +713,9 @@ TEST_F(GameScene, SpawnMeterEightFruletCapAndNamesThatWrap)
 TEST_F(GameScene, BandsKeepTheirHysteresisFloorsOpenOnceAndMusicNeverStepsBack)
 {
     TurnManager* turns = TurnManager::Peek();
-    turns->turnTime = 1e9f;
+    GameWorld::Played()->health.turnTime = 1e9f;
     turns->musicAllowed = true;
-    const float threshold = static_cast<float>(turns->floorThreshold[0]);
+    const float threshold = static_cast<float>(GameWorld::Played()->health.floorThreshold[0]);
     struct Step {
         float infection;
         bool inBand;
@@ -725,30 +730,30 @@ TEST_F(GameScene, BandsKeepTheirHysteresisFloorsOpenOnceAndMusicNeverStepsBack)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.infection);
-        turns->infection = step.infection;
+        GameWorld::Played()->health.infection = step.infection;
         harness->Pass(50);
-        EXPECT_EQ(turns->inBand[0], step.inBand);
-        EXPECT_FLOAT_EQ(turns->infectionRate, turns->floorRate[static_cast<std::size_t>(step.rate)]);
+        EXPECT_EQ(GameWorld::Played()->health.inBand[0], step.inBand);
+        EXPECT_FLOAT_EQ(GameWorld::Played()->health.infectionRate, GameWorld::Played()->health.floorRate[static_cast<std::size_t>(step.rate)]);
         EXPECT_EQ(turns->musicLevel, step.musicLevel);
-        EXPECT_TRUE(turns->FloorOpen(2)) << "an open floor stays open";
-        EXPECT_FALSE(turns->FloorOpen(3));
+        EXPECT_TRUE(GameWorld::Played()->health.FloorOpen(2)) << "an open floor stays open";
+        EXPECT_FALSE(GameWorld::Played()->health.FloorOpen(3));
     }
-    turns->infection = static_cast<float>(turns->floorThreshold[1]) - 0.1f;
+    GameWorld::Played()->health.infection = static_cast<float>(GameWorld::Played()->health.floorThreshold[1]) - 0.1f;
     harness->Pass(50);
-    EXPECT_TRUE(turns->FloorOpen(3));
+    EXPECT_TRUE(GameWorld::Played()->health.FloorOpen(3));
     EXPECT_EQ(turns->musicLevel, 2);
-    EXPECT_FLOAT_EQ(turns->nextThreshold, static_cast<float>(turns->floorThreshold[2]));
-    turns->infection = turns->maxInfection;
+    EXPECT_FLOAT_EQ(GameWorld::Played()->health.nextThreshold, static_cast<float>(GameWorld::Played()->health.floorThreshold[2]));
+    GameWorld::Played()->health.infection = GameWorld::Played()->health.maxInfection;
     harness->Pass(50);
-    EXPECT_TRUE(turns->inBand[0] && turns->inBand[1]);
-    EXPECT_TRUE(turns->FloorOpen(2) && turns->FloorOpen(3)) << "a rising infection closes nothing";
+    EXPECT_TRUE(GameWorld::Played()->health.inBand[0] && GameWorld::Played()->health.inBand[1]);
+    EXPECT_TRUE(GameWorld::Played()->health.FloorOpen(2) && GameWorld::Played()->health.FloorOpen(3)) << "a rising infection closes nothing";
     EXPECT_EQ(turns->musicLevel, 2);
 }
 
 TEST_F(GameScene, InfectionOnlyAfterFloorTwoAndDeathOnTheThirtiethTick)
 {
-    TurnManager* turns = TurnManager::Peek();
-    turns->turnTime = 1e9f;
+    PotHealth& health = GameWorld::Played()->health;
+    health.turnTime = 1e9f;
     Play(3.0f);
     FruletScript* frulet = IdleFrulet();
     ASSERT_NE(frulet, nullptr);
@@ -758,9 +763,9 @@ TEST_F(GameScene, InfectionOnlyAfterFloorTwoAndDeathOnTheThirtiethTick)
     }
     EXPECT_EQ(frulet->infectionStage, 0) << "no infection before floor 2 opens";
 
-    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    health.infection = static_cast<float>(health.floorThreshold[0]) - 0.5f;
     harness->Pass(50);
-    ASSERT_TRUE(turns->FloorOpen(2));
+    ASSERT_TRUE(health.FloorOpen(2));
     frulet->infectionStage = 3;
     frulet->deathCounter = 0;
     for (int tick = 1; tick < 30; ++tick) {
@@ -774,12 +779,12 @@ TEST_F(GameScene, InfectionOnlyAfterFloorTwoAndDeathOnTheThirtiethTick)
 
 TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
 {
-    TurnManager* turns = TurnManager::Peek();
-    FruletManager* frulets = FruletManager::Peek();
-    turns->turnTime = 1e9f;
-    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    PotHealth& health = GameWorld::Played()->health;
+    PotEconomy& economy = GameWorld::Played()->economy;
+    health.turnTime = 1e9f;
+    health.infection = static_cast<float>(health.floorThreshold[0]) - 0.5f;
     Play(3.0f);
-    ASSERT_TRUE(turns->FloorOpen(2));
+    ASSERT_TRUE(health.FloorOpen(2));
     BuildingScript& hospital = BuiltRoom(2, 3, RoomGrid::Hospital, 0);
     const int key = RoomGrid::Key(2, 3);
 
@@ -793,8 +798,8 @@ TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
     }
     ASSERT_EQ(healthy->state, FruletScript::Idle);
     EXPECT_FALSE(healthy->inHospital);
-    EXPECT_EQ(hospital.workers, 0);
-    EXPECT_FALSE(BuildingManager::Peek()->roomNodes.at(key).taken[3]);
+    EXPECT_EQ(hospital.Record().workers, 0);
+    EXPECT_FALSE(GameWorld::Played()->rooms.Places(RoomId::Of(key)).taken[3]);
 
     FruletScript* patient = IdleFrulet();
     ASSERT_NE(patient, nullptr);
@@ -804,7 +809,7 @@ TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
         harness->Pass(50);
     }
     ASSERT_TRUE(patient->inHospital);
-    EXPECT_EQ(hospital.workers, 1);
+    EXPECT_EQ(hospital.Record().workers, 1);
     // Gravely ill, one tick from death, on arrival.
     patient->infectionStage = 3;
     patient->deathCounter = 29;
@@ -813,7 +818,7 @@ TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
         patient->Tick(0.0f);
     }
     EXPECT_EQ(patient->state, FruletScript::Work) << "no infection tick reaches a Frulet in care";
-    const int framesPerStage = static_cast<int>(std::ceil(frulets->hospitalVal / 0.05f));
+    const int framesPerStage = static_cast<int>(std::ceil(economy.hospitalVal / 0.05f));
     for (int i = 0; i < framesPerStage + 1 && patient->infectionStage == 3; ++i) {
         harness->Pass(50);
     }
@@ -825,8 +830,8 @@ TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
     EXPECT_EQ(patient->infectionStage, 0);
     EXPECT_EQ(patient->state, FruletScript::Idle) << "healed, it leaves the hospital";
     EXPECT_FALSE(patient->inHospital);
-    EXPECT_EQ(hospital.workers, 0);
-    EXPECT_FALSE(BuildingManager::Peek()->roomNodes.at(key).taken[3]);
+    EXPECT_EQ(hospital.Record().workers, 0);
+    EXPECT_FALSE(GameWorld::Played()->rooms.Places(RoomId::Of(key)).taken[3]);
 
     // Ill again later, it has the full thirty ticks.
     patient->infectionStage = 3;
@@ -858,14 +863,14 @@ TEST_F(GameScene, ClearingTheSceneFreesEveryHospitalMeter)
 // frame's cleaning once left it at -0.08 on the winning frame).
 TEST_F(GameScene, TheInfectionStopsAtZeroWhenThePotIsClean)
 {
-    TurnManager* turns = TurnManager::Peek();
-    turns->infection = 0.01f;
-    FruletManager::Peek()->cleaningTotal = 100.0f;
+    PotHealth& health = GameWorld::Played()->health;
+    health.infection = 0.01f;
+    GameWorld::Played()->economy.cleaningTotal = 100.0f;
     harness->Pass(50);
-    EXPECT_EQ(turns->infection, 0.0f);
+    EXPECT_EQ(health.infection, 0.0f);
     EXPECT_TRUE(SampleState::GetInstance()->world.phase.cinematic) << "the win plays";
     harness->Pass(50);
-    EXPECT_EQ(turns->infection, 0.0f);
+    EXPECT_EQ(health.infection, 0.0f);
 }
 
 // Deleting a Juicer takes its Frulet out of play: off the list and the
@@ -920,11 +925,11 @@ TEST_F(GameScene, ADeletedJuicerLeavesNoGhostFrulet)
 // place, or a building site (which would otherwise stay unbuildable).
 TEST_F(GameScene, AFruletDyingOnItsWayFreesThePlaceItWasSentTo)
 {
-    TurnManager* turns = TurnManager::Peek();
-    turns->turnTime = 1e9f;
-    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    PotHealth& health = GameWorld::Played()->health;
+    health.turnTime = 1e9f;
+    health.infection = static_cast<float>(health.floorThreshold[0]) - 0.5f;
     Play(3.0f);
-    ASSERT_TRUE(turns->FloorOpen(2));
+    ASSERT_TRUE(health.FloorOpen(2));
     BuiltRoom(2, 3, RoomGrid::Hospital, 0);
     struct Case {
         const char* what;
@@ -937,7 +942,7 @@ TEST_F(GameScene, AFruletDyingOnItsWayFreesThePlaceItWasSentTo)
         ASSERT_NE(frulet, nullptr);
         frulet->infectionStage = 1;
         Send(*frulet, c.floor, c.column, c.buildType);
-        const auto& taken = BuildingManager::Peek()->roomNodes.at(RoomGrid::Key(c.floor, c.column)).taken;
+        const auto& taken = GameWorld::Played()->rooms.Places(RoomId::Of(RoomGrid::Key(c.floor, c.column))).taken;
         ASSERT_EQ(frulet->state, FruletScript::Walk);
         ASSERT_TRUE(taken[c.place]);
         frulet->SetState(FruletScript::Dying, FruletScript::Removed);
@@ -955,14 +960,14 @@ TEST_F(GameScene, DraggingAPlantedFruletKeepsItsBuildingSite)
     ASSERT_NE(planter, nullptr);
     Send(*planter, 1, 2, RoomGrid::Alcove);
     const BuildingScript* room = BuildingManager::Peek()->buildingsByCode.at(120);
-    for (int i = 0; i < 600 && room->buildState == BuildingScript::NotBuilt; ++i) {
+    for (int i = 0; i < 600 && room->Record().buildState == RoomRecord::NotBuilt; ++i) {
         harness->Pass(50);
     }
-    ASSERT_EQ(room->buildState, BuildingScript::Growing);
+    ASSERT_EQ(room->Record().buildState, RoomRecord::Growing);
     BuildingManager* buildings = BuildingManager::Peek();
     buildings->PickUp(planter->owner);
     buildings->DropOn(0, 0);
-    EXPECT_TRUE(buildings->roomNodes.at(2).taken[0]);
+    EXPECT_TRUE(GameWorld::Played()->rooms.Places(RoomId::Of(2)).taken[0]);
 
     FruletScript* second = IdleFrulet();
     ASSERT_NE(second, nullptr);
@@ -975,16 +980,16 @@ TEST_F(GameScene, DraggingAPlantedFruletKeepsItsBuildingSite)
 // takes back the adjacency bonus it counted on entering.
 TEST_F(GameScene, AHealthyFruletTurnedAwayLeavesTheHospitalBonusesAsTheyWere)
 {
-    TurnManager* turns = TurnManager::Peek();
-    FruletManager* frulets = FruletManager::Peek();
-    turns->turnTime = 1e9f;
-    turns->infection = static_cast<float>(turns->floorThreshold[0]) - 0.5f;
+    PotHealth& health = GameWorld::Played()->health;
+    PotEconomy& economy = GameWorld::Played()->economy;
+    health.turnTime = 1e9f;
+    health.infection = static_cast<float>(health.floorThreshold[0]) - 0.5f;
     Play(3.0f);
-    ASSERT_TRUE(turns->FloorOpen(2));
+    ASSERT_TRUE(health.FloorOpen(2));
     BuiltRoom(2, 3, RoomGrid::Hospital, 1);
     BuildingScript& empty = BuiltRoom(2, 2, RoomGrid::Hospital, 0);
-    const float hospitalVal = frulets->hospitalVal;
-    const int adjacency = ProgressionManager::Peek()->adjacencyCount;
+    const float hospitalVal = economy.hospitalVal;
+    const int adjacency = GameWorld::Played()->objectives.adjacencyCount;
 
     FruletScript* healthy = IdleFrulet();
     ASSERT_NE(healthy, nullptr);
@@ -994,9 +999,9 @@ TEST_F(GameScene, AHealthyFruletTurnedAwayLeavesTheHospitalBonusesAsTheyWere)
         harness->Pass(50);
     }
     ASSERT_EQ(healthy->state, FruletScript::Idle);
-    EXPECT_EQ(empty.workers, 0);
-    EXPECT_FLOAT_EQ(frulets->hospitalVal, hospitalVal);
-    EXPECT_EQ(ProgressionManager::Peek()->adjacencyCount, adjacency);
+    EXPECT_EQ(empty.Record().workers, 0);
+    EXPECT_FLOAT_EQ(economy.hospitalVal, hospitalVal);
+    EXPECT_EQ(GameWorld::Played()->objectives.adjacencyCount, adjacency);
 }
 
 // A held Frulet that is not working stops and idles; a planted one keeps
@@ -1021,7 +1026,7 @@ TEST_F(GameScene, AHeldFruletIdlesUnlessItWorksOrPlants)
     ASSERT_NE(planter, nullptr);
     Send(*planter, 1, 2, RoomGrid::Alcove);
     const BuildingScript* room = buildings->buildingsByCode.at(120);
-    for (int i = 0; i < 600 && room->buildState == BuildingScript::NotBuilt; ++i) {
+    for (int i = 0; i < 600 && room->Record().buildState == RoomRecord::NotBuilt; ++i) {
         harness->Pass(50);
     }
     buildings->PickUp(planter->owner);

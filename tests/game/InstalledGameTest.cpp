@@ -10,16 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "GatedProgram.h"
 #include "XdotoolDriver.h"
 #include "core/JSONFile.h"
 
@@ -49,38 +46,10 @@ void MakeReadOnly(const fs::path& root, bool readOnly)
     std::system(("chmod -R " + std::string(readOnly ? "a-w " : "u+w ") + root.string()).c_str());
 }
 
-// The installed game held by its gate; Click and RunTo as a player's steps.
-class InstalledGame {
+// The installed game held by its gate; Click as a player's step.
+class InstalledGame : public GatedProgram {
 public:
-    InstalledGame(const fs::path& binary, const fs::path& gateFile) : gate(gateFile)
-    {
-        fs::remove(gate.string() + ".state");
-        WriteGate(0);
-        Output("xdotool mousemove 0 0");
-        program = std::make_unique<ChildProgram>(
-            std::vector<std::string>{binary.string(), "--frame-time", "50", "--gate", gate.string()});
-        const std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " +
-                                      std::to_string(program->Pid()) + " --name '^Mirewick$' | tail -1");
-        window = id.substr(0, id.find('\n'));
-        Output("xdotool windowfocus --sync " + window);
-        RunTo(1);
-    }
-
-    void RunTo(long target)
-    {
-        WriteGate(target);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (std::chrono::steady_clock::now() < deadline) {
-            auto file = ReadJSONFile(gate.string() + ".state");
-            if (Json::GetInt(file->Root(), "Pass") == target) {
-                state = file;
-                pass = target;
-                return;
-            }
-            Pause(20);
-        }
-        FAIL() << "the program never reached pass " << target;
-    }
+    InstalledGame(const fs::path& binary, const fs::path& gate) : GatedProgram(binary.string(), {}, gate) {}
 
     // Runs on until the main menu's buttons are up, skipping the logos.
     bool ReachMainMenu()
@@ -99,71 +68,26 @@ public:
 
     void Send(const std::string& command)
     {
-        Xdotool(command);
-        Pause(150);
+        Execute(command);
         RunTo(pass + 2);
     }
 
     void Click(const std::string& button)
     {
         ASSERT_TRUE(HasButton(button)) << "no button " << button << " at pass " << pass;
-        const rapidjson::Value& at = Find(button);
-        Send("mousemove --window " + window + " " + std::to_string(Json::GetInt(at, "X")) + " " +
+        const rapidjson::Value& at = ButtonEntry(button);
+        Send("mousemove --window %W " + std::to_string(Json::GetInt(at, "X")) + " " +
              std::to_string(Json::GetInt(at, "Y")));
         Send("mousedown 1");
         Send("mouseup 1");
         RunTo(pass + 3);
     }
 
-    bool HasButton(const std::string& id) const { return !Find(id).IsNull(); }
-
     double MasterVolume() const
     {
         const rapidjson::Value& volumes = Json::Member(Root(), "Volumes");
         return volumes.IsArray() && !volumes.Empty() ? volumes[0].GetDouble() : -1.0;
     }
-
-    // Lets the program run freely; whether it ended (with `code`) in time.
-    bool Ends(int& code)
-    {
-        WriteGate(1L << 40);
-        if (!program->Exited(60000)) {
-            return false;
-        }
-        code = program->ExitCode();
-        return true;
-    }
-
-    const rapidjson::Value& Root() const { return state->Root(); }
-
-    long pass = 0;
-
-private:
-    const rapidjson::Value& Find(const std::string& id) const
-    {
-        static const rapidjson::Value none;
-        const rapidjson::Value& buttons = Json::Member(Root(), "Buttons");
-        if (buttons.IsArray()) {
-            for (const rapidjson::Value& button : buttons.GetArray()) {
-                if (Json::GetString(button, "Id") == id) {
-                    return button;
-                }
-            }
-        }
-        return none;
-    }
-
-    void WriteGate(long target) const
-    {
-        const std::string part = gate.string() + ".part";
-        std::ofstream(part) << target << "\n";
-        fs::rename(part, gate);
-    }
-
-    fs::path gate;
-    std::unique_ptr<ChildProgram> program;
-    std::string window;
-    std::shared_ptr<JSONFile> state;
 };
 
 class Installed : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "world/GameWorld.h"
+#include "world/RoomGrid.h"
+#include "world/RoomId.h"
 #include "world/WorldSave.h"
 
 namespace {
@@ -19,6 +21,40 @@ void Played(GameWorld& world)
     for (int i = 0; i < 5; ++i) {
         world.random.Next();
     }
+    world.economy.cleaningTotal = 4.5f;
+    world.economy.spawnTotal = 12.25f;
+    PotHealth& health = world.health;
+    health.infection = 61.5f;
+    health.infectionRate = 7.5f;
+    health.nextThreshold = 40.0f;
+    health.spawnProgress = 99.5f;
+    health.tickTimer = 0.25f;
+    health.floorOpen = {true, true, true, false, false};
+    health.inBand = {false, true, true};
+    health.deathTimer = {0.0f, 0.0f, 12.5f, 0.0f, 0.0f};
+    world.objectives.step = 5;
+    world.objectives.lockFarm = world.objectives.lockHospital = false;
+    world.objectives.adjacencyCount = 3;
+    world.objectives.adjacencyPending = true;
+    RoomRecord& farm = world.rooms.Record(RoomId::At(2, 3));
+    farm.type = RoomGrid::Farm;
+    farm.twoWorkers = true;
+    farm.buildState = RoomRecord::Complete;
+    farm.growth = 1.0f;
+    farm.workers = 2;
+    farm.juiced = true;
+    farm.output = 3.75f;
+    world.rooms.Places(RoomId::At(2, 3)).taken = {false, true, true, false};
+    RoomRecord& growing = world.rooms.Record(RoomId::At(3, 1));
+    growing.type = RoomGrid::Hammock;
+    growing.twoWorkers = false;
+    growing.buildState = RoomRecord::Growing;
+    growing.growth = 0.375f;
+    growing.neighbourCounts = {1, 0, 2};
+    world.rooms.Places(RoomId::At(3, 1)).taken = {true, false, false, false};
+    world.rooms.fairyRooms = {7, 12};
+    world.rooms.rockRooms = {16};
+    world.rooms.blockersChosen = true;
 }
 
 }  // namespace
@@ -34,6 +70,10 @@ TEST(WorldSave, AWrittenWorldReadsBackAndGoesOnTheSame)
     EXPECT_FALSE(restored.phase.tutorial);
     EXPECT_FLOAT_EQ(restored.playSeconds, 321.5f);
     EXPECT_EQ(restored.random, original.random);
+    EXPECT_EQ(restored.economy, original.economy);
+    EXPECT_EQ(restored.health, original.health);
+    EXPECT_EQ(restored.objectives, original.objectives);
+    EXPECT_EQ(restored.rooms, original.rooms);
     EXPECT_EQ(restored.random.Next(), original.random.Next());
 
     WorldSave::Summary summary;
@@ -68,13 +108,29 @@ TEST(WorldSave, DamagedOrForeignTextsAreRefusedAndLeaveTheWorldAlone)
         {"absurd play time", replaced("\"PlaySeconds\":321.5", "\"PlaySeconds\":1e12")},
         {"random state cut", replaced("\"Random\":\"", "\"Random\":\"12 ")},
         {"random state not text", replaced("\"Random\":\"", "\"Random\":5,\"x\":\"")},
+        {"infection missing", replaced("\"Infection\":{", "\"Infected\":{")},
+        {"meter past full", replaced("\"SpawnProgress\":99.5", "\"SpawnProgress\":250")},
+        {"first floor closed", replaced("\"FloorsOpen\":[true,true", "\"FloorsOpen\":[true,false")},
+        {"too few floors", replaced("\"FloorsOpen\":[true,true,true,false,false]", "\"FloorsOpen\":[true,true]")},
+        {"a death mark too long", replaced("\"DeathTimers\":[0.0,0.0,12.5", "\"DeathTimers\":[0.0,0.0,1e9")},
+        {"step out of the chain", replaced("\"Step\":5", "\"Step\":99")},
+        {"a worker in an empty room", replaced("\"Type\":5,\"BuildState\":0,\"Growth\":0.0,\"Workers\":0", "\"Type\":5,\"BuildState\":0,\"Growth\":0.0,\"Workers\":1")},
+        {"a built room of no type", replaced("\"Type\":1,\"BuildState\":2", "\"Type\":5,\"BuildState\":2")},
+        {"three workers in a farm", replaced("\"Workers\":2", "\"Workers\":3")},
+        {"a room without its type", replaced("{\"Type\":5,", "{\"Gone\":5,")},
+        {"a rock on the first floor", replaced("\"RockRooms\":[16]", "\"RockRooms\":[2]")},
+        {"a rock in a fairy room", replaced("\"RockRooms\":[16]", "\"RockRooms\":[12]")},
+        {"a lock not a flag", replaced("\"Locked\":[false", "\"Locked\":[\"no\"")},
     };
     for (const auto& c : cases) {
         GameWorld world;
         world.playSeconds = 9.0f;
+        const PotHealth health = world.health;
         const std::string why = WorldSave::Read(c.text, world);
         EXPECT_NE(why, "") << c.what;
         EXPECT_FLOAT_EQ(world.playSeconds, 9.0f) << c.what;
         EXPECT_FALSE(world.settings.hardMode) << c.what;
+        EXPECT_EQ(world.health, health) << c.what;
+        EXPECT_EQ(world.objectives, ObjectiveChain{}) << c.what;
     }
 }

@@ -204,6 +204,24 @@ std::map<std::string, Listed> SceneEntries(const fs::path& scene)
     return entries;
 }
 
+// The files whose entries differ between two listings, or that only one has.
+std::vector<std::string> Changed(const std::map<std::string, Listed>& before,
+                                 const std::map<std::string, Listed>& after)
+{
+    std::vector<std::string> changed;
+    for (const auto& [file, listed] : before) {
+        if (!after.contains(file) || !(after.at(file) == listed)) {
+            changed.push_back(file);
+        }
+    }
+    for (const auto& [file, listed] : after) {
+        if (!before.contains(file)) {
+            changed.push_back(file);
+        }
+    }
+    return changed;
+}
+
 std::map<std::string, std::string> FolderFiles(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
@@ -334,9 +352,10 @@ TEST_F(EditorXdotool, OpenSelectReparentEditUndoRedoGizmoSaveAndReload)
 
 // A designer's working session on the game's own scene (a sandbox copy), at
 // the editor's real frame rate: two models without colliders picked in the
-// view, moved together with snapping, each step undone and redone; a
-// re-parent, a delete, each undone; a duplicate; play and F5; save. The
-// saved files are the files as they were but for the move and the copy.
+// view, moved together with snapping; a re-parent, a delete and a duplicate;
+// each step undone and redone, the scene saved between steps to see each
+// take effect; play and F5; save. The saved files are the files as they were
+// but for the move and the copy.
 TEST_F(EditorXdotool, ADesignersSessionOnTheGameSceneSavesOnlyTheIntendedEdits)
 {
     ResourceSandbox sandbox;
@@ -352,6 +371,14 @@ TEST_F(EditorXdotool, ADesignersSessionOnTheGameSceneSavesOnlyTheIntendedEdits)
         ASSERT_FALSE(editor.window.empty()) << "the editor window did not appear";
         Pause(4000);
         editor.Shot("g0-edit-mode");
+        // Ctrl+S with the pointer over the view; what the scene file lists then.
+        const auto save = [&editor, &scene] {
+            editor.Move({700, 600});
+            editor.Keys({"ctrl", "s"});
+            // Writing some 440 files takes a few frames' time.
+            Pause(4000);
+            return SceneEntries(scene);
+        };
 
         // The Hierarchy scrolls with the wheel, and back (its rows are
         // compared with the pointer away, so no row is lit).
@@ -367,13 +394,17 @@ TEST_F(EditorXdotool, ADesignersSessionOnTheGameSceneSavesOnlyTheIntendedEdits)
         editor.Wheel({120, 500}, -30);
         EXPECT_EQ(rows(), top) << "the wheel did not scroll back";
 
-        // Re-parent Backdrop onto Pot in the Hierarchy, then undo it.
+        // Re-parent Backdrop onto Pot in the Hierarchy; undo, redo, undo.
         editor.Click(backdropRow);
         editor.Drag(backdropRow, potRow);
         editor.Shot("g1-reparented");
         Pause(1500);
         editor.Keys({"ctrl", "z"});
         editor.Shot("g2-reparent-undone");
+        editor.Keys({"ctrl", "y"});
+        EXPECT_EQ(save()["Backdrop.json"].parent, "Pot.json") << "the re-parent, redone";
+        editor.Keys({"ctrl", "z"});
+        EXPECT_TRUE(save() == entriesBefore) << "the re-parent undone";
 
         // Two models without colliders, picked in the view.
         editor.Click(firstModel);
@@ -389,22 +420,37 @@ TEST_F(EditorXdotool, ADesignersSessionOnTheGameSceneSavesOnlyTheIntendedEdits)
         editor.Move({700, 600});
         editor.Keys({"ctrl", "z"});
         editor.Shot("g5-move-undone");
+        EXPECT_TRUE(save() == entriesBefore) << "the move undone";
         editor.Keys({"ctrl", "y"});
         editor.Shot("g6-move-redone");
+        const std::map<std::string, Listed> moved = save();
+        EXPECT_EQ(Changed(entriesBefore, moved).size(), 2u) << "the move, redone";
 
-        // Delete a third model, then undo the delete.
+        // Delete a third model; undo, redo, undo.
         editor.Click(thirdModel);
         editor.Move({700, 600});
         editor.Keys({"Delete"});
         editor.Shot("g7-deleted");
+        const std::map<std::string, Listed> deleted = save();
+        const std::vector<std::string> gone = Changed(moved, deleted);
+        ASSERT_EQ(gone.size(), 1u) << "one model deleted";
+        EXPECT_FALSE(deleted.contains(gone.front()));
+        editor.Keys({"ctrl", "z"});
+        editor.Keys({"ctrl", "y"});
+        EXPECT_FALSE(save().contains(gone.front())) << "the delete, redone";
         editor.Keys({"ctrl", "z"});
         editor.Shot("g8-delete-undone");
+        EXPECT_TRUE(save() == moved) << "the delete undone";
 
-        // Duplicate it.
+        // Duplicate it; undo, redo.
         editor.Click(thirdModel);
         editor.Move({700, 600});
         editor.Keys({"ctrl", "d"});
         editor.Shot("g9-duplicated");
+        editor.Keys({"ctrl", "z"});
+        EXPECT_TRUE(save() == moved) << "the duplicate undone";
+        editor.Keys({"ctrl", "y"});
+        EXPECT_EQ(save().size(), moved.size() + 1) << "the duplicate, redone";
 
         // Play, then F5 back to the editor.
         editor.Click(playButton);
@@ -413,10 +459,7 @@ TEST_F(EditorXdotool, ADesignersSessionOnTheGameSceneSavesOnlyTheIntendedEdits)
         editor.Keys({"F5"});
         Pause(6000);
         editor.Shot("g11-back");
-        editor.Move({700, 600});
-        editor.Keys({"ctrl", "s"});
-        // Writing some 440 files takes a few frames' time.
-        Pause(4000);
+        save();
         editor.Keys({"alt", "F4"});
         EXPECT_TRUE(editor.Exited(20000));
     }

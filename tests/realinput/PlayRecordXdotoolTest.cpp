@@ -8,20 +8,15 @@
 
 #include <gtest/gtest.h>
 
-
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "GatedProgram.h"
 #include "SmallWindowResources.h"
 #include "XdotoolDriver.h"
 #include "core/JSONFile.h"
@@ -58,44 +53,11 @@ Pixel RoomPixel(int floor, int column)
             static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * windowHeight)};
 }
 
-class RecordedGame {
+class RecordedGame : public GatedProgram {
 public:
-    explicit RecordedGame(std::uint32_t seed) : gate(fs::absolute("gate")), program(Start(seed, gate))
+    explicit RecordedGame(std::uint32_t seed)
+        : GatedProgram(MIREWICK_BINARY, {"--seed", std::to_string(seed)}, fs::absolute("gate"))
     {
-        const std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " +
-                                      std::to_string(program->Pid()) + " --name '^Mirewick$' | tail -1");
-        window = id.substr(0, id.find('\n'));
-        Output("xdotool windowfocus --sync " + window);
-        RunTo(1);
-    }
-
-    // Lets the program run up to `target` and reads its state there.
-    void RunTo(long target)
-    {
-        WriteGate(target);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-        while (std::chrono::steady_clock::now() < deadline) {
-            auto file = ReadJSONFile(gate.string() + ".state");
-            if (file && Json::GetInt(file->Root(), "Pass") == target) {
-                state = file;
-                pass = target;
-                return;
-            }
-            Pause(20);
-        }
-        FAIL() << "the program never reached pass " << target;
-    }
-
-    // Runs in steps until the state says yes; false at the limit.
-    bool RunUntil(const std::function<bool(const rapidjson::Value&)>& holds, long limit, long step = 5)
-    {
-        for (long end = pass + limit; pass < end;) {
-            RunTo(pass + step);
-            if (holds(Root())) {
-                return true;
-            }
-        }
-        return false;
     }
 
     // Sends the input at the current pass and records it.
@@ -151,76 +113,29 @@ public:
         }
     }
 
-    const rapidjson::Value& Root() const { return state->Root(); }
-    std::string Text() const { return Output("cat " + gate.string() + ".state"); }
-
     // The centre of the shown button with that event id.
     Pixel Button(const std::string& id) const
     {
-        for (const rapidjson::Value& button : Json::Member(Root(), "Buttons").GetArray()) {
-            if (Json::GetString(button, "Id") == id) {
-                return {Json::GetInt(button, "X"), Json::GetInt(button, "Y")};
-            }
+        const rapidjson::Value& button = ButtonEntry(id);
+        if (button.IsNull()) {
+            ADD_FAILURE() << "no button " << id << " at pass " << pass;
+            return {0, 0};
         }
-        ADD_FAILURE() << "no button " << id << " at pass " << pass;
-        return {0, 0};
-    }
-    bool HasButton(const std::string& id) const
-    {
-        for (const rapidjson::Value& button : Json::Member(Root(), "Buttons").GetArray()) {
-            if (Json::GetString(button, "Id") == id) {
-                return true;
-            }
-        }
-        return false;
+        return {Json::GetInt(button, "X"), Json::GetInt(button, "Y")};
     }
 
     static void Shot(const std::string& name) { Screenshot(name); }
 
-    // Asks the window to close as a window manager's close button does, lets
-    // the program run on, and waits for it to end.
+    // Asks the window to close as a window manager's close button does and
+    // waits for the program to end.
     bool CloseWindow()
     {
-        Output("python3 " + (fs::path(VANTRIC_SOURCE_DIR) / "tests/realinput/close_window.py").string() + " " + window);
-        WriteGate(pass + 1000);
-        return program->Exited(60000);
+        RequestClose();
+        int code = 0;
+        return Ends(code);
     }
 
-    long pass = 0;
     std::vector<TimedInput> recorded;
-    std::shared_ptr<JSONFile> state;
-
-private:
-    // The program held at pass 0 by the gate, the pointer out of its way.
-    static std::unique_ptr<ChildProgram> Start(std::uint32_t seed, const fs::path& gate)
-    {
-        fs::remove(gate.string() + ".state");
-        WriteGate(gate, 0);
-        Output("xdotool mousemove 0 0");
-        return std::make_unique<ChildProgram>(std::vector<std::string>{
-            MIREWICK_BINARY, "--seed", std::to_string(seed), "--frame-time", "50", "--gate", gate.string()});
-    }
-    static void WriteGate(const fs::path& gate, long target)
-    {
-        const std::string part = gate.string() + ".part";
-        std::ofstream(part) << target << "\n";
-        fs::rename(part, gate);
-    }
-    void Execute(std::string command) const
-    {
-        for (std::size_t at = command.find("%W"); at != std::string::npos; at = command.find("%W")) {
-            command.replace(at, 2, window);
-        }
-        Xdotool(command);
-        // The events reach the program's queue before it is let go.
-        Pause(150);
-    }
-
-    void WriteGate(long target) const { WriteGate(gate, target); }
-
-    fs::path gate;
-    std::unique_ptr<ChildProgram> program;
-    std::string window;
 };
 
 bool Flag(const rapidjson::Value& root, const char* key) { return Json::GetBool(root, key); }

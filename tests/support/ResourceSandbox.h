@@ -115,9 +115,11 @@ public:
 
     // The configuration of the sandbox's game: a window of that size, not
     // fullscreen, on the game's 1600 x 900 reference.
-    void UseWindowSize(int width, int height) const
+    void UseWindowSize(int width, int height) const { WriteWindowSize(root / "Resources", width, height); }
+    // The same configuration in the data folder `resources`.
+    static void WriteWindowSize(const std::filesystem::path& resources, int width, int height)
     {
-        Write(root / "Resources/Data/config.json",
+        Write(resources / "Data/config.json",
               R"({"Width":)" + std::to_string(width) + R"(,"Height":)" + std::to_string(height) +
                   R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
               R"("LoadPackagedData":false,"Title":"Mirewick"})");

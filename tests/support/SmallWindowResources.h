@@ -8,8 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "ResourceSandbox.h"
 
 class SmallWindowResources {
 public:
@@ -29,10 +30,7 @@ public:
         for (const auto& entry : fs::directory_iterator(source / "Data")) {
             fs::copy(entry.path(), root / "Resources" / "Data" / entry.path().filename());
         }
-        std::ofstream(root / "Resources" / "Data" / "config.json")
-            << R"({"Width":)" << width << R"(,"Height":)" << height
-            << R"(,"RefWidth":1600,"RefHeight":900,"Fullscreen":false,"TargetFPS":60,)"
-            << R"("LoadPackagedData":false,"Title":"Mirewick"})";
+        Vantric::Testing::ResourceSandbox::WriteWindowSize(root / "Resources", width, height);
         fs::current_path(root / "run");
         ::setenv("MIREWICK_DATA", (root / "Resources").c_str(), 1);
         if (const char* data = std::getenv("XDG_DATA_HOME")) {

@@ -21,11 +21,7 @@ constexpr const char* drawTypeNames[4] = {"Lighting", "Solid Colour", "Cube Map"
 
 void Model::DrawInspector()
 {
-    bool show = displayed;
-    if (ImGui::Checkbox("Display Model", &show)) {
-        SetDisplayed(show);
-        Inspector::RecordToggle(*this, !show, Inspector::Applying(&Model::SetDisplayed));
-    }
+    Inspector::Toggle(*this, "Display Model", displayed, Inspector::Applying(&Model::SetDisplayed));
     ImGui::SameLine();
     ImGui::Checkbox("Cast Shadow", &castShadow);
     UndoHistory::GetInstance()->RecordBoolEdit(*this, castShadow);

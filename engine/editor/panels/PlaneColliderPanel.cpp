@@ -11,11 +11,7 @@ void PlaneCollider::DrawInspector()
     RigidBody::DrawInspector();
     ImGui::Text("Show Plane: ");
     ImGui::SameLine();
-    bool visible = show;
-    if (ImGui::Checkbox("##planeShowFlag", &visible)) {
-        SetShow(visible);
-        Inspector::RecordToggle(*this, !visible, Inspector::Applying(&PlaneCollider::SetShow));
-    }
+    Inspector::Toggle(*this, "##planeShowFlag", show, Inspector::Applying(&PlaneCollider::SetShow));
 }
 
 }  // namespace Vantric
