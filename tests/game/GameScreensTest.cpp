@@ -671,6 +671,15 @@ TEST_F(GameScreensWithoutTutorial, AnEndedGameLeavesNoSave)
 // the intro and opens paused on the "Welcome back" card.
 class ContinuedGame : public GameScreensWithoutTutorial {
 protected:
+    // A game in play, left and then continued with its world as it was.
+    void Continue()
+    {
+        LoadGame();
+        Frames(20);
+        SampleState::GetInstance()->world.settings.continuing = true;
+        LoadScene(*harness, "sceneGamenew.json");
+        Frames(3);
+    }
     void TearDown() override
     {
         SampleState::GetInstance()->world.settings.continuing = false;
@@ -681,9 +690,8 @@ protected:
 TEST_F(ContinuedGame, OpensWithoutTheIntroOnTheWelcomeBackCard)
 {
     GameWorld& world = SampleState::GetInstance()->world;
-    world.settings.continuing = true;
-    LoadScene(*harness, "sceneGamenew.json");
-    Frames(3);
+    Continue();
+    ASSERT_GT(world.playSeconds, 0.0f);
     EXPECT_FALSE(world.phase.cinematic) << "no intro";
     EXPECT_FALSE(Shown("CineTop")) << "nor its letterbox bars";
     EXPECT_FALSE(Shown("CineBottom"));
@@ -719,9 +727,7 @@ TEST_F(ContinuedGame, OpensWithoutTheIntroOnTheWelcomeBackCard)
 
 TEST_F(ContinuedGame, EscapeClosesTheWelcomeBackCard)
 {
-    SampleState::GetInstance()->world.settings.continuing = true;
-    LoadScene(*harness, "sceneGamenew.json");
-    Frames(3);
+    Continue();
     ASSERT_TRUE(Shown("Welcome Close"));
     Key(Platform::VK_ESCAPE);
     EXPECT_FALSE(Paused());

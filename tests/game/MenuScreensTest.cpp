@@ -76,6 +76,7 @@ protected:
     static std::string SavedGame()
     {
         GameWorld world;
+        world.health.Begin();
         world.settings.hardMode = true;
         world.phase.hardMode = true;
         world.playSeconds = 754.0f;

@@ -50,6 +50,7 @@ protected:
     static std::string GameAt(float seconds, bool hard)
     {
         GameWorld world;
+        world.health.Begin();
         world.settings.hardMode = hard;
         world.playSeconds = seconds;
         world.random.Seed(5);
@@ -73,12 +74,13 @@ TEST_F(SaveSlotTest, ASavedGameIsOfferedAndLoadsIntoTheWorld)
     EXPECT_NE(slot.Load(fresh), "") << "nothing to load";
 
     GameWorld played;
+    played.health.Begin();
     played.settings.hardMode = true;
     played.phase.hardMode = true;
     played.playSeconds = 754.0f;
     ASSERT_TRUE(slot.Save(played));
     ASSERT_TRUE(slot.Exists());
-    ASSERT_TRUE(slot.Offer(summary, problem));
+    ASSERT_TRUE(slot.Offer(summary, problem)) << problem;
     EXPECT_EQ(problem, "");
     EXPECT_TRUE(summary.hardMode);
     EXPECT_DOUBLE_EQ(summary.playSeconds, 754.0);
@@ -138,7 +140,7 @@ TEST_F(SaveSlotTest, TheBackupIsOfferedAndLoadedWhenTheSaveDoesNotRead)
     SaveSlot slot = Slot();
     WorldSave::Summary summary;
     std::string problem;
-    ASSERT_TRUE(slot.Offer(summary, problem));
+    ASSERT_TRUE(slot.Offer(summary, problem)) << problem;
     EXPECT_NE(problem, "") << "the player is told the save could not be read";
     EXPECT_TRUE(summary.hardMode);
     EXPECT_DOUBLE_EQ(summary.playSeconds, 61.0);
@@ -173,6 +175,7 @@ TEST_F(SaveSlotTest, AFinishedGameLeavesNoSave)
 {
     SaveSlot slot = Slot();
     GameWorld world;
+    world.health.Begin();
     ASSERT_TRUE(slot.Save(world));
     ASSERT_TRUE(slot.Save(world));
     ASSERT_TRUE(fs::exists(FileNamed("save.bak.json")));
