@@ -414,9 +414,11 @@ void PlayerController::HandleButton(const std::string& eventId)
     } else if (eventId == "Pause_Quit" || eventId == "Restart") {
         if (quitConfirmation != nullptr) {
             restartMode = eventId == "Restart";
-            // Only a game still going has Frulets to lose.
+            // Quitting keeps the game saved; only a restart of a game still
+            // going has Frulets to lose.
             const FruletManager* frulets = FruletManager::Peek();
-            quitConfirmation->Open(!restartMode, !EndOfGame() && frulets != nullptr && frulets->LivingCount() > 0);
+            quitConfirmation->Open(!restartMode, restartMode && !EndOfGame() && frulets != nullptr &&
+                                                     frulets->LivingCount() > 0);
             HidePauseMenu(true);
             // The question stands alone in the middle, without the card and
             // title it came from showing around it.

@@ -1086,8 +1086,9 @@ TEST_F(GameScreensWithoutTutorial, TheMeterHoverTellsTheRatesTheInfectionFollows
     EXPECT_NE(hover->Text().find("Net change: -2.0 per turn"), std::string::npos) << hover->Text();
 }
 
-// The quit and restart confirmations warn that the pot's Frulets will be
-// lost only while a game has some: not on the end screens.
+// A restart warns that the pot's Frulets will be lost only while a game has
+// some: not on the end screens. Quitting keeps the game saved and warns of
+// nothing.
 TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThereAreSome)
 {
     LoadGame();
@@ -1095,7 +1096,12 @@ TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThe
     ASSERT_TRUE(Paused());
     Press(*harness, "Quit");
     EXPECT_TRUE(Shown("Really Quit"));
+    EXPECT_FALSE(Shown("QuitTexture")) << "the game is saved, nothing is lost";
+    Press(*harness, "No Button");
+    Press(*harness, "RestartButton");
+    EXPECT_TRUE(Shown("Really Restart"));
     EXPECT_TRUE(Shown("QuitTexture")) << "five Frulets would be lost";
+    EXPECT_TRUE(Shown("QuitTexture2"));
     Press(*harness, "No Button");
     Key(Platform::VK_ESCAPE);
     ASSERT_FALSE(Paused());
