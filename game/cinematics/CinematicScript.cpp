@@ -114,6 +114,7 @@ void CinematicScript::Init()
     stageTimer = 0.0f;
     letterbox = false;
     winPending = false;
+    holdingForCard = false;
     *flashDone = false;
     // A continued game skips the intro: play resumes where it was left.
     const GameWorld* continued = GameWorld::Played();
@@ -125,7 +126,9 @@ void CinematicScript::Init()
         UiControls::ShowPicture(cineTop, false);
         UiControls::ShowPicture(cineBottom, false);
     }
-    SetRunning(introPending);
+    // A skipped intro still holds the rules until the welcome card pauses
+    // the game, so a continued game takes no step before the player does.
+    SetRunning(true);
     StopListening();
     if (GameWorld* world = GameWorld::Played()) {
         world->cleaned.Subscribe([this] { OnCleaned(); }, cleanedId);
@@ -134,6 +137,14 @@ void CinematicScript::Init()
 }
 
 CinematicScript::~CinematicScript() { StopListening(); }
+
+void CinematicScript::OnPause()
+{
+    if (holdingForCard) {
+        holdingForCard = false;
+        SetRunning(false);
+    }
+}
 
 void CinematicScript::StopListening()
 {
@@ -201,7 +212,11 @@ void CinematicScript::Update()
     }
     if (skipPending) {
         skipPending = false;
+        holdingForCard = true;
         FinishIntro();
+        return;
+    }
+    if (holdingForCard) {
         return;
     }
     const GamePhase* phase = GameWorld::PlayedPhase();

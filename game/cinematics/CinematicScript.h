@@ -25,6 +25,7 @@ public:
     void Init() override;
     void Update() override;
     void Exit() override;
+    void OnPause() override;
 
     // Hands the win over (stage 7); the game is won once the leaves have
     // grown. Ignored once the win is past its first stage.
@@ -33,8 +34,10 @@ public:
     int stage = 0;
     float stageTimer = 0.0f;
     bool introPending = false;
-    // A continued game: the first pass puts the game where the intro ends.
+    // A continued game: the first pass puts the game where the intro ends;
+    // the rules then wait for the first pause (the welcome card).
     bool skipPending = false;
+    bool holdingForCard = false;
     bool letterbox = false;
     // Started by StartWin and not yet won.
     bool winPending = false;

@@ -190,7 +190,7 @@ void PlayerController::SetPaused(bool value)
 bool PlayerController::PlayBegun() const
 {
     const auto* button = pauseButton ? pauseButton->GetComponent<Vantric::Button>() : nullptr;
-    return button != nullptr && button->render && !CinematicRunning();
+    return button != nullptr && button->render;
 }
 
 void PlayerController::OpenWelcomeCard()
