@@ -127,6 +127,7 @@ void BuildingManager::Init()
     fairyCircleNum = tuning.fairyCircleNum;
     rockNum = tuning.rockNum;
     cursorPlaced = false;
+    roomsShown = false;
     triggerRooms.clear();
 }
 
@@ -157,6 +158,12 @@ void BuildingManager::Update()
     }
     if (triggerRooms.empty()) {
         BindRoomTriggers();
+    }
+    if (!roomsShown) {
+        roomsShown = true;
+        if (const GameWorld* world = GameWorld::Played(); world != nullptr && world->settings.continuing) {
+            ShowRooms();
+        }
     }
     if (const GamePhase* phase = GameWorld::PlayedPhase(); phase != nullptr && phase->cinematic) {
         return;
@@ -295,6 +302,48 @@ void BuildingManager::ReleasePlace(int key, int node)
 {
     if (GameWorld* world = GameWorld::Played()) {
         world->rooms.Places(RoomId::Of(key)).Release(node);
+    }
+}
+void BuildingManager::ShowRooms()
+{
+    const PotRooms& rooms = GameWorld::Played()->rooms;
+    for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+        const RoomId id = RoomId::Of(key);
+        const RoomRecord& room = rooms.records[static_cast<std::size_t>(key - 1)];
+        const auto building = buildingsByCode.find(id.Code(room.type));
+        if (room.buildState == RoomRecord::NotBuilt || building == buildingsByCode.end()) {
+            continue;
+        }
+        building->second->SetShown(true);
+        if (Model* model = building->second->ModelOf()) {
+            model->SetGrowth(std::min(room.growth, 1.0f));
+        }
+        if (room.buildState == RoomRecord::Complete) {
+            builtRooms[key] = building->second;
+            SetWall(key, "Pot\\Pot_RoomGrow.DDS");
+            SetMarkers(key, true);
+        }
+    }
+    for (const auto& [key, building] : builtRooms) {
+        AdjacencyRefresh(building->key, true, building->type == RoomGrid::Hammock);
+    }
+    // Links between working neighbours glow as when their workers came in.
+    for (const auto& [key, building] : builtRooms) {
+        if (building->Record().workers <= 0 || building->type == RoomGrid::Hammock) {
+            continue;
+        }
+        for (int n : adjacency[key]) {
+            const BuildingScript* other = n > 0 ? Room(n) : nullptr;
+            if (other == nullptr || other->Record().workers <= 0 ||
+                (other->type != building->type && other->type != RoomGrid::Hammock)) {
+                continue;
+            }
+            const int berry = other->type == RoomGrid::Hammock ? building->type : other->type;
+            SetLink(key, n, true, "VineActivated.dds", berry, true);
+        }
+    }
+    if (rooms.blockersChosen) {
+        ShowBlockers();
     }
 }
 
@@ -558,7 +607,7 @@ void BuildingManager::DropOn(int floor, int column)
     if (script == nullptr) {
         return;
     }
-    if (script->state != FruletScript::Build) {
+    if (script->Record().state != FruletScript::Build) {
         script->ReleaseWorkPlace();
     }
     if (floor < 1 || floor > 4 || column < 1 || column > 4) {
@@ -573,11 +622,11 @@ void BuildingManager::DropOn(int floor, int column)
     const int key = RoomGrid::Key(floor, column);
     if (!IsBuilt(key)) {
         ToggleBuildPanel();
-        selectedFrulet = script->listIndex;
-    } else if (script->state != FruletScript::Build) {
+        selectedFrulet = script->Record().listIndex;
+    } else if (script->Record().state != FruletScript::Build) {
         const bool ordered = Order(heldFrulet, key, false, Room(key)->key);
-        if (ordered && script->targetNode >= 0) {
-            script->targetMarker = PlaceMarker(false, script->targetNode, heldFrulet->id);
+        if (ordered && script->Record().targetNode >= 0) {
+            script->targetMarker = PlaceMarker(false, script->Record().targetNode, heldFrulet->id);
         }
         dropFloor = dropColumn = 0;
     }
@@ -597,8 +646,8 @@ void BuildingManager::ChooseBuild(int type)
         if (code > 49) {
             const bool ordered = Order(frulet, key, true, code);
             FruletScript* script = FruletOf(frulet);
-            if (ordered && script != nullptr && script->currentNode != script->targetNode) {
-                script->targetMarker = PlaceMarker(true, script->targetNode, frulet->id);
+            if (ordered && script != nullptr && script->Record().currentNode != script->Record().targetNode) {
+                script->targetMarker = PlaceMarker(true, script->Record().targetNode, frulet->id);
             }
         }
     }
@@ -737,7 +786,7 @@ void BuildingManager::RefreshFruletPanel()
         const FruletScript* frulet = i < frulets->frulets.size() ? FruletOf(frulets->frulets[i]) : nullptr;
         FtFont* font = entry->GetComponent<FtFont>();
         Button* button = entry->GetComponent<Button>();
-        font->text = frulet != nullptr ? frulet->fruletName : "";
+        font->text = frulet != nullptr ? frulet->Record().fruletName : "";
         font->scaleRatio[0] = rowBaseScale[0] * DisplayOptions::TextScaleFactor();
         font->scaleRatio[1] = rowBaseScale[1] * DisplayOptions::TextScaleFactor();
         font->SetRender(frulet != nullptr && slider->display);
@@ -748,7 +797,7 @@ void BuildingManager::RefreshFruletPanel()
             quad->SetAlpha(0.0f);
         }
         button->eventId = "LeftPanel" + std::to_string(i + 1);
-        button->SetTexture(1, listTextures[frulet != nullptr ? std::clamp(frulet->infectionStage, 0, 3) : 0]);
+        button->SetTexture(1, listTextures[frulet != nullptr ? std::clamp(frulet->Record().infectionStage, 0, 3) : 0]);
     }
     slider->UpdateLayout();
     for (const EntityPtr& entry : slider->panelButtons) {
@@ -787,7 +836,7 @@ void BuildingManager::PanelRowsUpdate()
     for (std::size_t i = 0; i < slider->panelButtons.size() && i < frulets->frulets.size(); ++i) {
         const FruletScript* frulet = FruletOf(frulets->frulets[i]);
         Button* button = slider->panelButtons[i]->GetComponent<Button>();
-        const std::string& wanted = listTextures[std::clamp(frulet->infectionStage, 0, 3)];
+        const std::string& wanted = listTextures[std::clamp(frulet->Record().infectionStage, 0, 3)];
         if (button->texFile != wanted) {
             button->SetTexture(1, wanted);
         }

@@ -107,6 +107,9 @@ public:
 
 private:
     void ShowBlockers();
+    // A continued game: the rooms grown, built and worked as the world holds
+    // them, their links and the fairy circles and rocks.
+    void ShowRooms();
     // Binds each room trigger to the room whose building site is nearest.
     void BindRoomTriggers();
     // Orders one Frulet to work in a built room or to plant a building.
@@ -131,6 +134,7 @@ private:
     // Room trigger entity id → its room.
     std::map<int, RoomId> triggerRooms;
     bool cursorPlaced = false;
+    bool roomsShown = false;
     bool fruletListChanged = false;
     // The rows' own text scale, before the player's text size.
     float rowBaseScale[2] = {0.0f, 0.0f};

@@ -311,15 +311,15 @@ std::string PlayRecorder::Snapshot(long pass)
             const glm::vec3& at = entity->GetComponent<Transform>()->position;
             w.StartObject();
             w.Key("Name");
-            w.String(frulet->fruletName.c_str());
+            w.String(frulet->Record().fruletName.c_str());
             w.Key("State");
-            w.Int(frulet->state);
+            w.Int(frulet->Record().state);
             w.Key("NextState");
-            w.Int(frulet->nextState);
+            w.Int(frulet->Record().nextState);
             w.Key("Room");
-            w.Int(frulet->room);
+            w.Int(frulet->Record().room);
             w.Key("Infection");
-            w.Int(frulet->infectionStage);
+            w.Int(frulet->Record().infectionStage);
             Json::WriteFloats(w, "Position", &at.x, 3);
             w.EndObject();
         }

@@ -17,20 +17,16 @@ using namespace Vantric;
 void FruletManager::Init()
 {
     const Tuning tuning = GameWorld::PlayedTuning();
-    if (GameWorld* world = GameWorld::Played()) {
+    GameWorld* world = GameWorld::Played();
+    if (world != nullptr && !world->settings.continuing) {
         world->economy.Tune(tuning);
-        if (!world->settings.continuing) {
-            world->economy.Begin();
-        }
+        world->economy.Begin();
+        world->frulets.Begin(GameData::Strings(GameData::Read("Name List.json")->Root(), "Names"), world->random);
     }
     startingFrulets = tuning.startingFrulets;
     floorVal = {tuning.floorVal[0], tuning.floorVal[1], tuning.floorVal[2]};
     surfaceNodes = GameData::Ints(GameData::Read("Surface Nodes.json")->Root(), "Surface Nodes");
-    names = GameData::Strings(GameData::Read("Name List.json")->Root(), "Names");
-    if (GameWorld* world = GameWorld::Played()) {
-        world->random.Shuffle(names.begin(), names.end());
-    }
-    nextName = 0;
+    slots.clear();
 }
 
 void FruletManager::Update()
@@ -39,8 +35,13 @@ void FruletManager::Update()
         return;
     }
     if (firstUpdate) {
-        for (int i = 0; i < startingFrulets; ++i) {
-            SpawnFrulet();
+        const GameWorld* world = GameWorld::Played();
+        if (world != nullptr && world->settings.continuing) {
+            ResumeFrulets();
+        } else {
+            for (int i = 0; i < startingFrulets; ++i) {
+                SpawnFrulet();
+            }
         }
         if (BuildingManager* buildings = BuildingManager::Peek()) {
             buildings->FruletListChanged();
@@ -57,24 +58,48 @@ void FruletManager::Update()
 void FruletManager::Exit()
 {
     frulets.clear();
-    pool.clear();
+    slots.clear();
     firstUpdate = true;
+}
+
+int FruletManager::Enlist(FruletScript& frulet)
+{
+    if (static_cast<int>(slots.size()) >= PotFrulets::capacity) {
+        return -1;
+    }
+    slots.push_back(&frulet);
+    return static_cast<int>(slots.size()) - 1;
+}
+
+void FruletManager::ResumeFrulets()
+{
+    GameWorld* world = GameWorld::Played();
+    for (const int slot : world->frulets.Living()) {
+        if (slot < static_cast<int>(slots.size())) {
+            FruletScript* frulet = slots[static_cast<std::size_t>(slot)];
+            frulet->floorVal = floorVal;
+            frulets.push_back(frulet->owner);
+            frulet->Resume();
+        }
+    }
 }
 
 void FruletManager::SpawnFrulet()
 {
-    const GameWorld* world = GameWorld::Played();
+    GameWorld* world = GameWorld::Played();
     const bool floorTwoOpen = world != nullptr && world->health.FloorOpen(2);
-    if (pool.empty() || (!floorTwoOpen && LivingCount() >= 8)) {
+    if (world == nullptr || (!floorTwoOpen && LivingCount() >= 8)) {
         return;
     }
-    FruletScript* frulet = pool.front();
-    pool.pop_front();
+    const int slot = world->frulets.TakeSlot();
+    if (slot < 0 || slot >= static_cast<int>(slots.size())) {
+        world->frulets.FreeSlot(slot);
+        return;
+    }
+    FruletScript* frulet = slots[static_cast<std::size_t>(slot)];
     frulet->floorVal = floorVal;
     frulet->Spawn();
-    if (GameWorld* world = GameWorld::Played()) {
-        world->fruletSpawned.Invoke(LivingCount());
-    }
+    world->fruletSpawned.Invoke(LivingCount());
 }
 
 void FruletManager::RemoveFrulet(int entityId)
@@ -94,28 +119,25 @@ void FruletManager::RemoveFrulet(int entityId)
         }
         buildings->FruletListChanged();
     }
-    pool.push_back((*it)->GetComponent<FruletScript>());
+    if (GameWorld* world = GameWorld::Played()) {
+        world->frulets.FreeSlot((*it)->GetComponent<FruletScript>()->Slot());
+    }
     frulets.erase(it);
     for (std::size_t i = 0; i < frulets.size(); ++i) {
-        frulets[i]->GetComponent<FruletScript>()->listIndex = static_cast<int>(i);
+        frulets[i]->GetComponent<FruletScript>()->Record().listIndex = static_cast<int>(i);
     }
 }
 
 void FruletManager::AddFrulet(FruletScript& frulet)
 {
     frulets.push_back(frulet.owner);
-    frulet.listIndex = static_cast<int>(frulets.size()) - 1;
+    frulet.Record().listIndex = static_cast<int>(frulets.size()) - 1;
     if (BuildingManager* buildings = BuildingManager::Peek()) {
         buildings->FruletListChanged();
     }
-    if (names.empty()) {
-        return;
+    if (GameWorld* world = GameWorld::Played(); world != nullptr && !world->frulets.names.empty()) {
+        frulet.Record().fruletName = world->frulets.TakeName();
     }
-    if (nextName >= static_cast<int>(names.size())) {
-        nextName = 0;
-    }
-    frulet.fruletName = names[nextName];
-    nextName = (nextName + 1) % static_cast<int>(names.size());
 }
 
 void FruletManager::EvictRoom(int key)
@@ -127,7 +149,7 @@ void FruletManager::EvictRoom(int key)
     FruletScript* juicerWorker = nullptr;
     for (const auto& entity : living) {
         FruletScript* frulet = entity->GetComponent<FruletScript>();
-        if (frulet->room != key) {
+        if (frulet->Record().room != key) {
             continue;
         }
         if (juicer) {
@@ -135,14 +157,14 @@ void FruletManager::EvictRoom(int key)
             break;
         }
         frulet->SetState(FruletScript::Idle, FruletScript::Wander);
-        frulet->room = 0;
+        frulet->Record().room = 0;
         frulet->HideTargetMarker();
     }
     if (juicerWorker != nullptr) {
         // The Juicer's Frulet goes with it: out of the list, back to the pool.
         juicerWorker->SetState(FruletScript::Removed, FruletScript::Idle);
         juicerWorker->HideTargetMarker();
-        juicerWorker->room = 0;
+        juicerWorker->Record().room = 0;
         buildings->JuiceBelow(key, false);
         RemoveFrulet(juicerWorker->owner->id);
     }

@@ -4,7 +4,6 @@
 // and feed the spawn meter (spawn points).
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +24,8 @@ public:
     void Update() override;
     void Exit() override;
 
+    // Gives a pool Frulet its slot in the world; -1 when the pool is full.
+    int Enlist(FruletScript& frulet);
     void SpawnFrulet();
     void RemoveFrulet(int entityId);
     void AddFrulet(FruletScript& frulet);
@@ -32,15 +33,19 @@ public:
     int RandomSurfaceNode() const;
     int LivingCount() const { return static_cast<int>(frulets.size()); }
 
+    // The living Frulets in list order.
     std::vector<std::shared_ptr<Vantric::Entity>> frulets;
-    std::deque<FruletScript*> pool;
+    // The scene's pool, by slot.
+    std::vector<FruletScript*> slots;
     bool firstUpdate = true;
     int startingFrulets = 0;
     std::array<int, 3> floorVal{};
-    int nextName = 0;
-    std::vector<std::string> names;
     std::vector<int> surfaceNodes;
     static constexpr const char* bubbleTextures[6] = {"BubbleBuild.dds",    "BubbleSpore.dds",  "BubbleFarm.dds",
                                                       "BubbleHospital.dds", "BubbleJuicer.dds", "BubbleMelon.dds"};
     bool active = false;
+
+private:
+    // A continued game: the world's living Frulets back where they were.
+    void ResumeFrulets();
 };

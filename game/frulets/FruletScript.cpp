@@ -91,7 +91,7 @@ std::string Face(int n) { return "FrutletFace" + std::to_string(n) + ".dds"; }
 FruletScript::FruletScript() : Script(false)
 {
     if (GameWorld* world = GameWorld::Played()) {
-        world->random.ReseedFromTime();
+        world->ReseedForNewGame();
     }
     bubble = std::make_shared<Entity>("", false);
     Transform* transform = bubble->AddComponent<Transform>(false);
@@ -119,35 +119,45 @@ void FruletScript::Init()
     if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
         particles->SetDisplayed(particles->particleKind, false);
     }
-    alive = false;
+    inPlay = false;
+    GameWorld* world = GameWorld::Played();
     if (FruletManager* manager = FruletManager::Peek()) {
-        manager->pool.push_back(this);
+        TakeSlot(manager->Enlist(*this));
     }
     StopTicks();
-    if (GameWorld* world = GameWorld::Played()) {
+    if (world != nullptr) {
         world->ticked.Subscribe([this](float x) { Tick(x); }, tickId);
     }
     if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
         audio->Stop();
-        pitch = 0.85f + 0.39999998f * static_cast<float>(PlayedRandom()) / 32767.0f;
-        voice = PlayedRandom() % 5 + 1;
+        if (world != nullptr && world->settings.continuing) {
+            // A continued game's random source goes on where it was saved.
+            pitch = 0.85f + 0.4f * static_cast<float>(slot % 8) / 8.0f;
+            voice = slot % 5 + 1;
+        } else {
+            pitch = 0.85f + 0.39999998f * static_cast<float>(PlayedRandom()) / 32767.0f;
+            voice = PlayedRandom() % 5 + 1;
+        }
     }
+}
+
+void FruletScript::TakeSlot(int index)
+{
+    GameWorld* world = GameWorld::Played();
+    slot = world != nullptr && index >= 0 && index < PotFrulets::capacity ? index : -1;
+    record = slot >= 0 ? &world->frulets.slots[static_cast<std::size_t>(slot)] : &loose;
 }
 
 void FruletScript::Exit()
 {
     StopTicks();
-    if (Node* node = Graph::GetInstance()->GetNode(currentNode)) {
+    if (Node* node = Graph::GetInstance()->GetNode(record->currentNode)) {
         node->occupied = false;
     }
-    currentNode = -1;
-    nextNode = 0;
-    infectionStage = 0;
-    inHospital = building = highlighted = false;
-    state = Idle;
-    room = 0;
-    targetNode = -1;
-    alive = true;
+    highlighted = false;
+    inPlay = false;
+    slot = -1;
+    record = &loose;
 }
 
 void FruletScript::Spawn()
@@ -164,30 +174,32 @@ void FruletScript::Spawn()
         model->color = {1.0f, 1.0f, 1.0f, 1.0f};
         model->SetDisplayed(true);
     }
-    alive = true;
+    record->alive = true;
+    inPlay = true;
     SetDetectionKey(-999);
     PlaySound(AboutToSpawnSound);
     SetState(Spawning, Idle);
     FruletManager* manager = FruletManager::Peek();
     manager->AddFrulet(*this);
-    currentNode = manager->RandomSurfaceNode();
-    if (const Node* node = Graph::GetInstance()->GetNode(currentNode)) {
+    record->currentNode = manager->RandomSurfaceNode();
+    if (const Node* node = Graph::GetInstance()->GetNode(record->currentNode)) {
         Transform* transform = owner->GetComponent<Transform>();
         transform->position = node->position;
         transform->velocity = glm::vec3(0.0f);
     }
     Animate("FrutletSpawn.FBX", 1.0f);
-    path.clear();
-    nextNode = 0;
-    deathCounter = 0;
-    healProgress = 0.0f;
-    room = 0;
-    moveSpeed = 0.9f;
+    KeepPose();
+    record->path.clear();
+    record->nextNode = 0;
+    record->deathCounter = 0;
+    record->healProgress = 0.0f;
+    record->room = 0;
+    record->moveSpeed = 0.9f;
 }
 
 void FruletScript::Update()
 {
-    if (!alive) {
+    if (!inPlay || !record->alive) {
         return;
     }
     const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
@@ -198,7 +210,7 @@ void FruletScript::Update()
     const Transform* transform = owner->GetComponent<Transform>();
     bubble->GetComponent<Transform>()->position = transform->position + bubbleOffset;
 
-    switch (state) {
+    switch (record->state) {
         case Walk:
             WalkStep(dt);
             break;
@@ -206,9 +218,9 @@ void FruletScript::Update()
             BuildStep(dt);
             break;
         case Wander:
-            timer = static_cast<float>(PlayedRandom()) / 8191.75f + 1.0f;
+            record->timer = static_cast<float>(PlayedRandom()) / 8191.75f + 1.0f;
             if (const FruletManager* manager = FruletManager::Peek()) {
-                targetNode = manager->RandomSurfaceNode();
+                record->targetNode = manager->RandomSurfaceNode();
             }
             PlanPath();
             TakeNextNode();
@@ -223,15 +235,16 @@ void FruletScript::Update()
             if (Model* model = ModelOf()) {
                 model->SetDisplayed(false);
             }
-            alive = false;
+            record->alive = false;
+            inPlay = false;
             SetState(Idle, Wander);
             owner->GetComponent<Transform>()->position.y = 50.0f;
             break;
         case Dying:
-            if (timer <= 0.0f) {
+            if (record->timer <= 0.0f) {
                 SetState(Removed, Idle);
             } else {
-                timer -= dt;
+                record->timer -= dt;
             }
             break;
         case Spawning:
@@ -243,19 +256,27 @@ void FruletScript::Update()
         case Won:
             break;
         case Idle:
-            workKind = -1;
-            timer -= dt;
-            if (timer <= 0.0f) {
+            record->workKind = -1;
+            record->timer -= dt;
+            if (record->timer <= 0.0f) {
                 SetState(Wander, Idle);
             }
             break;
     }
-    if (boostTimer > 0.0f) {
-        boostTimer -= dt;
-        if (boostTimer <= 0.0f) {
+    if (record->boostTimer > 0.0f) {
+        record->boostTimer -= dt;
+        if (record->boostTimer <= 0.0f) {
             EndBoost();
         }
     }
+    KeepPose();
+}
+
+void FruletScript::KeepPose()
+{
+    const Transform* transform = owner->GetComponent<Transform>();
+    record->position = {transform->position.x, transform->position.y, transform->position.z};
+    record->yaw = transform->rotation.y;
 }
 
 void FruletScript::Animate(const char* animation, float speed)
@@ -281,7 +302,7 @@ void FruletScript::RefreshTextures()
 {
     static constexpr int bodies[4] = {1, 1, 2, 3};
     static constexpr int faces[4] = {1, 2, 2, 3};
-    const int stage = std::clamp(infectionStage, 0, 3);
+    const int stage = std::clamp(record->infectionStage, 0, 3);
     for (int k = 1; k <= 3; ++k) {
         SetGrowthShown(k, k <= stage);
     }
@@ -357,23 +378,23 @@ void FruletScript::PlaySound(Sound id)
     }
 }
 
-void FruletScript::PlanPath() { path = Graph::GetInstance()->FindPath(nextNode, targetNode); }
+void FruletScript::PlanPath() { record->path = Graph::GetInstance()->FindPath(record->nextNode, record->targetNode); }
 
 void FruletScript::TakeNextNode()
 {
-    if (!path.empty()) {
-        nextNode = path.back();
-        path.pop_back();
+    if (!record->path.empty()) {
+        record->nextNode = record->path.back();
+        record->path.pop_back();
     }
 }
 
 void FruletScript::SetState(int newState, int next)
 {
-    if (state == Work && newState != Work) {
+    if (record->state == Work && newState != Work) {
         LeaveRoom(true);
     }
-    state = newState;
-    nextState = next;
+    record->state = newState;
+    record->nextState = next;
     switch (newState) {
         case Idle:
             Animate("FrutletIdle.FBX", walkAnimationSpeed);
@@ -388,14 +409,14 @@ void FruletScript::SetState(int newState, int next)
             break;
         case Dying: {
             BuildingManager* buildings = BuildingManager::Peek();
-            if (buildings != nullptr && room != 0 && currentNode >= 0) {
-                buildings->ReleasePlace(room, currentNode);
+            if (buildings != nullptr && record->room != 0 && record->currentNode >= 0) {
+                buildings->ReleasePlace(record->room, record->currentNode);
             }
             // On its way, the place it was sent to is still taken.
             ReleaseWorkPlace();
             PlaySound(DeathSound);
             Animate("FrutletDeath.FBX", 1.0f);
-            SetLook(std::clamp(infectionStage, 1, 3), 5);
+            SetLook(std::clamp(record->infectionStage, 1, 3), 5);
             if (FruletManager* manager = FruletManager::Peek()) {
                 manager->RemoveFrulet(owner->id);
             }
@@ -417,33 +438,33 @@ void FruletScript::SetState(int newState, int next)
         default:
             break;
     }
-    bubble->GetComponent<Texture3D>()->SetRender(state == Walk && targetNode >= 0 && room != 0);
+    bubble->GetComponent<Texture3D>()->SetRender(record->state == Walk && record->targetNode >= 0 && record->room != 0);
 }
 
 void FruletScript::ReleaseWorkPlace()
 {
-    if (room != 0 && targetNode >= 0) {
+    if (record->room != 0 && record->targetNode >= 0) {
         if (BuildingManager* buildings = BuildingManager::Peek()) {
-            buildings->ReleasePlace(room, targetNode);
+            buildings->ReleasePlace(record->room, record->targetNode);
         }
     }
 }
 
 void FruletScript::Hold()
 {
-    if (state == Idle) {
+    if (record->state == Idle) {
         // It idles as long as it is held.
-        timer = std::max(timer, heldIdleTime);
+        record->timer = std::max(record->timer, heldIdleTime);
         return;
     }
-    if (state != Walk && state != Wander) {
+    if (record->state != Walk && record->state != Wander) {
         return;
     }
     ReleaseWorkPlace();
-    room = 0;
-    buildType = -1;
-    path.clear();
-    timer = heldIdleTime;
+    record->room = 0;
+    record->buildType = -1;
+    record->path.clear();
+    record->timer = heldIdleTime;
     SetState(Idle, Wander);
     if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
         audio->Stop();
@@ -461,20 +482,20 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
     if (build && buildings->IsBuilt(key)) {
         return false;
     }
-    if (state == Work) {
-        if (workKind == RoomGrid::Juicer) {
+    if (record->state == Work) {
+        if (record->workKind == RoomGrid::Juicer) {
             return false;
         }
-        const int previousRoom = room;
+        const int previousRoom = record->room;
         SetState(Idle, Walk);
-        timer = 0.0f;
+        record->timer = 0.0f;
         if (key == previousRoom) {
-            room = 0;
-            buildType = -1;
+            record->room = 0;
+            record->buildType = -1;
             HideTargetMarker();
             return false;
         }
-    } else if (state != Idle && state != Walk && state != Wander) {
+    } else if (record->state != Idle && record->state != Walk && record->state != Wander) {
         return false;
     }
 
@@ -482,8 +503,8 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
         PlaySound(FailSound);
         hideBubbleRequest = true;
         if (!build) {
-            room = 0;
-            buildType = -1;
+            record->room = 0;
+            record->buildType = -1;
         }
         return false;
     };
@@ -497,9 +518,9 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
             return fail();
         }
         ReleaseWorkPlace();
-        room = key;
-        buildType = -1;
-        targetNode = nodes.jobNodes[static_cast<std::size_t>(place)];
+        record->room = key;
+        record->buildType = -1;
+        record->targetNode = nodes.jobNodes[static_cast<std::size_t>(place)];
         buildings->TakePlace(key, place + 1);
         PlanPath();
         TakeNextNode();
@@ -516,9 +537,9 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
         return fail();
     }
     ReleaseWorkPlace();
-    room = key;
-    buildType = RoomGrid::TypeOf(code);
-    targetNode = nodes.siteNode;
+    record->room = key;
+    record->buildType = RoomGrid::TypeOf(code);
+    record->targetNode = nodes.siteNode;
     buildings->TakePlace(key, RoomPlaces::site);
     PlanPath();
     TakeNextNode();
@@ -532,7 +553,7 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
 void FruletScript::WalkStep(float dt)
 {
     Transform* transform = owner->GetComponent<Transform>();
-    const Node* node = Graph::GetInstance()->GetNode(nextNode);
+    const Node* node = Graph::GetInstance()->GetNode(record->nextNode);
     if (node == nullptr) {
         SetState(Idle, Wander);
         return;
@@ -540,10 +561,10 @@ void FruletScript::WalkStep(float dt)
     glm::vec3 offset = node->position - transform->position;
     if (glm::dot(offset, offset) < 0.001f) {
         transform->position = node->position;
-        currentNode = nextNode;
-        if (path.empty()) {
-            SetState(nextState, 0);
-            if (state != Work) {
+        record->currentNode = record->nextNode;
+        if (record->path.empty()) {
+            SetState(record->nextState, 0);
+            if (record->state != Work) {
                 if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
                     audio->Stop();
                 }
@@ -551,7 +572,7 @@ void FruletScript::WalkStep(float dt)
             return;
         }
         TakeNextNode();
-        node = Graph::GetInstance()->GetNode(nextNode);
+        node = Graph::GetInstance()->GetNode(record->nextNode);
         if (node == nullptr) {
             return;
         }
@@ -583,24 +604,24 @@ void FruletScript::WalkStep(float dt)
         return;
     }
     // Never overshoot the node within one frame.
-    transform->position += direction * std::min(moveSpeed * dt, length);
+    transform->position += direction * std::min(record->moveSpeed * dt, length);
 }
 
 void FruletScript::BuildStep(float dt)
 {
     BuildingManager* buildings = BuildingManager::Peek();
-    auto site = buildings->buildingsByCode.find(RoomId{room}.Code(buildType));
+    auto site = buildings->buildingsByCode.find(RoomId{record->room}.Code(record->buildType));
     BuildingScript* target = site != buildings->buildingsByCode.end() ? site->second : nullptr;
-    if (!building) {
-        if (room == 0 || target == nullptr || buildings->IsBuilt(room)) {
+    if (!record->building) {
+        if (record->room == 0 || target == nullptr || buildings->IsBuilt(record->room)) {
             SetState(Idle, Wander);
             return;
         }
         HideTargetMarker();
     }
     if (target->Record().buildState == RoomRecord::NotBuilt) {
-        building = true;
-        if (Node* node = Graph::GetInstance()->GetNode(currentNode)) {
+        record->building = true;
+        if (Node* node = Graph::GetInstance()->GetNode(record->currentNode)) {
             node->occupied = true;
         }
         if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
@@ -614,18 +635,18 @@ void FruletScript::BuildStep(float dt)
     } else if (target->Record().buildState == RoomRecord::Growing) {
         target->Grow(dt);
     } else {
-        building = false;
-        if (Node* node = Graph::GetInstance()->GetNode(currentNode)) {
+        record->building = false;
+        if (Node* node = Graph::GetInstance()->GetNode(record->currentNode)) {
             node->occupied = false;
         }
-        buildings->ReleasePlace(room, currentNode);
-        timer = 0.0f;
+        buildings->ReleasePlace(record->room, record->currentNode);
+        record->timer = 0.0f;
         if (Model* model = ModelOf()) {
             model->SetDisplayed(false);
         }
         const int builtType = target->type;
-        room = 0;
-        buildType = -1;
+        record->room = 0;
+        record->buildType = -1;
         SetState(Dying, Removed);
         if (AudioSource* audio = owner->GetComponent<AudioSource>()) {
             audio->Stop();
@@ -637,25 +658,25 @@ void FruletScript::BuildStep(float dt)
             progression->Advance();
         }
     }
-    workKind = -1;
+    record->workKind = -1;
 }
 
 BuildingScript* FruletScript::RoomBuilding() const
 {
     const BuildingManager* buildings = BuildingManager::Peek();
-    return buildings != nullptr ? buildings->Room(room) : nullptr;
+    return buildings != nullptr ? buildings->Room(record->room) : nullptr;
 }
 
 int FruletScript::WorkPlace() const
 {
     GameWorld* world = GameWorld::Played();
-    const RoomId id = RoomId::Of(room);
+    const RoomId id = RoomId::Of(record->room);
     if (world == nullptr || !id.Valid()) {
         return -1;
     }
     const RoomPlaces& places = world->rooms.Places(id);
     for (int i = 0; i < 3; ++i) {
-        if (places.jobNodes[static_cast<std::size_t>(i)] == currentNode) {
+        if (places.jobNodes[static_cast<std::size_t>(i)] == record->currentNode) {
             return i;
         }
     }
@@ -668,8 +689,8 @@ void FruletScript::AddWorkShare(BuildingScript& target, float sign, int adjacenc
 {
     const BuildingManager* buildings = BuildingManager::Peek();
     if (PotEconomy* economy = Economy()) {
-        const bool fairy = buildings != nullptr && buildings->IsFairyRoom(room);
-        economy->Work(target.Record(), sign, {boostTimer > 0.0f, fairy}, adjacency);
+        const bool fairy = buildings != nullptr && buildings->IsFairyRoom(record->room);
+        economy->Work(target.Record(), sign, {record->boostTimer > 0.0f, fairy}, adjacency);
     }
 }
 
@@ -678,27 +699,20 @@ void FruletScript::EnterRoom()
     HideTargetMarker();
     BuildingManager* buildings = BuildingManager::Peek();
     BuildingScript* target = RoomBuilding();
-    Node* node = Graph::GetInstance()->GetNode(currentNode);
+    Node* node = Graph::GetInstance()->GetNode(record->currentNode);
     if (target == nullptr || node == nullptr) {
-        state = Idle;
-        timer = 0.0f;
-        room = 0;
+        record->state = Idle;
+        record->timer = 0.0f;
+        record->room = 0;
         return;
-    }
-    const int place = WorkPlace();
-    if (place >= 0) {
-        const std::size_t index = static_cast<std::size_t>(place * 16 + room - 1);
-        if (index < buildings->roomMarkers.size() && buildings->roomMarkers[index] != nullptr) {
-            buildings->roomMarkers[index]->SelectModelType("SM_RoomMarkerBaseClosed.FBX");
-        }
     }
     if (node->occupied) {
-        state = Idle;
-        timer = 0.0f;
-        AssignTo(owner->id, GameWorld::Played()->rooms.Places(RoomId::Of(room)), false, room);
+        record->state = Idle;
+        record->timer = 0.0f;
+        AssignTo(owner->id, GameWorld::Played()->rooms.Places(RoomId::Of(record->room)), false, record->room);
         return;
     }
-    if (target->type == RoomGrid::Hospital && infectionStage == 0) {
+    if (target->type == RoomGrid::Hospital && record->infectionStage == 0) {
         TurnAway(*target);
         return;
     }
@@ -706,69 +720,46 @@ void FruletScript::EnterRoom()
     node->occupied = true;
     int h = 0;
     if (target->Record().workers == 0) {
-        h = buildings->AdjacencyCount(room, true, true, false);
-        if (target->type == RoomGrid::Alcove) {
-            target->PlayModel("PeaceLilyAnim.FBX");
-            target->SetParticles(true);
-        } else if (target->type == RoomGrid::Juicer) {
-            target->PlayModel("SM_VenusFlytrapShut.FBX");
-        }
+        h = buildings->AdjacencyCount(record->room, true, true, false);
     }
     static constexpr const char* killSounds[5] = {"kill0.ogg", "kill2.ogg", "kill3.ogg", "Kill4.ogg", "killall.ogg"};
     if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
         audio->PlaySfx(killSounds[std::min(h, 4)], 1.0f, pitch);
     }
-    adjacencyAtEntry = h;
+    ShowWorking(*target, target->Record().workers == 0);
     PotEconomy* economy = Economy();
     ProgressionManager* progression = ProgressionManager::Peek();
     switch (target->type) {
         case RoomGrid::Alcove:
         case RoomGrid::Farm: {
             const bool cleaning = target->type == RoomGrid::Alcove;
-            PlaySound(cleaning ? SporeCleaningSound : FarmWorkSound);
-            Animate(cleaning ? "FrutletWorkLily.FBX" : "FrutletWork.FBX", 1.0f);
-            RefreshTextures();
             AddWorkShare(*target, 1.0f, h);
             if (progression != nullptr && GameWorld::Played()->objectives.step == (cleaning ? 2 : 3)) {
                 progression->Advance();
             }
-            workKind = target->type;
+            record->workKind = target->type;
             break;
         }
         case RoomGrid::Hospital:
             economy->Care(1.0f, h);
-            inHospital = true;
-            healProgress = 0.0f;
-            pitcherIdle = false;
-            Animate("FrutletPitcherIn.FBX", 1.0f);
-            RefreshTextures();
-            target->PlayModel("PitcherOpenAnim.FBX");
-            workKind = RoomGrid::Hospital;
+            record->inHospital = true;
+            record->healProgress = 0.0f;
+            record->workKind = RoomGrid::Hospital;
             break;
         case RoomGrid::Juicer:
-            PlaySound(JuicerSound);
-            juiceProgress = 0.0f;
-            if (boostTimer > 0.0f) {
+            record->juiceProgress = 0.0f;
+            if (record->boostTimer > 0.0f) {
                 EndBoost();
             }
-            Animate("FrutletVenusIn.FBX", 1.0f);
-            RefreshTextures();
-            buildings->JuiceBelow(room, true);
-            workKind = RoomGrid::Juicer;
+            buildings->JuiceBelow(record->room, true);
+            record->workKind = RoomGrid::Juicer;
             break;
         case RoomGrid::Hammock:
-            PlaySound(HammockSound);
-            Animate("FrutletMelonIn.FBX", 1.0f);
-            if (Model* model = target->ModelOf()) {
-                model->SetCustomTexture(
-                    ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonTexture.dds", 1, 0,
-                    true);
-            }
             target->Record().neighbourCounts = {};
-            buildings->AdjacencyCount(room, true, false, true);
+            buildings->AdjacencyCount(record->room, true, false, true);
             economy->Rest(1.0f, target->Record().neighbourCounts);
             target->Record().neighbourCounts = {};
-            workKind = RoomGrid::Hammock;
+            record->workKind = RoomGrid::Hammock;
             break;
         default:
             break;
@@ -780,14 +771,130 @@ void FruletScript::EnterRoom()
 // patient: it changes no bonus and takes no place.
 void FruletScript::TurnAway(BuildingScript& hospital)
 {
-    state = Idle;
+    record->state = Idle;
     if (hospital.Record().workers == 0) {
         hospital.PlayModel("PitcherCloseAnim.FBX");
     }
     LeaveRoom(false);
-    timer = 0.0f;
-    room = 0;
+    record->timer = 0.0f;
+    record->room = 0;
     Animate("FrutletIdle.FBX", walkAnimationSpeed);
+}
+
+// The look of working in `target`: the place's marker closed, the Frulet's
+// animation and sound, and the room's own when it is the first worker.
+void FruletScript::ShowWorking(BuildingScript& target, bool firstWorker)
+{
+    BuildingManager* buildings = BuildingManager::Peek();
+    if (const int place = WorkPlace(); place >= 0 && buildings != nullptr) {
+        const std::size_t index = static_cast<std::size_t>(place * 16 + record->room - 1);
+        if (index < buildings->roomMarkers.size() && buildings->roomMarkers[index] != nullptr) {
+            buildings->roomMarkers[index]->SelectModelType("SM_RoomMarkerBaseClosed.FBX");
+        }
+    }
+    if (firstWorker && target.type == RoomGrid::Alcove) {
+        target.PlayModel("PeaceLilyAnim.FBX");
+        target.SetParticles(true);
+    } else if (firstWorker && target.type == RoomGrid::Juicer) {
+        target.PlayModel("SM_VenusFlytrapShut.FBX");
+    }
+    switch (target.type) {
+        case RoomGrid::Alcove:
+        case RoomGrid::Farm: {
+            const bool cleaning = target.type == RoomGrid::Alcove;
+            PlaySound(cleaning ? SporeCleaningSound : FarmWorkSound);
+            Animate(cleaning ? "FrutletWorkLily.FBX" : "FrutletWork.FBX", 1.0f);
+            RefreshTextures();
+            break;
+        }
+        case RoomGrid::Hospital:
+            pitcherIdle = false;
+            Animate("FrutletPitcherIn.FBX", 1.0f);
+            RefreshTextures();
+            target.PlayModel("PitcherOpenAnim.FBX");
+            break;
+        case RoomGrid::Juicer:
+            PlaySound(JuicerSound);
+            Animate("FrutletVenusIn.FBX", 1.0f);
+            RefreshTextures();
+            break;
+        case RoomGrid::Hammock:
+            PlaySound(HammockSound);
+            Animate("FrutletMelonIn.FBX", 1.0f);
+            if (Model* model = target.ModelOf()) {
+                model->SetCustomTexture(
+                    ResourceManager::GetFolder(ResourceFolder::GameModels) + "BuildingMelonLink/MelonTexture.dds", 1, 0,
+                    true);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void FruletScript::Resume()
+{
+    inPlay = true;
+    if (Model* model = ModelOf()) {
+        for (const char* animation : animations) {
+            model->SelectModelType(animation);
+            RefreshTextures();
+        }
+        model->color = {1.0f, 1.0f, 1.0f, 1.0f};
+        model->SetDisplayed(true);
+    }
+    Transform* transform = owner->GetComponent<Transform>();
+    transform->position = {record->position[0], record->position[1], record->position[2]};
+    transform->rotation.y = record->yaw;
+    transform->velocity = glm::vec3(0.0f);
+    SetDetectionKey(record->state == Build || record->state == Spawning ? -999 : 3);
+    Node* node = Graph::GetInstance()->GetNode(record->currentNode);
+    switch (record->state) {
+        case Walk:
+            Animate("FrutletWalk.FBX", walkAnimationSpeed);
+            RefreshTextures();
+            PlaySound(FootstepSound);
+            if (record->room != 0 && record->targetNode >= 0) {
+                const BuildingScript* target = record->buildType >= 0 ? nullptr : RoomBuilding();
+                ShowBubble(target != nullptr ? target->type + 1 : 0);
+                if (BuildingManager* buildings = BuildingManager::Peek()) {
+                    targetMarker = buildings->PlaceMarker(record->buildType >= 0, record->targetNode, owner->id);
+                }
+            }
+            break;
+        case Build:
+            if (record->building) {
+                if (node != nullptr) {
+                    node->occupied = true;
+                }
+                Animate("FrutletPlant.FBX", walkAnimationSpeed);
+                PlaySound(BuildingSound);
+            }
+            break;
+        case Work:
+            if (node != nullptr) {
+                node->occupied = true;
+            }
+            if (BuildingScript* target = RoomBuilding()) {
+                ShowWorking(*target, true);
+            }
+            break;
+        case Spawning:
+            Animate("FrutletSpawn.FBX", 1.0f);
+            break;
+        default:
+            Animate("FrutletIdle.FBX", walkAnimationSpeed);
+            RefreshTextures();
+            break;
+    }
+    if (record->boostTimer > 0.0f) {
+        if (Model* model = ModelOf()) {
+            model->speed = 3.3f;
+        }
+        if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
+            particles->SetDisplayed(particles->particleKind, true);
+        }
+    }
 }
 
 void FruletScript::WorkStep(float dt)
@@ -799,21 +906,21 @@ void FruletScript::WorkStep(float dt)
     PotEconomy* economy = Economy();
     switch (target->type) {
         case RoomGrid::Hospital: {
-            healProgress += target->Record().juiced ? dt * 1.5f : dt;
-            if (healProgress >= economy->hospitalVal && infectionStage > 0) {
-                SetGrowthShown(infectionStage, false);
-                SetLook(infectionStage == 3 ? 2 : 1, 4);
+            record->healProgress += target->Record().juiced ? dt * 1.5f : dt;
+            if (record->healProgress >= economy->hospitalVal && record->infectionStage > 0) {
+                SetGrowthShown(record->infectionStage, false);
+                SetLook(record->infectionStage == 3 ? 2 : 1, 4);
                 PlaySound(HealSound);
-                infectionStage -= 1;
-                deathCounter = 0;
-                healProgress = 0.0f;
+                record->infectionStage -= 1;
+                record->deathCounter = 0;
+                record->healProgress = 0.0f;
             }
             if (HospitalScript* hospital = target->owner->GetComponent<HospitalScript>()) {
-                hospital->SetProgress(healProgress, economy->hospitalVal, infectionStage);
+                hospital->SetProgress(record->healProgress, economy->hospitalVal, record->infectionStage);
             }
-            if (infectionStage == 0) {
+            if (record->infectionStage == 0) {
                 SetLook(1, 1);
-                healProgress = 0.0f;
+                record->healProgress = 0.0f;
                 SetState(Idle, Wander);
                 return;
             }
@@ -827,13 +934,13 @@ void FruletScript::WorkStep(float dt)
             break;
         }
         case RoomGrid::Juicer:
-            juiceProgress += dt;
-            if (juiceProgress >= economy->juicerDuration) {
-                juiceProgress = 0.0f;
+            record->juiceProgress += dt;
+            if (record->juiceProgress >= economy->juicerDuration) {
+                record->juiceProgress = 0.0f;
                 if (BuildingManager* buildings = BuildingManager::Peek()) {
-                    buildings->JuiceBelow(room, false);
+                    buildings->JuiceBelow(record->room, false);
                 }
-                timer = 0.0f;
+                record->timer = 0.0f;
                 SetState(Dying, Removed);
             }
             break;
@@ -857,19 +964,19 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
     BuildingScript* target = RoomBuilding();
     const int place = WorkPlace();
     if (place >= 0) {
-        const std::size_t index = static_cast<std::size_t>(place * 16 + room - 1);
+        const std::size_t index = static_cast<std::size_t>(place * 16 + record->room - 1);
         if (index < buildings->roomMarkers.size() && buildings->roomMarkers[index] != nullptr) {
             buildings->roomMarkers[index]->SelectModelType("SM_RoomMarkerBaseOpen.FBX");
         }
     }
-    if (Node* node = Graph::GetInstance()->GetNode(currentNode)) {
+    if (Node* node = Graph::GetInstance()->GetNode(record->currentNode)) {
         node->occupied = false;
     }
-    if (room != 0) {
-        buildings->ReleasePlace(room, currentNode);
+    if (record->room != 0) {
+        buildings->ReleasePlace(record->room, record->currentNode);
     }
-    const int kind = workKind;
-    workKind = -1;
+    const int kind = record->workKind;
+    record->workKind = -1;
     if (target == nullptr) {
         return;
     }
@@ -878,7 +985,7 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
     }
     int h = 0;
     if (countsAsWorker && target->Record().workers == 0) {
-        h = buildings->AdjacencyCount(room, false, true, false);
+        h = buildings->AdjacencyCount(record->room, false, true, false);
         if (target->type == RoomGrid::Hospital) {
             target->PlayModel("PitcherCloseAnim.FBX");
         } else if (target->type == RoomGrid::Juicer) {
@@ -896,8 +1003,8 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
         AddWorkShare(*target, -1.0f, h);
     } else if (kind == RoomGrid::Hospital || target->type == RoomGrid::Hospital) {
         economy->Care(-1.0f, h);
-        inHospital = false;
-        timer = 0.0f;
+        record->inHospital = false;
+        record->timer = 0.0f;
     } else if (kind == RoomGrid::Hammock) {
         if (Model* model = target->ModelOf()) {
             model->SetCustomTexture(
@@ -905,7 +1012,7 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
                 true);
         }
         target->Record().neighbourCounts = {};
-        buildings->AdjacencyCount(room, false, false, true);
+        buildings->AdjacencyCount(record->room, false, false, true);
         economy->Rest(-1.0f, target->Record().neighbourCounts);
         target->Record().neighbourCounts = {};
     }
@@ -916,9 +1023,12 @@ void FruletScript::LeaveRoom(bool countsAsWorker)
 
 void FruletScript::Tick(float x)
 {
+    if (!inPlay) {
+        return;
+    }
     GameWorld* world = GameWorld::Played();
-    if (inHospital || world == nullptr || !world->health.FloorOpen(2) || state == Won || workKind == RoomGrid::Juicer ||
-        state == Build || !alive) {
+    if (record->inHospital || world == nullptr || !world->health.FloorOpen(2) || record->state == Won ||
+        record->workKind == RoomGrid::Juicer || record->state == Build || !record->alive) {
         return;
     }
     const float y = owner->GetComponent<Transform>()->position.y;
@@ -938,11 +1048,11 @@ void FruletScript::Tick(float x)
         threshold = static_cast<float>(floorVal[2]);
     }
     PotHealth& health = world->health;
-    if (infectionStage == 3) {
-        if (++deathCounter >= 30) {
-            timer = 30.0f;
+    if (record->infectionStage == 3) {
+        if (++record->deathCounter >= 30) {
+            record->timer = 30.0f;
             SetState(Dying, Removed);
-            deathCounter = 0;
+            record->deathCounter = 0;
             if (floor > 0) {
                 health.MarkDeath(floor);
                 world->fruletDied.Invoke(floor);
@@ -957,9 +1067,9 @@ void FruletScript::Tick(float x)
     const float roll = static_cast<float>(PlayedRandom()) / 32767.0f + x;
     if (chance >= roll) {
         PlaySound(GrowMushroomSound);
-        infectionStage += 1;
+        record->infectionStage += 1;
     }
-    infectionStage = std::clamp(infectionStage, 0, 3);
+    record->infectionStage = std::clamp(record->infectionStage, 0, 3);
     RefreshTextures();
 }
 
@@ -968,32 +1078,35 @@ void FruletScript::Poke()
     if (Model* model = ModelOf()) {
         model->speed = 3.3f;
     }
-    if (boostTimer <= 0.0f) {
+    if (record->boostTimer <= 0.0f) {
         PlaySound(PokeSound);
-        moveSpeed += 0.25f;
+        record->moveSpeed += 0.25f;
         if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
             particles->SetDisplayed(particles->particleKind, true);
         }
-        if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
+        if (BuildingScript* target = record->state == Work ? RoomBuilding() : nullptr;
+            target && record->workKind == target->type) {
             if (PotEconomy* economy = Economy()) {
                 economy->Boost(target->Record(), 1.0f);
             }
         }
     }
-    boostTimer = std::min(boostTimer + 1.0f, 3.0f);
+    record->boostTimer = std::min(record->boostTimer + 1.0f, 3.0f);
 }
 
 void FruletScript::EndBoost()
 {
-    boostTimer = 0.0f;
-    moveSpeed -= 0.25f;
+    record->boostTimer = 0.0f;
+    record->moveSpeed -= 0.25f;
     if (Model* model = ModelOf()) {
-        model->speed = state == Idle || state == Walk || state == Build ? walkAnimationSpeed : 1.0f;
+        model->speed =
+            record->state == Idle || record->state == Walk || record->state == Build ? walkAnimationSpeed : 1.0f;
     }
     if (ParticleSystem* particles = owner->GetComponent<ParticleSystem>()) {
         particles->SetDisplayed(particles->particleKind, false);
     }
-    if (BuildingScript* target = state == Work ? RoomBuilding() : nullptr; target && workKind == target->type) {
+    if (BuildingScript* target = record->state == Work ? RoomBuilding() : nullptr;
+        target && record->workKind == target->type) {
         if (PotEconomy* economy = Economy()) {
             economy->Boost(target->Record(), -1.0f);
         }

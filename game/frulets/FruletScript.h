@@ -21,10 +21,11 @@ class Model;
 class BuildingScript;
 
 // The script walks, animates and plays sounds; the rules' state is its
-// record.
-class FruletScript : public Vantric::Script, public FruletRecord {
+// record, the world's slot it was given at Init.
+class FruletScript : public Vantric::Script {
 public:
     using RoomNodes = RoomPlaces;
+    using enum FruletRecord::State;
     enum Sound {
         AssignSound,
         FailSound,
@@ -55,6 +56,8 @@ public:
 
     // Takes the Frulet from the pool into play.
     void Spawn();
+    // A continued game: shown as its record left it.
+    void Resume();
     bool AssignTo(int fruletId, RoomNodes nodes, bool building, int code);
     // Held by the player: unless it works or plants, it drops its order and
     // idles until it is put down.
@@ -69,8 +72,12 @@ public:
     void SetHighlight(bool on);
     void SetDetectionKey(int key);
 
+    FruletRecord& Record() { return *record; }
+    const FruletRecord& Record() const { return *record; }
+    // Its slot in the world's Frulets, -1 while it has none.
+    int Slot() const { return slot; }
+
     bool hideBubbleRequest = false;
-    std::deque<int> path;
     std::array<int, 3> floorVal{};
     bool highlighted = false;
     std::shared_ptr<Vantric::Entity> bubble;
@@ -82,6 +89,8 @@ public:
 private:
     // Leaves the world's infection ticks.
     void StopTicks();
+    // Writes where it stands into its record.
+    void KeepPose();
     Vantric::Model* ModelOf() const;
     void Animate(const char* animation, float speed);
     void SetLook(int body, int face);
@@ -94,6 +103,7 @@ private:
     void BuildStep(float dt);
     void EnterRoom();
     void TurnAway(BuildingScript& hospital);
+    void ShowWorking(BuildingScript& target, bool firstWorker);
     void WorkStep(float dt);
     void LeaveRoom(bool countsAsWorker);
     void EndBoost();
@@ -102,7 +112,15 @@ private:
     BuildingScript* RoomBuilding() const;
     void AddWorkShare(BuildingScript& target, float sign, int adjacency);
 
+    // Binds the record to the world's slot `index`.
+    void TakeSlot(int index);
+
+    int slot = -1;
+    // Spawned or resumed, and not yet removed: its record is shown.
+    bool inPlay = false;
+    // The record until a played world gives it a slot.
+    FruletRecord loose;
+    FruletRecord* record = &loose;
     int tickId = -1;
-    int adjacencyAtEntry = 0;
     bool pitcherIdle = false;
 };

@@ -134,7 +134,7 @@ void GameLogicScript::Update()
         if (hit != nullptr && hit != lastHit.lock()) {
             const FruletScript* frulet = hit->GetComponent<FruletScript>();
             const BuildingScript* room = hit->GetComponent<BuildingScript>();
-            if (frulet != nullptr && frulet->alive) {
+            if (frulet != nullptr && frulet->Record().alive) {
                 ShowFrulet(*frulet);
             } else if (room != nullptr) {
                 ShowRoom(*room);
@@ -216,9 +216,9 @@ std::string GameLogicScript::Fill(std::string text, const std::string* values, i
 
 void GameLogicScript::ShowFrulet(const FruletScript& frulet)
 {
-    const auto work = workTexts.find(frulet.workKind);
+    const auto work = workTexts.find(frulet.Record().workKind);
     // "%2" is not used by the Frulet template.
-    const std::string values[4] = {frulet.fruletName, "%2", std::to_string(frulet.infectionStage),
+    const std::string values[4] = {frulet.Record().fruletName, "%2", std::to_string(frulet.Record().infectionStage),
                                    work != workTexts.end() ? work->second : ""};
     SetText(Fill(fruletTemplate, values, 4));
 }
@@ -257,7 +257,7 @@ std::string GameLogicScript::MeterText(float infectionRate, float cleaning, floa
 void GameLogicScript::OnRightMouseDown(unsigned, int, int)
 {
     const std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&skipRoomsAndTriggers);
-    if (FruletScript* frulet = hit ? hit->GetComponent<FruletScript>() : nullptr; frulet != nullptr && frulet->alive) {
+    if (FruletScript* frulet = hit ? hit->GetComponent<FruletScript>() : nullptr; frulet != nullptr && frulet->Record().alive) {
         frulet->Poke();
     }
 }

@@ -18,6 +18,7 @@
 #include "utility/AudioGroups.h"
 #include "world/GameData.h"
 #include "world/GameWorld.h"
+#include "world/RoomGrid.h"
 
 using namespace UiControls;
 
@@ -101,6 +102,7 @@ void ProgressionManager::Init()
     objectiveTexts = GameData::Strings(GameData::Read("Objective Info.json")->Root(), "Objective");
     shaking = slidingOut = slidingIn = false;
     shakeAngle = slideTimer = 0.0f;
+    progressShown = false;
     if (!texturesLoaded) {
         Vantric::ResourceManager* resources = Vantric::ResourceManager::GetInstance();
         for (const std::string& name : PictureNames()) {
@@ -114,6 +116,12 @@ void ProgressionManager::Init()
 
 void ProgressionManager::Update()
 {
+    if (!progressShown) {
+        progressShown = true;
+        if (const GameWorld* world = GameWorld::Played(); world != nullptr && world->settings.continuing) {
+            ShowProgress();
+        }
+    }
     const GamePhase* phase = GameWorld::PlayedPhase();
     if (phase != nullptr && phase->cinematic) {
         return;
@@ -210,6 +218,35 @@ void ProgressionManager::Advance()
         SetPicture(popup, CardPicture(Chain().step, Chain().lockJuicer));
         ShowPicture(Find("DarkOverlay"), true);
         ShowPopup(true);
+    }
+}
+
+std::string ProgressionManager::NotepadPicture(const ObjectiveChain& chain)
+{
+    if (!chain.lockHammock) {
+        return "Objective5_Cleared.dds";
+    }
+    if (!chain.lockJuicer) {
+        return "Objective4_Cleared.dds";
+    }
+    // The last step shown was the one before the step now open.
+    const int shown = std::clamp(chain.step - 1, 0, 4);
+    return shown <= 1 ? "Objective" + std::to_string(shown) + ".dds"
+                      : "Objective" + std::to_string(shown - 1) + "_Cleared.dds";
+}
+
+void ProgressionManager::ShowProgress()
+{
+    const ObjectiveChain& chain = Chain();
+    if (chain.step == 0) {
+        return;
+    }
+    ShowPicture(notepad, true);
+    ShowNotepad(NotepadPicture(chain));
+    for (int type = RoomGrid::Farm; type <= RoomGrid::Hammock; ++type) {
+        if (!chain.IsLocked(type)) {
+            UnlockButton(type);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
 #include "world/GameWorld.h"
+#include "world/ObjectiveChain.h"
 
 namespace Vantric {
 struct Texture;
@@ -53,6 +54,8 @@ public:
 
     // The next objective step (and its tutorial pop-up).
     void Advance();
+    // The note the notepad shows once the chain has come as far as `chain`.
+    static std::string NotepadPicture(const ObjectiveChain& chain);
     void CompleteTenFruletsObjective();
     // The pot is clean: the last objective's notepad shows it done.
     void CompleteCleaningObjective();
@@ -101,6 +104,9 @@ private:
     // The adjacency objective counts the links between working neighbours.
     void CountAdjacency(int links);
     void ShowNotepad(const std::string& file);
+    // A continued game: the notepad as the chain left it and the build
+    // buttons its objectives unlocked.
+    void ShowProgress();
     void StartShake();
     void ShowPopup(bool shown);
     // A pause that a pop-up asked for (not the player's, not the end's).
@@ -111,4 +117,5 @@ private:
     int winBegunId = -1;
     int fruletSpawnedId = -1;
     int adjacencyChangedId = -1;
+    bool progressShown = false;
 };

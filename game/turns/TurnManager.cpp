@@ -44,7 +44,7 @@ void Burst(ParticleSystem* particles, int limit)
 TurnManager::TurnManager() : Script(false), ScriptSingleton(this)
 {
     if (GameWorld* world = GameWorld::Played()) {
-        world->random.ReseedFromTime();
+        world->ReseedForNewGame();
     }
 }
 
@@ -86,9 +86,10 @@ void TurnManager::Init()
             font->SetRender(false);
         }
     }
-    if (GameWorld* world = GameWorld::Played()) {
+    if (GameWorld* world = GameWorld::Played(); world != nullptr && !world->settings.continuing) {
         mushroomPitch = 0.85f + 0.39999998f * static_cast<float>(world->random.Next()) / 32767.0f;
     }
+    healthShown = false;
 }
 
 void TurnManager::Exit()
@@ -111,6 +112,12 @@ void TurnManager::Update()
     GameWorld* world = GameWorld::Played();
     if (!active || world == nullptr) {
         return;
+    }
+    if (!healthShown) {
+        healthShown = true;
+        if (world->settings.continuing) {
+            ShowHealth();
+        }
     }
     PotHealth& health = world->health;
     const float dt = Vantric::GameEngine::GetInstance()->CappedDeltaTime();
@@ -164,18 +171,43 @@ void TurnManager::ShowBandChanges(const PotHealth::BandChanges& changes)
     }
 }
 
-void TurnManager::OpenFloor(int floor)
+void TurnManager::ShowFloorOpen(int floor)
 {
     const int removedFirst = 4 * (floor - 2);
     SetMushrooms(removedFirst, removedFirst + 4, false);
     SetMushrooms(removedFirst + 4, 12, true);
-    BurstFloorSpores(floor - 1, 25);
     if (floor == 2) {
         SetSkullTracks(4, 8, 2, 12, false, 50);
         SetSkullTracks(8, 12, 6, 10, false, 100);
     } else if (floor == 3) {
         SetSkullTracks(8, 12, 2, 12, false, 50);
     }
+}
+
+void TurnManager::ShowHealth()
+{
+    static constexpr const char* tracks[3] = {"bgm_level_2.ogg", "bgm_level_3.ogg", "bgm_level_4.ogg"};
+    const PotHealth& health = GameWorld::Played()->health;
+    for (int k = 0; k < 3; ++k) {
+        ShowInfectedFloor(k + 1, health.inBand[k]);
+        if (!health.inBand[k] && musicLevel == k) {
+            musicLevel = k + 1;
+        }
+    }
+    for (int floor = 2; floor <= 4; ++floor) {
+        if (health.FloorOpen(floor)) {
+            ShowFloorOpen(floor);
+        }
+    }
+    if (AudioManagerScript* audio = AudioManagerScript::Peek(); audio != nullptr && musicLevel > 0) {
+        audio->CrossfadeTo(tracks[musicLevel - 1], 0.18f);
+    }
+}
+
+void TurnManager::OpenFloor(int floor)
+{
+    ShowFloorOpen(floor);
+    BurstFloorSpores(floor - 1, 25);
     if (AudioManagerScript* audio = AudioManagerScript::Peek()) {
         audio->PlaySfx("collapse.ogg", collapseVolume, 1.0f);
     }

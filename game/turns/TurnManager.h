@@ -61,6 +61,11 @@ public:
 private:
     void ShowBandChanges(const PotHealth::BandChanges& changes);
     void OpenFloor(int floor);
+    // The mushrooms and skull tracks of a floor just opened.
+    void ShowFloorOpen(int floor);
+    // A continued game: infected floors, opened floors and the music as the
+    // world's health holds them.
+    void ShowHealth();
     void StepTexts(float previousNet);
     void StepSpawn(float dt);
     void JumpToBand(int band);
@@ -77,6 +82,7 @@ private:
     std::string infectionWords;
     std::string rateText;
     bool textsShown = false;
+    bool healthShown = false;
 };
 
 }  // namespace Vantric

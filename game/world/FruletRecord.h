@@ -3,6 +3,8 @@
 // sent to or works in, the nodes it stands on and walks to, and the timers
 // of its work, care and boost.
 
+#include <array>
+#include <deque>
 #include <string>
 
 struct FruletRecord {
@@ -27,6 +29,11 @@ struct FruletRecord {
     int currentNode = -1;
     int nextNode = 0;
     int targetNode = -1;
+    // The nodes still ahead, the last one next.
+    std::deque<int> path;
+    // Where it stands and which way it faces.
+    std::array<float, 3> position{};
+    float yaw = 0.0f;
     bool building = false;
     bool inHospital = false;
     float healProgress = 0.0f;
@@ -35,4 +42,9 @@ struct FruletRecord {
     float moveSpeed = 0.75f;
     // Idle time left before it wanders.
     float timer = 0.0f;
+
+    // In the panel's list: spawned, and neither dying nor removed.
+    bool Listed() const { return alive && state != Dying && state != Removed; }
+
+    friend bool operator==(const FruletRecord&, const FruletRecord&) = default;
 };

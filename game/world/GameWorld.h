@@ -9,6 +9,7 @@
 #include "world/GameRandom.h"
 #include "world/ObjectiveChain.h"
 #include "world/PotEconomy.h"
+#include "world/PotFrulets.h"
 #include "world/PotHealth.h"
 #include "world/PotRooms.h"
 #include "world/RunSettings.h"
@@ -31,6 +32,15 @@ public:
     // The tuning file of the played game's difficulty; the easy one while
     // no world is played.
     static Tuning PlayedTuning();
+
+    // A new game's random source starts from the clock (unless a test or a
+    // replay seeded it); a continued game's goes on where it was saved.
+    void ReseedForNewGame()
+    {
+        if (!settings.continuing) {
+            random.ReseedFromTime();
+        }
+    }
 
     // The pot is clean: the win may begin. Raised every frame it stays so.
     void ReachClean() { cleaned.Invoke(); }
@@ -58,6 +68,7 @@ public:
     PotHealth health;
     ObjectiveChain objectives;
     PotRooms rooms;
+    PotFrulets frulets;
     // Seconds played: the clock stands during the intro, the win and after
     // the end, not during the player's pause.
     float playSeconds = 0.0f;

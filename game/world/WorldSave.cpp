@@ -1,13 +1,16 @@
 #include "world/WorldSave.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/JSONFile.h"
 #include "core/JSONWriter.h"
 #include "world/GameWorld.h"
+#include "world/Tuning.h"
 
 namespace WorldSave {
 
@@ -37,6 +40,17 @@ void WriteBool(JSONWriter::Writer& w, const char* key, bool value)
 {
     w.Key(key);
     w.Bool(value);
+}
+
+template <typename Ints>
+void WriteInts(JSONWriter::Writer& w, const char* key, const Ints& values)
+{
+    w.Key(key);
+    w.StartArray();
+    for (int value : values) {
+        w.Int(value);
+    }
+    w.EndArray();
 }
 
 void WriteBools(JSONWriter::Writer& w, const char* key, const bool* values, int count)
@@ -130,6 +144,23 @@ public:
             }
             out[i] = static_cast<float>(item.GetDouble());
         }
+    }
+    // A list of whole numbers from `low` to `high`; null after a refusal.
+    const Value* Ints(const char* key, int low, int high)
+    {
+        const Value& value = Vantric::Json::Member(object, key);
+        if (!Open()) {
+            return nullptr;
+        }
+        bool whole = value.IsArray();
+        for (rapidjson::SizeType i = 0; whole && i < value.Size(); ++i) {
+            whole = value[i].IsInt() && value[i].GetInt() >= low && value[i].GetInt() <= high;
+        }
+        if (!whole) {
+            Refuse(key, "is not a list of whole numbers from " + std::to_string(low) + " to " + std::to_string(high));
+            return nullptr;
+        }
+        return &value;
     }
     // A member object, or a refusal when it is not one.
     const Value& Object(const char* key)
@@ -263,25 +294,14 @@ void WriteRooms(JSONWriter::Writer& w, const PotRooms& rooms)
         WriteInt(w, "Workers", room.workers);
         WriteBool(w, "Juiced", room.juiced);
         WriteNumber(w, "Output", room.output);
-        w.Key("Neighbours");
-        w.StartArray();
-        for (int count : room.neighbourCounts) {
-            w.Int(count);
-        }
-        w.EndArray();
+        WriteInts(w, "Neighbours", room.neighbourCounts);
         WriteBools(w, "Taken", rooms.places[i].taken.data(), static_cast<int>(rooms.places[i].taken.size()));
         w.EndObject();
     }
     w.EndArray();
     WriteBool(w, "BlockersChosen", rooms.blockersChosen);
-    for (const auto& [key, list] : {std::pair{"FairyRooms", &rooms.fairyRooms}, {"RockRooms", &rooms.rockRooms}}) {
-        w.Key(key);
-        w.StartArray();
-        for (int room : *list) {
-            w.Int(room);
-        }
-        w.EndArray();
-    }
+    WriteInts(w, "FairyRooms", rooms.fairyRooms);
+    WriteInts(w, "RockRooms", rooms.rockRooms);
 }
 
 void ReadRoom(Reader& reader, const Value& object, RoomRecord& room, RoomPlaces& places)
@@ -350,6 +370,178 @@ void ReadRooms(Reader& reader, const Value& root, PotRooms& rooms)
     }
 }
 
+// Nodes of the navigation graph are numbered well below this.
+constexpr int largestNode = 100000;
+// The pot is a few units across; a Frulet beyond this is not in it.
+constexpr double farthest = 1000.0;
+
+void WriteFrulet(JSONWriter::Writer& w, int slot, const FruletRecord& frulet)
+{
+    w.StartObject();
+    WriteInt(w, "Slot", slot);
+    w.Key("Name");
+    w.String(frulet.fruletName.c_str(), static_cast<rapidjson::SizeType>(frulet.fruletName.size()));
+    WriteInt(w, "ListIndex", frulet.listIndex);
+    WriteInt(w, "State", frulet.state);
+    WriteInt(w, "NextState", frulet.nextState);
+    WriteInt(w, "Stage", frulet.infectionStage);
+    WriteInt(w, "DeathCounter", frulet.deathCounter);
+    WriteInt(w, "Room", frulet.room);
+    WriteInt(w, "BuildType", frulet.buildType);
+    WriteInt(w, "WorkKind", frulet.workKind);
+    WriteInt(w, "CurrentNode", frulet.currentNode);
+    WriteInt(w, "NextNode", frulet.nextNode);
+    WriteInt(w, "TargetNode", frulet.targetNode);
+    WriteInts(w, "Path", frulet.path);
+    WriteBool(w, "Building", frulet.building);
+    WriteBool(w, "InHospital", frulet.inHospital);
+    WriteNumber(w, "HealProgress", frulet.healProgress);
+    WriteNumber(w, "JuiceProgress", frulet.juiceProgress);
+    WriteNumber(w, "BoostTimer", frulet.boostTimer);
+    WriteNumber(w, "MoveSpeed", frulet.moveSpeed);
+    WriteNumber(w, "Timer", frulet.timer);
+    Vantric::Json::WriteFloats(w, "Position", frulet.position.data(), 3);
+    WriteNumber(w, "Yaw", frulet.yaw);
+    w.EndObject();
+}
+
+void WriteFrulets(JSONWriter::Writer& w, const PotFrulets& frulets)
+{
+    w.Key("Frulets");
+    w.StartObject();
+    w.Key("Names");
+    w.StartArray();
+    for (const std::string& name : frulets.names) {
+        w.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+    }
+    w.EndArray();
+    WriteInt(w, "NextName", frulets.nextName);
+    WriteInts(w, "FreeSlots", frulets.freeSlots);
+    w.Key("Living");
+    w.StartArray();
+    for (int slot : frulets.Living()) {
+        WriteFrulet(w, slot, frulets.slots[static_cast<std::size_t>(slot)]);
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+// One living Frulet into its slot; the slot's number, or -1 on a refusal.
+int ReadFrulet(Reader& reader, const Value& object, PotFrulets& frulets)
+{
+    if (!object.IsObject()) {
+        reader.Refuse("Living", "holds something that is not a Frulet");
+        return -1;
+    }
+    Reader read(object);
+    int slot = -1;
+    read.Int("Slot", 0, PotFrulets::capacity - 1, slot);
+    FruletRecord frulet;
+    frulet.alive = true;
+    const Value& name = Vantric::Json::Member(object, "Name");
+    if (!name.IsString()) {
+        read.Refuse("Name", "is not a text");
+    } else {
+        frulet.fruletName = name.GetString();
+    }
+    read.Int("ListIndex", 0, PotFrulets::capacity - 1, frulet.listIndex);
+    read.Int("State", FruletRecord::Idle, FruletRecord::Spawning, frulet.state);
+    read.Int("NextState", FruletRecord::Idle, FruletRecord::Won, frulet.nextState);
+    read.Int("Stage", 0, 3, frulet.infectionStage);
+    read.Int("DeathCounter", 0, 30, frulet.deathCounter);
+    read.Int("Room", 0, RoomGrid::roomCount, frulet.room);
+    read.Int("BuildType", -1, RoomGrid::Hammock, frulet.buildType);
+    read.Int("WorkKind", FruletRecord::noWork, RoomGrid::Hammock, frulet.workKind);
+    read.Int("CurrentNode", -1, largestNode, frulet.currentNode);
+    read.Int("NextNode", -1, largestNode, frulet.nextNode);
+    read.Int("TargetNode", -1, largestNode, frulet.targetNode);
+    if (const Value* path = read.Ints("Path", 0, largestNode)) {
+        for (const Value& node : path->GetArray()) {
+            frulet.path.push_back(node.GetInt());
+        }
+    }
+    read.Bool("Building", frulet.building);
+    read.Bool("InHospital", frulet.inHospital);
+    read.Number("HealProgress", 0.0, largestAmount, frulet.healProgress);
+    read.Number("JuiceProgress", 0.0, largestAmount, frulet.juiceProgress);
+    read.Number("BoostTimer", -1.0, 3.0, frulet.boostTimer);
+    read.Number("MoveSpeed", 0.0, 100.0, frulet.moveSpeed);
+    read.Number("Timer", -largestAmount, largestAmount, frulet.timer);
+    read.Numbers("Position", -farthest, farthest, frulet.position.data(), 3);
+    read.Number("Yaw", -100.0, 100.0, frulet.yaw);
+    const bool placed = frulet.state == FruletRecord::Work || frulet.state == FruletRecord::Build;
+    if (read.Refusal().empty() && placed && frulet.room == 0) {
+        read.Refuse("Room", "is none for a Frulet that works or plants");
+    }
+    if (!read.Refusal().empty()) {
+        reader.Refuse("Frulets", read.Refusal());
+        return -1;
+    }
+    frulets.slots[static_cast<std::size_t>(slot)] = frulet;
+    return slot;
+}
+
+void ReadFrulets(Reader& reader, const Value& object, PotFrulets& frulets)
+{
+    Reader read(object);
+    frulets.slots.fill(FruletRecord{});
+    frulets.names.clear();
+    frulets.freeSlots.clear();
+    const Value& names = Vantric::Json::Member(object, "Names");
+    if (read.Refusal().empty() && names.IsArray()) {
+        for (const Value& name : names.GetArray()) {
+            if (!name.IsString()) {
+                read.Refuse("Names", "is not a list of texts");
+                break;
+            }
+            frulets.names.emplace_back(name.GetString());
+        }
+    } else {
+        read.Refuse("Names", "is not a list of texts");
+    }
+    read.Int("NextName", 0, std::max(static_cast<int>(frulets.names.size()) - 1, 0), frulets.nextName);
+    std::array<bool, PotFrulets::capacity> used{};
+    if (const Value* free = read.Ints("FreeSlots", 0, PotFrulets::capacity - 1)) {
+        for (const Value& slot : free->GetArray()) {
+            if (used[static_cast<std::size_t>(slot.GetInt())]) {
+                read.Refuse("FreeSlots", "names a slot twice");
+                break;
+            }
+            used[static_cast<std::size_t>(slot.GetInt())] = true;
+            frulets.freeSlots.push_back(slot.GetInt());
+        }
+    }
+    const Value& living = Vantric::Json::Member(object, "Living");
+    if (read.Refusal().empty() && !living.IsArray()) {
+        read.Refuse("Living", "is not a list of Frulets");
+    }
+    std::array<bool, PotFrulets::capacity> listed{};
+    std::vector<std::pair<int, int>> workPlaces;
+    for (rapidjson::SizeType i = 0; read.Refusal().empty() && i < living.Size(); ++i) {
+        const int slot = ReadFrulet(read, living[i], frulets);
+        if (slot < 0) {
+            break;
+        }
+        const FruletRecord& frulet = frulets.slots[static_cast<std::size_t>(slot)];
+        const std::pair place{frulet.room, frulet.currentNode};
+        const bool working = frulet.state == FruletRecord::Work;
+        if (used[static_cast<std::size_t>(slot)] || frulet.listIndex >= static_cast<int>(living.Size()) ||
+            listed[static_cast<std::size_t>(frulet.listIndex)] ||
+            (working && std::ranges::find(workPlaces, place) != workPlaces.end())) {
+            read.Refuse("Living", "holds a Frulet in two places");
+            break;
+        }
+        used[static_cast<std::size_t>(slot)] = true;
+        listed[static_cast<std::size_t>(frulet.listIndex)] = true;
+        if (working) {
+            workPlaces.push_back(place);
+        }
+    }
+    if (!read.Refusal().empty()) {
+        reader.Refuse("Frulets", read.Refusal());
+    }
+}
+
 }  // namespace
 
 std::string Write(const GameWorld& world)
@@ -366,9 +558,11 @@ std::string Write(const GameWorld& world)
     w.String(random.c_str(), static_cast<rapidjson::SizeType>(random.size()));
     WriteNumber(w, "CleaningTotal", world.economy.cleaningTotal);
     WriteNumber(w, "SpawnTotal", world.economy.spawnTotal);
+    WriteNumber(w, "HospitalVal", world.economy.hospitalVal);
     WriteHealth(w, world.health);
     WriteObjectives(w, world.objectives);
     WriteRooms(w, world.rooms);
+    WriteFrulets(w, world.frulets);
     w.EndObject();
     return json.Text();
 }
@@ -389,15 +583,19 @@ std::string Read(const std::string& text, GameWorld& world)
     if (!randomText.IsString() || !random.SetStateText(randomText.GetString())) {
         reader.Refuse("Random", "is not a random source's state");
     }
-    PotEconomy economy = world.economy;
+    PotEconomy economy;
+    economy.Tune(Tuning::Read(Tuning::FileFor(summary.hardMode)));
     reader.Number("CleaningTotal", -largestAmount, largestAmount, economy.cleaningTotal);
     reader.Number("SpawnTotal", -largestAmount, largestAmount, economy.spawnTotal);
+    reader.Number("HospitalVal", 0.0, largestAmount, economy.hospitalVal);
     PotHealth health = world.health;
     ReadHealth(reader, reader.Object("Infection"), health);
     ObjectiveChain objectives;
     ReadObjectives(reader, reader.Object("Objectives"), objectives);
     PotRooms rooms = world.rooms;
     ReadRooms(reader, file->Root(), rooms);
+    PotFrulets frulets;
+    ReadFrulets(reader, reader.Object("Frulets"), frulets);
     if (!reader.Refusal().empty()) {
         return reader.Refusal();
     }
@@ -411,6 +609,7 @@ std::string Read(const std::string& text, GameWorld& world)
     world.health = health;
     world.objectives = objectives;
     world.rooms = rooms;
+    world.frulets = frulets;
     return {};
 }
 

@@ -367,7 +367,7 @@ TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
             if (cinematic->stage == 9) {
                 EXPECT_EQ(FruletManager::Peek()->LivingCount() > 0, true);
                 for (const auto& frulet : FruletManager::Peek()->frulets) {
-                    EXPECT_EQ(frulet->GetComponent<FruletScript>()->state, FruletScript::Won);
+                    EXPECT_EQ(frulet->GetComponent<FruletScript>()->Record().state, FruletScript::Won);
                 }
                 EXPECT_FALSE(TurnManager::Peek()->active);
                 EXPECT_TRUE(SceneManager::GetInstance()->FindEntity("Win Particle 1")->GetComponent<ParticleSystem>()->displayed);
@@ -505,7 +505,7 @@ TEST_F(GameCinema, GamepadAloneStartsTheGameAndAssignsAFrulet)
     const auto& frulets = FruletManager::Peek()->frulets;
     const bool sent = std::any_of(frulets.begin(), frulets.end(), [](const auto& entity) {
         const FruletScript* frulet = entity->template GetComponent<FruletScript>();
-        return frulet->state == FruletScript::Build || frulet->nextState == FruletScript::Build;
+        return frulet->Record().state == FruletRecord::Build || frulet->Record().nextState == FruletRecord::Build;
     });
     EXPECT_TRUE(sent) << "a Frulet is on its way to grow the room";
 }

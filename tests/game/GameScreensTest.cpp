@@ -753,9 +753,9 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
     EXPECT_NE(hover->Text().find("Free places: 1"), std::string::npos) << hover->Text();
 
     const FruletScript* frulet = FruletManager::Peek()->frulets.front()->GetComponent<FruletScript>();
-    ASSERT_EQ(frulet->workKind, -1);
+    ASSERT_EQ(frulet->Record().workKind, -1);
     hover->ShowFrulet(*frulet);
-    EXPECT_EQ(hover->Text(), frulet->fruletName + "\nInfection stage: 0 of 3\nIdling");
+    EXPECT_EQ(hover->Text(), frulet->Record().fruletName + "\nInfection stage: 0 of 3\nIdling");
 
     // As while a build button is hovered: the building manager's text stays.
     // Its box holds the measured text and a margin, no more.
@@ -787,7 +787,7 @@ TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointer
     LoadGame();
     // Every Frulet stands still, so the one under the pointer stays there.
     for (const auto& entity : FruletManager::Peek()->frulets) {
-        entity->GetComponent<FruletScript>()->moveSpeed = 0.0f;
+        entity->GetComponent<FruletScript>()->Record().moveSpeed = 0.0f;
     }
     Frames(40);
     const FruletScript* aimed = FruletManager::Peek()->frulets.front()->GetComponent<FruletScript>();
@@ -803,13 +803,13 @@ TEST_F(GameScreensWithoutTutorial, AHoveredFruletKeepsTheTextItHadWhenThePointer
     FruletScript* frulet = nullptr;
     for (const auto& entity : FruletManager::Peek()->frulets) {
         FruletScript* candidate = entity->GetComponent<FruletScript>();
-        if (hover->Text().rfind(candidate->fruletName + "\n", 0) == 0) {
+        if (hover->Text().rfind(candidate->Record().fruletName + "\n", 0) == 0) {
             frulet = candidate;
         }
     }
     ASSERT_NE(frulet, nullptr) << "at " << x << "," << y << ": " << hover->Text();
     const std::string arrived = hover->Text();
-    frulet->infectionStage = 2;
+    frulet->Record().infectionStage = 2;
     harness->Post(Platform::WM_MOUSEMOVE, 0, Testing::MousePosition(x, y));
     Frames(3);
     EXPECT_EQ(hover->Text(), arrived) << "the text is not rebuilt while the same Frulet stays hovered";

@@ -280,7 +280,7 @@ protected:
     {
         for (const auto& entity : FruletManager::Peek()->frulets) {
             FruletScript* frulet = entity->GetComponent<FruletScript>();
-            if (frulet->room == 0 && (frulet->state == FruletScript::Idle || frulet->state == FruletScript::Walk)) {
+            if (frulet->Record().room == 0 && (frulet->Record().state == FruletScript::Idle || frulet->Record().state == FruletScript::Walk)) {
                 return frulet;
             }
         }
@@ -309,9 +309,9 @@ protected:
     // Not working, not walking to a job or a building site, not planted.
     static bool Unoccupied(const FruletScript& frulet)
     {
-        return frulet.state == FruletScript::Idle || frulet.state == FruletScript::Wander ||
-               (frulet.state == FruletScript::Walk && frulet.nextState != FruletScript::Work &&
-                frulet.nextState != FruletScript::Build);
+        return frulet.Record().state == FruletScript::Idle || frulet.Record().state == FruletScript::Wander ||
+               (frulet.Record().state == FruletScript::Walk && frulet.Record().nextState != FruletScript::Work &&
+                frulet.Record().nextState != FruletScript::Build);
     }
 
     int CountRooms(int type) const
@@ -376,18 +376,18 @@ protected:
         bool growing = false;
         for (const auto& entity : FruletManager::Peek()->frulets) {
             FruletScript* frulet = entity->GetComponent<FruletScript>();
-            growing = growing || frulet->state == FruletScript::Build ||
-                      (frulet->state == FruletScript::Walk && frulet->nextState == FruletScript::Build);
-            const bool worker = frulet->state == FruletScript::Work && frulet->workKind != RoomGrid::Hospital &&
-                                frulet->workKind != RoomGrid::Juicer;
-            if (frulet->infectionStage > 0 && (Unoccupied(*frulet) || (worker && frulet->infectionStage >= 2))) {
+            growing = growing || frulet->Record().state == FruletScript::Build ||
+                      (frulet->Record().state == FruletScript::Walk && frulet->Record().nextState == FruletScript::Build);
+            const bool worker = frulet->Record().state == FruletScript::Work && frulet->Record().workKind != RoomGrid::Hospital &&
+                                frulet->Record().workKind != RoomGrid::Juicer;
+            if (frulet->Record().infectionStage > 0 && (Unoccupied(*frulet) || (worker && frulet->Record().infectionStage >= 2))) {
                 sick.push_back(frulet);
             } else if (Unoccupied(*frulet)) {
                 unoccupied.push_back(frulet);
             }
         }
         std::stable_sort(sick.begin(), sick.end(),
-                         [](const FruletScript* a, const FruletScript* b) { return a->infectionStage > b->infectionStage; });
+                         [](const FruletScript* a, const FruletScript* b) { return a->Record().infectionStage > b->Record().infectionStage; });
         for (FruletScript* frulet : sick) {
             if (const int hospital = BuiltRoomOf(RoomGrid::Hospital, true)) {
                 Send(*frulet, RoomGrid::Floor(hospital), RoomGrid::Column(hospital));
@@ -426,7 +426,7 @@ protected:
             if (frame % 1200 == 0) {
                 std::array<int, 4> stages{};
                 for (const auto& entity : FruletManager::Peek()->frulets) {
-                    ++stages[static_cast<std::size_t>(entity->GetComponent<FruletScript>()->infectionStage)];
+                    ++stages[static_cast<std::size_t>(entity->GetComponent<FruletScript>()->Record().infectionStage)];
                 }
                 std::printf("  %3.0f min: infection %5.2f, %2d Frulets (ill %d/%d/%d), cleaning %5.2f, spawn %5.2f, "
                             "rooms %d/%d/%d\n",
@@ -493,7 +493,7 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
     FruletScript* planter = IdleFrulet();
     ASSERT_NE(planter, nullptr);
     Send(*planter, 1, 2, RoomGrid::Alcove);
-    EXPECT_EQ(planter->nextState, FruletScript::Build);
+    EXPECT_EQ(planter->Record().nextState, FruletScript::Build);
     BuildingManager* buildings = BuildingManager::Peek();
     BuildingScript* room = buildings->buildingsByCode.at(120);
     for (int i = 0; i < 600 && room->Record().buildState == RoomRecord::NotBuilt; ++i) {
@@ -529,7 +529,7 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
     // their cleaning away.
     std::vector<FruletScript*> workers;
     for (const auto& entity : frulets->frulets) {
-        if (FruletScript* frulet = entity->GetComponent<FruletScript>(); frulet->state == FruletScript::Work) {
+        if (FruletScript* frulet = entity->GetComponent<FruletScript>(); frulet->Record().state == FruletScript::Work) {
             workers.push_back(frulet);
         }
     }
@@ -537,8 +537,8 @@ TEST_F(GameScene, ARoomGrowsAndItsWorkersClean)
     buildings->DeleteBuilding(2);
     EXPECT_FALSE(buildings->IsBuilt(2));
     for (const FruletScript* worker : workers) {
-        EXPECT_EQ(worker->state, FruletScript::Idle);
-        EXPECT_EQ(worker->nextState, FruletScript::Wander);
+        EXPECT_EQ(worker->Record().state, FruletScript::Idle);
+        EXPECT_EQ(worker->Record().nextState, FruletScript::Wander);
     }
     EXPECT_NEAR(GameWorld::Played()->economy.cleaningTotal, 0.0f, 1e-5f);
     EXPECT_EQ(room->Record().workers, 0);
@@ -697,17 +697,18 @@ TEST_F(GameScene, SpawnMeterEightFruletCapAndNamesThatWrap)
     harness->Pass(50);
     ASSERT_TRUE(health.FloorOpen(2));
     // The name list wraps: the last name, then the first again.
-    frulets->nextName = static_cast<int>(frulets->names.size()) - 1;
+    PotFrulets& pot = GameWorld::Played()->frulets;
+    pot.nextName = static_cast<int>(pot.names.size()) - 1;
     health.spawnProgress = 100.0f;
     harness->Pass(50);
     health.spawnProgress = 100.0f;
     harness->Pass(50);
     ASSERT_EQ(frulets->LivingCount(), 10);
     const auto nameOf = [&](int index) {
-        return frulets->frulets[static_cast<std::size_t>(index)]->GetComponent<FruletScript>()->fruletName;
+        return frulets->frulets[static_cast<std::size_t>(index)]->GetComponent<FruletScript>()->Record().fruletName;
     };
-    EXPECT_EQ(nameOf(8), frulets->names.back());
-    EXPECT_EQ(nameOf(9), frulets->names.front());
+    EXPECT_EQ(nameOf(8), pot.names.back());
+    EXPECT_EQ(nameOf(9), pot.names.front());
 }
 
 TEST_F(GameScene, BandsKeepTheirHysteresisFloorsOpenOnceAndMusicNeverStepsBack)
@@ -761,20 +762,20 @@ TEST_F(GameScene, InfectionOnlyAfterFloorTwoAndDeathOnTheThirtiethTick)
     for (int i = 0; i < 200; ++i) {
         frulet->Tick(0.0f);
     }
-    EXPECT_EQ(frulet->infectionStage, 0) << "no infection before floor 2 opens";
+    EXPECT_EQ(frulet->Record().infectionStage, 0) << "no infection before floor 2 opens";
 
     health.infection = static_cast<float>(health.floorThreshold[0]) - 0.5f;
     harness->Pass(50);
     ASSERT_TRUE(health.FloorOpen(2));
-    frulet->infectionStage = 3;
-    frulet->deathCounter = 0;
+    frulet->Record().infectionStage = 3;
+    frulet->Record().deathCounter = 0;
     for (int tick = 1; tick < 30; ++tick) {
         frulet->Tick(0.0f);
-        ASSERT_NE(frulet->state, FruletScript::Dying) << "tick " << tick;
+        ASSERT_NE(frulet->Record().state, FruletScript::Dying) << "tick " << tick;
     }
     frulet->Tick(0.0f);
-    EXPECT_EQ(frulet->state, FruletScript::Dying) << "the 30th tick at stage 3";
-    EXPECT_EQ(frulet->deathCounter, 0);
+    EXPECT_EQ(frulet->Record().state, FruletScript::Dying) << "the 30th tick at stage 3";
+    EXPECT_EQ(frulet->Record().deathCounter, 0);
 }
 
 TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
@@ -791,56 +792,56 @@ TEST_F(GameScene, HospitalHealsStageByStageAndRestartsTheDeathCount)
     // A healthy Frulet walks there and is turned away without taking a place.
     FruletScript* healthy = IdleFrulet();
     ASSERT_NE(healthy, nullptr);
-    healthy->infectionStage = 0;
+    healthy->Record().infectionStage = 0;
     Send(*healthy, 2, 3);
-    for (int i = 0; i < 1200 && healthy->state != FruletScript::Idle; ++i) {
+    for (int i = 0; i < 1200 && healthy->Record().state != FruletScript::Idle; ++i) {
         harness->Pass(50);
     }
-    ASSERT_EQ(healthy->state, FruletScript::Idle);
-    EXPECT_FALSE(healthy->inHospital);
+    ASSERT_EQ(healthy->Record().state, FruletScript::Idle);
+    EXPECT_FALSE(healthy->Record().inHospital);
     EXPECT_EQ(hospital.Record().workers, 0);
     EXPECT_FALSE(GameWorld::Played()->rooms.Places(RoomId::Of(key)).taken[3]);
 
     FruletScript* patient = IdleFrulet();
     ASSERT_NE(patient, nullptr);
-    patient->infectionStage = 1;
+    patient->Record().infectionStage = 1;
     Send(*patient, 2, 3);
-    for (int i = 0; i < 1200 && !patient->inHospital; ++i) {
+    for (int i = 0; i < 1200 && !patient->Record().inHospital; ++i) {
         harness->Pass(50);
     }
-    ASSERT_TRUE(patient->inHospital);
+    ASSERT_TRUE(patient->Record().inHospital);
     EXPECT_EQ(hospital.Record().workers, 1);
     // Gravely ill, one tick from death, on arrival.
-    patient->infectionStage = 3;
-    patient->deathCounter = 29;
-    patient->healProgress = 0.0f;
+    patient->Record().infectionStage = 3;
+    patient->Record().deathCounter = 29;
+    patient->Record().healProgress = 0.0f;
     for (int i = 0; i < 100; ++i) {
         patient->Tick(0.0f);
     }
-    EXPECT_EQ(patient->state, FruletScript::Work) << "no infection tick reaches a Frulet in care";
+    EXPECT_EQ(patient->Record().state, FruletScript::Work) << "no infection tick reaches a Frulet in care";
     const int framesPerStage = static_cast<int>(std::ceil(economy.hospitalVal / 0.05f));
-    for (int i = 0; i < framesPerStage + 1 && patient->infectionStage == 3; ++i) {
+    for (int i = 0; i < framesPerStage + 1 && patient->Record().infectionStage == 3; ++i) {
         harness->Pass(50);
     }
-    ASSERT_EQ(patient->infectionStage, 2);
-    EXPECT_EQ(patient->deathCounter, 0) << "healed below stage 3, the count starts again";
-    for (int i = 0; i < 3 * framesPerStage && patient->infectionStage > 0; ++i) {
+    ASSERT_EQ(patient->Record().infectionStage, 2);
+    EXPECT_EQ(patient->Record().deathCounter, 0) << "healed below stage 3, the count starts again";
+    for (int i = 0; i < 3 * framesPerStage && patient->Record().infectionStage > 0; ++i) {
         harness->Pass(50);
     }
-    EXPECT_EQ(patient->infectionStage, 0);
-    EXPECT_EQ(patient->state, FruletScript::Idle) << "healed, it leaves the hospital";
-    EXPECT_FALSE(patient->inHospital);
+    EXPECT_EQ(patient->Record().infectionStage, 0);
+    EXPECT_EQ(patient->Record().state, FruletScript::Idle) << "healed, it leaves the hospital";
+    EXPECT_FALSE(patient->Record().inHospital);
     EXPECT_EQ(hospital.Record().workers, 0);
     EXPECT_FALSE(GameWorld::Played()->rooms.Places(RoomId::Of(key)).taken[3]);
 
     // Ill again later, it has the full thirty ticks.
-    patient->infectionStage = 3;
+    patient->Record().infectionStage = 3;
     for (int tick = 1; tick < 30; ++tick) {
         patient->Tick(0.0f);
     }
-    EXPECT_NE(patient->state, FruletScript::Dying);
+    EXPECT_NE(patient->Record().state, FruletScript::Dying);
     patient->Tick(0.0f);
-    EXPECT_EQ(patient->state, FruletScript::Dying);
+    EXPECT_EQ(patient->Record().state, FruletScript::Dying);
 }
 
 TEST_F(GameScene, ClearingTheSceneFreesEveryHospitalMeter)
@@ -887,10 +888,10 @@ TEST_F(GameScene, ADeletedJuicerLeavesNoGhostFrulet)
     BuiltRoom(1, 2, RoomGrid::Juicer, 0);
     FruletScript* juicer = frulets->frulets.front()->GetComponent<FruletScript>();
     Send(*juicer, 1, 2);
-    for (int i = 0; i < 400 && !(juicer->state == FruletScript::Work && juicer->workKind == RoomGrid::Juicer); ++i) {
+    for (int i = 0; i < 400 && !(juicer->Record().state == FruletScript::Work && juicer->Record().workKind == RoomGrid::Juicer); ++i) {
         harness->Pass(50);
     }
-    ASSERT_EQ(juicer->workKind, RoomGrid::Juicer) << "at work in the Juicer";
+    ASSERT_EQ(juicer->Record().workKind, RoomGrid::Juicer) << "at work in the Juicer";
 
     // Every other Frulet dies: the Juicer's is the last.
     while (frulets->LivingCount() > 1) {
@@ -910,7 +911,7 @@ TEST_F(GameScene, ADeletedJuicerLeavesNoGhostFrulet)
     harness->Pass(50);
     harness->Pass(50);
     EXPECT_TRUE(SampleState::GetInstance()->world.phase.lost) << "no Frulet is left: the game is lost";
-    EXPECT_FALSE(juicer->alive);
+    EXPECT_FALSE(juicer->Record().alive);
 
     // The panel keeps one row for later, showing nothing.
     const PopSlider* panel = buildings->fruletPanel->GetComponent<PopSlider>();
@@ -940,10 +941,10 @@ TEST_F(GameScene, AFruletDyingOnItsWayFreesThePlaceItWasSentTo)
         SCOPED_TRACE(c.what);
         FruletScript* frulet = IdleFrulet();
         ASSERT_NE(frulet, nullptr);
-        frulet->infectionStage = 1;
+        frulet->Record().infectionStage = 1;
         Send(*frulet, c.floor, c.column, c.buildType);
         const auto& taken = GameWorld::Played()->rooms.Places(RoomId::Of(RoomGrid::Key(c.floor, c.column))).taken;
-        ASSERT_EQ(frulet->state, FruletScript::Walk);
+        ASSERT_EQ(frulet->Record().state, FruletScript::Walk);
         ASSERT_TRUE(taken[c.place]);
         frulet->SetState(FruletScript::Dying, FruletScript::Removed);
         Play(1.0f);
@@ -972,8 +973,8 @@ TEST_F(GameScene, DraggingAPlantedFruletKeepsItsBuildingSite)
     FruletScript* second = IdleFrulet();
     ASSERT_NE(second, nullptr);
     Send(*second, 1, 2, RoomGrid::Alcove);
-    EXPECT_NE(second->nextState, FruletScript::Build) << "the growing room is not planted twice";
-    EXPECT_EQ(planter->state, FruletScript::Build);
+    EXPECT_NE(second->Record().nextState, FruletScript::Build) << "the growing room is not planted twice";
+    EXPECT_EQ(planter->Record().state, FruletScript::Build);
 }
 
 // A healthy Frulet turned away from an empty Hospital beside a working one
@@ -993,12 +994,12 @@ TEST_F(GameScene, AHealthyFruletTurnedAwayLeavesTheHospitalBonusesAsTheyWere)
 
     FruletScript* healthy = IdleFrulet();
     ASSERT_NE(healthy, nullptr);
-    healthy->infectionStage = 0;
+    healthy->Record().infectionStage = 0;
     Send(*healthy, 2, 2);
-    for (int i = 0; i < 1200 && !(healthy->state == FruletScript::Idle && healthy->room == 0); ++i) {
+    for (int i = 0; i < 1200 && !(healthy->Record().state == FruletScript::Idle && healthy->Record().room == 0); ++i) {
         harness->Pass(50);
     }
-    ASSERT_EQ(healthy->state, FruletScript::Idle);
+    ASSERT_EQ(healthy->Record().state, FruletScript::Idle);
     EXPECT_EQ(empty.Record().workers, 0);
     EXPECT_FLOAT_EQ(economy.hospitalVal, hospitalVal);
     EXPECT_EQ(GameWorld::Played()->objectives.adjacencyCount, adjacency);
@@ -1015,11 +1016,11 @@ TEST_F(GameScene, AHeldFruletIdlesUnlessItWorksOrPlants)
     ASSERT_NE(walker, nullptr);
     Send(*walker, 4, 4);
     harness->Pass(50);
-    ASSERT_EQ(walker->state, FruletScript::Walk);
+    ASSERT_EQ(walker->Record().state, FruletScript::Walk);
     buildings->PickUp(walker->owner);
     harness->Pass(50);
-    EXPECT_EQ(walker->state, FruletScript::Idle);
-    EXPECT_EQ(walker->workKind, -1);
+    EXPECT_EQ(walker->Record().state, FruletScript::Idle);
+    EXPECT_EQ(walker->Record().workKind, -1);
     buildings->DropOn(0, 0);
 
     FruletScript* planter = IdleFrulet();
@@ -1031,7 +1032,7 @@ TEST_F(GameScene, AHeldFruletIdlesUnlessItWorksOrPlants)
     }
     buildings->PickUp(planter->owner);
     harness->Pass(50);
-    EXPECT_EQ(planter->state, FruletScript::Build);
+    EXPECT_EQ(planter->Record().state, FruletScript::Build);
     buildings->DropOn(0, 0);
 }
 

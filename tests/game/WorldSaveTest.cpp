@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "world/GameWorld.h"
 #include "world/RoomGrid.h"
@@ -55,6 +56,38 @@ void Played(GameWorld& world)
     world.rooms.fairyRooms = {7, 12};
     world.rooms.rockRooms = {16};
     world.rooms.blockersChosen = true;
+    world.economy.hospitalVal = 6.0f;
+
+    PotFrulets& frulets = world.frulets;
+    frulets.names = {"Burdock", "Leek", "Tater"};
+    frulets.nextName = 2;
+    frulets.freeSlots = {4, 2, 5};
+    FruletRecord& worker = frulets.slots[3];
+    worker.fruletName = "Leek";
+    worker.alive = true;
+    worker.listIndex = 1;
+    worker.state = FruletRecord::Work;
+    worker.room = RoomId::At(2, 3).key;
+    worker.workKind = RoomGrid::Farm;
+    worker.currentNode = 41;
+    worker.infectionStage = 2;
+    worker.deathCounter = 7;
+    worker.boostTimer = 1.5f;
+    worker.position = {0.5f, 1.75f, -0.25f};
+    FruletRecord& walker = frulets.slots[0];
+    walker.fruletName = "Burdock";
+    walker.alive = true;
+    walker.listIndex = 0;
+    walker.state = FruletRecord::Walk;
+    walker.nextState = FruletRecord::Build;
+    walker.room = RoomId::At(3, 1).key;
+    walker.buildType = RoomGrid::Hammock;
+    walker.currentNode = 12;
+    walker.nextNode = 13;
+    walker.targetNode = 30;
+    walker.path = {30, 22, 14};
+    walker.moveSpeed = 1.15f;
+    walker.yaw = 2.5f;
 }
 
 }  // namespace
@@ -74,6 +107,8 @@ TEST(WorldSave, AWrittenWorldReadsBackAndGoesOnTheSame)
     EXPECT_EQ(restored.health, original.health);
     EXPECT_EQ(restored.objectives, original.objectives);
     EXPECT_EQ(restored.rooms, original.rooms);
+    EXPECT_EQ(restored.frulets, original.frulets);
+    EXPECT_EQ(restored.frulets.Living(), (std::vector<int>{0, 3}));
     EXPECT_EQ(restored.random.Next(), original.random.Next());
 
     WorldSave::Summary summary;
@@ -121,6 +156,21 @@ TEST(WorldSave, DamagedOrForeignTextsAreRefusedAndLeaveTheWorldAlone)
         {"a rock on the first floor", replaced("\"RockRooms\":[16]", "\"RockRooms\":[2]")},
         {"a rock in a fairy room", replaced("\"RockRooms\":[16]", "\"RockRooms\":[12]")},
         {"a lock not a flag", replaced("\"Locked\":[false", "\"Locked\":[\"no\"")},
+        {"a living Frulet's slot also free", replaced("\"FreeSlots\":[4,2,5]", "\"FreeSlots\":[4,3,5]")},
+        {"a slot free twice", replaced("\"FreeSlots\":[4,2,5]", "\"FreeSlots\":[4,4,5]")},
+        {"one Frulet listed twice", replaced("\"Slot\":3", "\"Slot\":0")},
+        {"two Frulets on one list row", replaced("\"ListIndex\":1", "\"ListIndex\":0")},
+        {"a list row past the list", replaced("\"ListIndex\":1", "\"ListIndex\":7")},
+        {"a slot past the pool", replaced("\"Slot\":3", "\"Slot\":30")},
+        {"a fourth infection stage", replaced("\"Stage\":2", "\"Stage\":4")},
+        {"an unknown state", replaced("\"State\":4", "\"State\":12")},
+        {"a worker in no room", replaced("\"Room\":7", "\"Room\":0")},
+        {"a room past the pot", replaced("\"Room\":7", "\"Room\":17")},
+        {"a path through no node", replaced("\"Path\":[30,22,14]", "\"Path\":[30,-2,14]")},
+        {"a Frulet far outside the pot", replaced("\"Position\":[0.5", "\"Position\":[1e9")},
+        {"a name that is no text", replaced("\"Name\":\"Leek\"", "\"Name\":5")},
+        {"the next name past the list", replaced("\"NextName\":2", "\"NextName\":3")},
+        {"no Frulets", replaced("\"Frulets\":{", "\"Frolics\":{")},
     };
     for (const auto& c : cases) {
         GameWorld world;
@@ -132,5 +182,6 @@ TEST(WorldSave, DamagedOrForeignTextsAreRefusedAndLeaveTheWorldAlone)
         EXPECT_FALSE(world.settings.hardMode) << c.what;
         EXPECT_EQ(world.health, health) << c.what;
         EXPECT_EQ(world.objectives, ObjectiveChain{}) << c.what;
+        EXPECT_EQ(world.frulets, PotFrulets{}) << c.what;
     }
 }
