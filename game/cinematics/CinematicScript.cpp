@@ -121,6 +121,7 @@ void CinematicScript::Init()
     skipPending = continued != nullptr && continued->settings.continuing;
     introPending = !skipPending;
     if (skipPending) {
+        HoldPlay(true);
         ShowGameScreen(false);
         // The intro slides its bars away; without it they are not shown.
         UiControls::ShowPicture(cineTop, false);
@@ -143,6 +144,17 @@ void CinematicScript::OnPause()
     if (holdingForCard) {
         holdingForCard = false;
         SetRunning(false);
+        HoldPlay(false);
+    }
+}
+
+void CinematicScript::HoldPlay(bool held)
+{
+    if (TurnManager* turns = TurnManager::Peek()) {
+        turns->active = !held;
+    }
+    if (FruletManager* frulets = FruletManager::Peek()) {
+        frulets->active = !held;
     }
 }
 
@@ -214,6 +226,7 @@ void CinematicScript::Update()
         skipPending = false;
         holdingForCard = true;
         FinishIntro();
+        HoldPlay(true);
         return;
     }
     if (holdingForCard) {
