@@ -153,9 +153,6 @@ void CinematicScript::HoldPlay(bool held)
     if (TurnManager* turns = TurnManager::Peek()) {
         turns->active = !held;
     }
-    if (FruletManager* frulets = FruletManager::Peek()) {
-        frulets->active = !held;
-    }
 }
 
 void CinematicScript::StopListening()

@@ -55,7 +55,7 @@ public:
     static constexpr CameraTarget treeShot{{0.0f, 4.0f, 4.5f}, 0.5f, 5.0f};
 
 private:
-    // Stops (or lets go of) the pot's turns and its Frulets.
+    // Stops (or lets go of) the pot's turns.
     void HoldPlay(bool held);
     void SetRunning(bool value);
     // The pot is clean: the win starts, once.

@@ -510,20 +510,41 @@ TEST_F(PlayRecordXdotool, EveryRowTakesADragWhileTheListShrinksAndGrows)
         << game.Text();
 }
 
+// The built rooms as "key:type" and the Frulets' names, in the state's order.
+std::vector<std::string> RoomsAndFrulets(const rapidjson::Value& root)
+{
+    std::vector<std::string> out;
+    for (const rapidjson::Value& room : Json::Member(root, "Rooms").GetArray()) {
+        out.push_back("room " + std::to_string(room[0].GetInt()) + ":" + std::to_string(room[1].GetInt()));
+    }
+    for (const rapidjson::Value& frulet : Json::Member(root, "Frulets").GetArray()) {
+        out.push_back("Frulet " + Json::GetString(frulet, "Name"));
+    }
+    return out;
+}
+
 // A game left by closing the window is offered again at the next start and
-// goes on where it was, paused on the "Welcome back" card.
+// goes on where it was, paused on the "Welcome back" card, its rooms and
+// Frulets as they were.
 TEST_F(PlayRecordXdotool, AGameLeftByClosingTheWindowIsContinuedAtTheNextStart)
 {
     const fs::path save = resources.DataHome() / "mirewick" / "save.json";
     float playedBefore = 0.0f;
+    std::vector<std::string> before;
+    int listedBefore = 0;
     {
         RecordedGame game(11);
         StartGame(game);
         if (HasFatalFailure()) {
             return;
         }
+        SendIdleFrulet(game, 1, 2, true);
+        ASSERT_TRUE(PlayUntil(game, [](const auto& s) { return RoomBuilt(s, KeyOf(1, 2)); }, 600)) << game.Text();
         ASSERT_TRUE(PlayUntil(game, [](const auto& s) { return Json::GetFloat(s, "PlayTime") >= 60.0f; }, 3000));
         playedBefore = Json::GetFloat(game.Root(), "PlayTime");
+        before = RoomsAndFrulets(game.Root());
+        listedBefore = Json::GetInt(game.Root(), "PanelRows");
+        ASSERT_GT(listedBefore, 0);
         ASSERT_TRUE(game.CloseWindow()) << "the window closed, the program ended";
     }
     ASSERT_TRUE(fs::exists(save)) << "closing the window saved the game";
@@ -549,6 +570,8 @@ TEST_F(PlayRecordXdotool, AGameLeftByClosingTheWindowIsContinuedAtTheNextStart)
     EXPECT_FALSE(game.HasButton("Resume")) << "the card, not the pause menu";
     game.ClickByFingertip(game.Button("Welcome_Close"));
     game.RunTo(game.pass + 5);
+    EXPECT_EQ(RoomsAndFrulets(game.Root()), before) << "the rooms built and the Frulets, as they were";
+    EXPECT_EQ(Json::GetInt(game.Root(), "PanelRows"), listedBefore) << "each Frulet listed";
     // Back in the pot: playing, or held by a tutorial card of the objective
     // chain, never by the pause menu.
     EXPECT_FALSE(game.HasButton("Welcome_Close"));
