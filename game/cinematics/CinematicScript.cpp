@@ -114,8 +114,21 @@ void CinematicScript::Init()
     stageTimer = 0.0f;
     letterbox = false;
     winPending = false;
+    holdingForCard = false;
     *flashDone = false;
-    introPending = true;
+    // A continued game skips the intro: play resumes where it was left.
+    const GameWorld* continued = GameWorld::Played();
+    skipPending = continued != nullptr && continued->settings.continuing;
+    introPending = !skipPending;
+    if (skipPending) {
+        HoldPlay(true);
+        ShowGameScreen(false);
+        // The intro slides its bars away; without it they are not shown.
+        UiControls::ShowPicture(cineTop, false);
+        UiControls::ShowPicture(cineBottom, false);
+    }
+    // A skipped intro still holds the rules until the welcome card pauses
+    // the game, so a continued game takes no step before the player does.
     SetRunning(true);
     StopListening();
     if (GameWorld* world = GameWorld::Played()) {
@@ -125,6 +138,22 @@ void CinematicScript::Init()
 }
 
 CinematicScript::~CinematicScript() { StopListening(); }
+
+void CinematicScript::OnPause()
+{
+    if (holdingForCard) {
+        holdingForCard = false;
+        SetRunning(false);
+        HoldPlay(false);
+    }
+}
+
+void CinematicScript::HoldPlay(bool held)
+{
+    if (TurnManager* turns = TurnManager::Peek()) {
+        turns->active = !held;
+    }
+}
 
 void CinematicScript::StopListening()
 {
@@ -189,6 +218,16 @@ void CinematicScript::Update()
                 bar->GetComponent<Transform>()->position.y += direction * letterboxSpeed * dt;
             }
         }
+    }
+    if (skipPending) {
+        skipPending = false;
+        holdingForCard = true;
+        FinishIntro();
+        HoldPlay(true);
+        return;
+    }
+    if (holdingForCard) {
+        return;
     }
     const GamePhase* phase = GameWorld::PlayedPhase();
     if (phase == nullptr || !phase->cinematic) {

@@ -3,8 +3,8 @@
 // infected Frulet dies, the infection climbs the pot floor by floor while the
 // camera follows, then the player takes over. The win (stages 7 to 10): a
 // fade to black and back, the win music, cheering Frulets, the camera on the
-// tree while its leaves grow, and finally the won game. Its phase is the
-// played world's.
+// tree while its leaves grow, and finally the won game. A continued game
+// skips the intro. Its phase is the played world's.
 
 #include <memory>
 
@@ -25,6 +25,7 @@ public:
     void Init() override;
     void Update() override;
     void Exit() override;
+    void OnPause() override;
 
     // Hands the win over (stage 7); the game is won once the leaves have
     // grown. Ignored once the win is past its first stage.
@@ -33,6 +34,10 @@ public:
     int stage = 0;
     float stageTimer = 0.0f;
     bool introPending = false;
+    // A continued game: the first pass puts the game where the intro ends;
+    // the rules then wait for the first pause (the welcome card).
+    bool skipPending = false;
+    bool holdingForCard = false;
     bool letterbox = false;
     // Started by StartWin and not yet won.
     bool winPending = false;
@@ -50,6 +55,8 @@ public:
     static constexpr CameraTarget treeShot{{0.0f, 4.0f, 4.5f}, 0.5f, 5.0f};
 
 private:
+    // Stops (or lets go of) the pot's turns.
+    void HoldPlay(bool held);
     void SetRunning(bool value);
     // The pot is clean: the win starts, once.
     void OnCleaned();

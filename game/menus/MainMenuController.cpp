@@ -2,6 +2,7 @@
 
 #include "audio/AudioSource.h"
 #include "core/GameEngine.h"
+#include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "hover/DragUIScript.h"
 #include "hover/TrackMouseScript.h"
@@ -10,6 +11,8 @@
 #include "menus/QuitConfirmationManager.h"
 #include "menus/UiControls.h"
 #include "render/Mesh2D.h"
+#include "save/PlayTime.h"
+#include "save/SaveSlot.h"
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
 #include "ui/Button.h"
@@ -57,6 +60,9 @@ void MainMenuController::Init()
     controlsClose = Find("ControlsCloseButton");
     optionButton = Find("OptionButton");
     cursor = Find("DragScript");
+    continueButton = Find("Continue button");
+    continueText = Find("Continue Text");
+    saveProblem = Find("Save Problem");
     credits = owner->GetComponent<CreditsManager>();
     howToPlay = owner->GetComponent<HowToPlayManager>();
     quitConfirmation = owner->GetComponent<QuitConfirmationManager>();
@@ -66,6 +72,8 @@ void MainMenuController::Init()
     Vantric::InputSystem::GetInstance()->SetCursorVisible(false);
     cursorPlaced = false;
     locked = false;
+    askingNewGame = false;
+    OfferSave();
     ShowMenu(true);
     options.Init();
     ShowDifficulty();
@@ -112,11 +120,15 @@ void MainMenuController::HandleButton(const std::string& eventId)
         return;
     }
     PlayClick(clickVolume);
-    if (eventId == "Start") {
-        if (auto* source = owner->GetComponent<Vantric::AudioSource>()) {
-            source->Stop();
-        }
-        Vantric::GameEngine::GetInstance()->fader->StartFade("sceneGamenew.json", 0, 2.0f);
+    if (eventId == "Start" && saveOffered && quitConfirmation != nullptr) {
+        askingNewGame = true;
+        quitConfirmation->Ask("Start a new game?\nThe saved game will be lost.");
+        ShowMenu(false);
+        SetButtonActive(closeButton, false);
+    } else if (eventId == "Start") {
+        StartGame(false);
+    } else if (eventId == "Continue") {
+        Continue();
     } else if (eventId == "Tutorial") {
         settings.tutorial = !settings.tutorial;
         ShowPicture(checkmark, settings.tutorial);
@@ -129,10 +141,14 @@ void MainMenuController::HandleButton(const std::string& eventId)
         }
         ShowMenu(false);
         SetButtonActive(closeButton, false);
+    } else if (eventId == "Yes" && askingNewGame) {
+        SaveSlot().Remove();
+        StartGame(false);
     } else if (eventId == "Yes") {
         locked = true;
         Vantric::GameEngine::GetInstance()->fader->StartFade(Vantric::ScreenFader::exitTarget, 0, 1.0f);
     } else if (eventId == "No") {
+        askingNewGame = false;
         if (quitConfirmation != nullptr) {
             quitConfirmation->Close();
         }
@@ -167,9 +183,64 @@ void MainMenuController::HandleButton(const std::string& eventId)
     }
 }
 
+std::string MainMenuController::ContinueLabel(bool hardMode, float playSeconds)
+{
+    return std::string("Continue - ") + (hardMode ? "Hard" : "Normal") + ", " + PlayTime::Format(playSeconds);
+}
+
+void MainMenuController::OfferSave()
+{
+    SaveSlot slot;
+    WorldSave::Summary summary;
+    std::string problem;
+    saveOffered = slot.Offer(summary, problem);
+    SetText(continueText, ContinueLabel(summary.hardMode, static_cast<float>(summary.playSeconds)));
+    // The reason is on the log; the player is told what it means for them.
+    if (problem.empty()) {
+        SetText(saveProblem, "");
+    } else if (saveOffered) {
+        SetText(saveProblem, "The saved game could not be read.\nThe game saved before it can be continued.");
+    } else {
+        SetText(saveProblem, "The saved game could not be read.");
+    }
+}
+
+void MainMenuController::Continue()
+{
+    GameWorld* world = GameWorld::Played();
+    if (world == nullptr) {
+        return;
+    }
+    // The world is read whole before the game scene loads; a save that has
+    // gone bad since the menu opened is reported in its place.
+    if (const std::string why = SaveSlot().Load(*world); !why.empty()) {
+        Vantric::Log::App().error("The saved game could not be continued: {}", why);
+        OfferSave();
+        ShowMenu(true);
+        return;
+    }
+    StartGame(true);
+}
+
+void MainMenuController::StartGame(bool continuing)
+{
+    Chosen().continuing = continuing;
+    if (auto* source = owner->GetComponent<Vantric::AudioSource>()) {
+        source->Stop();
+    }
+    Vantric::GameEngine::GetInstance()->fader->StartFade("sceneGamenew.json", 0, 2.0f);
+}
+
 void MainMenuController::ShowMenu(bool shown)
 {
     const bool hard = Chosen().hardMode;
+    SetButtonActive(continueButton, shown && saveOffered);
+    ShowText(continueText, shown && saveOffered);
+    ShowText(saveProblem, shown);
+    if (shown && saveOffered) {
+        const auto* button = continueButton ? continueButton->GetComponent<Vantric::Transform>() : nullptr;
+        CentreText(continueText, button != nullptr ? button->position.x : 0.0f);
+    }
     SetButtonActive(hard ? startHard : startButton, shown);
     SetButtonActive(hard ? difficultyHard : difficultyNormal, shown);
     SetButtonActive(hard ? difficultyHard2 : difficultyNormal2, shown);

@@ -1,6 +1,7 @@
 #pragma once
-// The title menu: start (on the chosen difficulty), the difficulty and
-// tutorial toggles, the controls page, the how-to-play and credits books,
+// The title menu: continue the saved game (when there is one), start (on the
+// chosen difficulty; over a saved game only once the player agreed to lose
+// it), the difficulty and tutorial toggles, the controls page, the how-to-play and credits books,
 // the options panel and the exit confirmation, with the menu's own cursor.
 
 #include <memory>
@@ -30,12 +31,20 @@ public:
     float clickVolume = 1.0f;
     // Set once the player confirmed leaving: no more buttons.
     bool locked = false;
+    // A saved game can be continued.
+    bool saveOffered = false;
+    // "Continue - Hard, 12:34".
+    static std::string ContinueLabel(bool hardMode, float playSeconds);
     OptionsPanel options;
 
 private:
     using EntityPtr = std::shared_ptr<Vantric::Entity>;
 
     void HandleButton(const std::string& eventId);
+    // Looks for a saved game and words the continue button or the problem.
+    void OfferSave();
+    void Continue();
+    void StartGame(bool continuing);
     void ShowMenu(bool shown);
     void ShowDifficulty();
     void SetCursor(const char* file);
@@ -45,6 +54,9 @@ private:
     EntityPtr startButton, startHard, difficultyNormal, difficultyNormal2, difficultyHard, difficultyHard2;
     EntityPtr difficultyText, exitButton, howToPlayButton, creditsButton, closeButton, tutorialButton, checkmark;
     EntityPtr controlsButton, controlsPage, controlsClose, optionButton, cursor;
+    EntityPtr continueButton, continueText, saveProblem;
+    // The question open is the new game's, not the exit's.
+    bool askingNewGame = false;
     CreditsManager* credits = nullptr;
     HowToPlayManager* howToPlay = nullptr;
     QuitConfirmationManager* quitConfirmation = nullptr;

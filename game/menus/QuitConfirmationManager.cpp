@@ -1,6 +1,7 @@
 #include "menus/QuitConfirmationManager.h"
 
 #include "menus/UiControls.h"
+#include "scene/Transform.h"
 
 using namespace UiControls;
 
@@ -13,6 +14,7 @@ void QuitConfirmationManager::Init()
     texture2 = Find("QuitTexture2");
     yesButton = Find("Yes Button");
     noButton = Find("No Button");
+    questionText = Find("Question Text");
     Close();
 }
 
@@ -33,11 +35,22 @@ void QuitConfirmationManager::Open(bool quit, bool warnOfLoss)
     SetButtonActive(noButton, true);
 }
 
+void QuitConfirmationManager::Ask(const std::string& question)
+{
+    Open(true, false);
+    ShowPicture(reallyQuit, false);
+    SetText(questionText, question);
+    ShowText(questionText, true);
+    const auto* card = background ? background->GetComponent<Vantric::Transform>() : nullptr;
+    CentreText(questionText, card != nullptr ? card->position.x : 0.0f);
+}
+
 void QuitConfirmationManager::Close()
 {
     open = false;
     SetButtonActive(yesButton, false);
     SetButtonActive(noButton, false);
+    ShowText(questionText, false);
     for (const auto& picture : {background, reallyQuit, reallyRestart, texture, texture2}) {
         ShowPicture(picture, false);
     }

@@ -12,6 +12,7 @@
 #include "menus/UiControls.h"
 #include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
+#include "save/PlayTime.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "script/ScreenFader.h"
@@ -35,7 +36,7 @@ constexpr const char* screenButtonNames[] = {"ResumeButton",  "Quit",           
                                              "OptionMSLeft",  "OptionMSRight",  "OptionBGMLeft", "OptionBGMRight",
                                              "OptionSFXLeft", "OptionSFXRight", "OptionRSLeft",  "OptionRSRight",
                                              "OptionBox",     "Yes Button",     "No Button",     "NextButton",
-                                             "PrevButton",    "CreditsNext",    "CreditsPrev"};
+                                             "PrevButton",    "CreditsNext",    "CreditsPrev",   "Welcome Close"};
 
 bool CinematicRunning()
 {
@@ -79,6 +80,10 @@ void PlayerController::Init()
     winText = Find("Win Text");
     loseText = Find("Lose Text");
     closeButton = Find("CloseButton");
+    welcomeBackground = Find("Welcome Background");
+    welcomeTitle = Find("Welcome Title");
+    welcomeTime = Find("Welcome Time");
+    welcomeClose = Find("Welcome Close");
     screenButtons.clear();
     for (const char* name : screenButtonNames) {
         if (EntityPtr button = Find(name)) {
@@ -97,10 +102,18 @@ void PlayerController::Init()
     ShowText(timerText, false);
     ShowText(difficultyText, false);
     SetText(difficultyText, phase != nullptr && phase->hardMode ? "Hard" : "Normal");
+    welcomeOpen = false;
+    ShowWelcomeCard(false);
+    GameWorld* world = GameWorld::Played();
+    welcomePending = world != nullptr && world->settings.continuing;
+    if (world != nullptr) {
+        saver.Start(*world);
+    }
 }
 
 void PlayerController::Exit()
 {
+    saver.Stop();
     if (phase != nullptr) {
         phase->ClearPlay();
     }
@@ -111,9 +124,13 @@ void PlayerController::Exit()
 void PlayerController::Update()
 {
     ScriptsHandler* handler = ScriptsHandler::GetInstance();
+    saver.Update(static_cast<float>(Vantric::GameEngine::GetInstance()->deltaTime));
+    if (welcomePending && PlayBegun()) {
+        OpenWelcomeCard();
+    }
     if (restartRequested) {
         restartRequested = false;
-        FadeTo(gameScene, 2.0f);
+        StartAnew();
     } else if (EndOfGame() && !handler->paused && handler->pendingScene.empty()) {
         // The end screen comes up through OnPause.
         RequestPause();
@@ -130,10 +147,12 @@ void PlayerController::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
         return;
     }
     if (virtualKey == keyR) {
-        FadeTo(gameScene, 2.0f);
+        StartAnew();
     } else if (virtualKey == keyEscape && !CinematicRunning() && !EndOfGame()) {
         // Escape steps back out of an open sub-screen first.
-        if (optionsOpen) {
+        if (welcomeOpen) {
+            HandleButton("Welcome_Close");
+        } else if (optionsOpen) {
             HandleButton("Option_CloseButton");
         } else if ((howToPlay != nullptr && howToPlay->open) || (credits != nullptr && credits->open)) {
             HandleButton("Pause_HTP_Close");
@@ -168,11 +187,51 @@ void PlayerController::SetPaused(bool value)
     }
 }
 
+bool PlayerController::PlayBegun() const
+{
+    const auto* button = pauseButton ? pauseButton->GetComponent<Vantric::Button>() : nullptr;
+    return button != nullptr && button->render;
+}
+
+void PlayerController::OpenWelcomeCard()
+{
+    welcomePending = false;
+    welcomeOpen = true;
+    RaisePauseChanged(true);
+    SetPaused(true);
+    RequestPause();
+}
+
+void PlayerController::ShowWelcomeCard(bool shown)
+{
+    ShowPicture(welcomeBackground, shown);
+    ShowText(welcomeTitle, shown);
+    ShowText(welcomeTime, shown);
+    SetButtonActive(welcomeClose, shown);
+    if (!shown) {
+        return;
+    }
+    const float playTime = GameWorld::Played() != nullptr ? GameWorld::Played()->playSeconds : 0.0f;
+    SetText(welcomeTime, "Time played: " + PlayTime::Format(playTime));
+    const auto* cardTransform = welcomeBackground ? welcomeBackground->GetComponent<Vantric::Transform>() : nullptr;
+    const float middle = cardTransform != nullptr ? cardTransform->position.x : 0.0f;
+    CentreText(welcomeTitle, middle);
+    CentreText(welcomeTime, middle);
+}
+
 void PlayerController::RequestPause()
 {
     ScriptsHandler* handler = ScriptsHandler::GetInstance();
     handler->paused = true;
     handler->pauseRequested = true;
+}
+
+void PlayerController::StartAnew() const
+{
+    if (GameWorld* world = GameWorld::Played()) {
+        world->settings.continuing = false;
+    }
+    FadeTo(gameScene, 2.0f);
 }
 
 void PlayerController::FadeTo(const char* scene, float speed) const
@@ -184,6 +243,14 @@ void PlayerController::FadeTo(const char* scene, float speed) const
 
 void PlayerController::OnPause()
 {
+    if (welcomeOpen) {
+        SetButtonActive(pauseButton, false);
+        ShowPicture(darkOverlay, true);
+        ShowWelcomeCard(true);
+        ListenWhilePaused();
+        Bind();
+        return;
+    }
     if (phase != nullptr && phase->tutorialCard && !Paused() && !EndOfGame()) {
         // A tutorial pop-up paused the game: it draws its own screen.
         SetButtonActive(pauseButton, false);
@@ -229,7 +296,7 @@ void PlayerController::OnPause()
             SetButtonActive(creditsButton, true);
         }
         const float playTime = GameWorld::Played() != nullptr ? GameWorld::Played()->playSeconds : 0.0f;
-        SetText(timerText, std::string(Won() ? "Time Spent: " : "Current Time: ") + FormatTime(playTime));
+        SetText(timerText, std::string(Won() ? "Time Spent: " : "Current Time: ") + PlayTime::Format(playTime));
         // Both lines stand in the middle of the card they are on.
         const EntityPtr& card = EndOfGame() ? endBackground : pauseBackground;
         const auto* cardTransform = card ? card->GetComponent<Vantric::Transform>() : nullptr;
@@ -246,6 +313,8 @@ void PlayerController::OnPause()
 void PlayerController::OnResume()
 {
     SetButtonActive(pauseButton, true);
+    welcomeOpen = false;
+    ShowWelcomeCard(false);
     if (optionsOpen) {
         options.Close();
         optionsOpen = false;
@@ -320,23 +389,6 @@ void PlayerController::PlaceEndScreenButtons()
     endButtonsPlaced = true;
 }
 
-std::string PlayerController::FormatTime(float seconds)
-{
-    int s = seconds > 0.0f ? static_cast<int>(seconds) : 0;
-    std::string text;
-    if (s >= 3600) {
-        text += std::to_string(s / 3600) + ":";
-        s %= 3600;
-    }
-    if (s >= 60) {
-        text += (s / 60 < 10 ? "0" : "") + std::to_string(s / 60) + ":";
-        s %= 60;
-    } else {
-        text += "00:";
-    }
-    return text + (s < 10 ? "0" : "") + std::to_string(s);
-}
-
 void PlayerController::OnButton(std::shared_ptr<Vantric::Entity> button)
 {
     if (const auto* pressed = button ? button->GetComponent<Vantric::Button>() : nullptr) {
@@ -362,9 +414,11 @@ void PlayerController::HandleButton(const std::string& eventId)
     } else if (eventId == "Pause_Quit" || eventId == "Restart") {
         if (quitConfirmation != nullptr) {
             restartMode = eventId == "Restart";
-            // Only a game still going has Frulets to lose.
+            // Quitting keeps the game saved; only a restart of a game still
+            // going has Frulets to lose.
             const FruletManager* frulets = FruletManager::Peek();
-            quitConfirmation->Open(!restartMode, !EndOfGame() && frulets != nullptr && frulets->LivingCount() > 0);
+            quitConfirmation->Open(!restartMode, restartMode && !EndOfGame() && frulets != nullptr &&
+                                                     frulets->LivingCount() > 0);
             HidePauseMenu(true);
             // The question stands alone in the middle, without the card and
             // title it came from showing around it.
@@ -374,7 +428,17 @@ void PlayerController::HandleButton(const std::string& eventId)
         if (quitConfirmation != nullptr) {
             quitConfirmation->Close();
         }
-        restartMode ? FadeTo(gameScene, 2.0f) : FadeTo(menuScene, 1.0f);
+        if (restartMode) {
+            StartAnew();
+        } else {
+            saver.SaveNow();
+            FadeTo(menuScene, 1.0f);
+        }
+    } else if (eventId == "Welcome_Close") {
+        welcomeOpen = false;
+        ShowWelcomeCard(false);
+        RaisePauseChanged(false);
+        handler->resumeRequested = true;
     } else if (eventId == "No") {
         if (quitConfirmation != nullptr) {
             quitConfirmation->Close();

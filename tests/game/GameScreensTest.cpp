@@ -26,6 +26,7 @@
 #include "audio/AudioSource.h"
 #include "buildings/BuildingManager.h"
 #include "buildings/BuildingScript.h"
+#include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
 #include "core/DisplayOptions.h"
 #include "core/GameEngine.h"
@@ -39,9 +40,12 @@
 #include "platform/PlatformWindow.h"
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
+#include "render/Camera.h"
 #include "render/FtFont.h"
 #include "render/GeometryArithmetic.h"
 #include "render/Mesh2D.h"
+#include "save/PlayTime.h"
+#include "save/SaveSlot.h"
 #include "scene/SceneManager.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
@@ -51,6 +55,7 @@
 #include "ui/Button.h"
 #include "ui/Meter.h"
 #include "world/GameWorld.h"
+#include "world/WorldSave.h"
 
 using namespace Vantric;
 using Testing::Find;
@@ -592,17 +597,142 @@ TEST_F(GameScreensWithoutTutorial, WinningShowsTheTimeSpent)
     Screenshot("win");
 }
 
-TEST(PlayerControllerRules, FormatTime)
+// What the save on disk holds: the play time, or a negative time for none.
+float SavedPlayTime()
 {
-    struct Case {
-        float seconds;
-        const char* text;
-    };
-    for (const Case& c : {Case{0.0f, "00:00"}, Case{9.9f, "00:09"}, Case{59.0f, "00:59"}, Case{60.0f, "01:00"},
-                          Case{599.0f, "09:59"}, Case{3599.0f, "59:59"}, Case{3600.0f, "1:00:00"},
-                          Case{3725.0f, "1:02:05"}, Case{-3.0f, "00:00"}}) {
-        EXPECT_EQ(PlayerController::FormatTime(c.seconds), c.text) << c.seconds;
+    GameWorld read;
+    return SaveSlot().Load(read).empty() ? read.playSeconds : -1.0f;
+}
+
+// The game keeps itself saved: on quitting from the pause menu, on closing the
+// window, at an objective and after two minutes of real play.
+TEST_F(GameScreensWithoutTutorial, TheGameIsSavedWhenLeftAtObjectivesAndEveryTwoMinutes)
+{
+    LoadGame();
+    GameWorld& world = SampleState::GetInstance()->world;
+    // The objective chain opened as play began; each case below saves anew.
+    SaveSlot().Remove();
+
+    world.playSeconds = 50.0f;
+    world.objectiveReached.Invoke(2);
+    EXPECT_FLOAT_EQ(SavedPlayTime(), 50.0f) << "an objective reached";
+
+    world.playSeconds = 60.0f;
+    EXPECT_TRUE(GameEngine::GetInstance()->closeRequests.InvokeAll()) << "the window still closes";
+    EXPECT_FLOAT_EQ(SavedPlayTime(), 60.0f) << "the window closed";
+
+    Press(*harness, "Pause Button");
+    world.playSeconds = 70.0f;
+    Press(*harness, "Quit");
+    EXPECT_FLOAT_EQ(SavedPlayTime(), 60.0f) << "not before the player said yes";
+    Press(*harness, "Yes Button");
+    EXPECT_FLOAT_EQ(SavedPlayTime(), 70.0f) << "quit from the pause menu";
+    EXPECT_EQ(GameEngine::GetInstance()->fader->target, PlayerController::menuScene);
+}
+
+TEST_F(GameScreensWithoutTutorial, OnlyPlayCountsTowardsTheTwoMinuteSave)
+{
+    LoadGame();
+    SaveSlot().Remove();
+    // A long pause counts for nothing.
+    Press(*harness, "Pause Button");
+    for (int i = 0; i < 150; ++i) {
+        harness->Pass(1000);
     }
+    EXPECT_LT(SavedPlayTime(), 0.0f);
+    Press(*harness, "ResumeButton");
+    for (int i = 0; i < 115; ++i) {
+        harness->Pass(1000);
+    }
+    EXPECT_LT(SavedPlayTime(), 0.0f) << "under two minutes of play";
+    for (int i = 0; i < 10; ++i) {
+        harness->Pass(1000);
+    }
+    EXPECT_GT(SavedPlayTime(), 0.0f) << "two minutes of play";
+}
+
+TEST_F(GameScreensWithoutTutorial, AnEndedGameLeavesNoSave)
+{
+    for (const bool won : {true, false}) {
+        LoadGame();
+        GameWorld& world = SampleState::GetInstance()->world;
+        world.objectiveReached.Invoke(1);
+        ASSERT_TRUE(SaveSlot().Exists());
+        (won ? world.phase.won : world.phase.lost) = true;
+        Frames(3);
+        EXPECT_FALSE(SaveSlot().Exists()) << (won ? "won" : "lost");
+        EXPECT_TRUE(GameEngine::GetInstance()->closeRequests.InvokeAll());
+        world.objectiveReached.Invoke(1);
+        EXPECT_FALSE(SaveSlot().Exists()) << (won ? "won" : "lost") << ": saved after the end";
+    }
+}
+
+// A game continued from the menu: the world is already read; the scene skips
+// the intro and opens paused on the "Welcome back" card.
+class ContinuedGame : public GameScreensWithoutTutorial {
+protected:
+    // A game in play, left and then continued with its world as it was.
+    void Continue()
+    {
+        LoadGame();
+        Frames(20);
+        SampleState::GetInstance()->world.settings.continuing = true;
+        LoadScene(*harness, "sceneGamenew.json");
+        Frames(3);
+    }
+    void TearDown() override
+    {
+        SampleState::GetInstance()->world.settings.continuing = false;
+        GameScreensWithoutTutorial::TearDown();
+    }
+};
+
+TEST_F(ContinuedGame, OpensWithoutTheIntroOnTheWelcomeBackCard)
+{
+    GameWorld& world = SampleState::GetInstance()->world;
+    Continue();
+    ASSERT_GT(world.playSeconds, 0.0f);
+    EXPECT_FALSE(world.phase.cinematic) << "no intro";
+    EXPECT_FALSE(Shown("CineTop")) << "nor its letterbox bars";
+    EXPECT_FALSE(Shown("CineBottom"));
+    EXPECT_EQ(Find("Game Manager")->GetComponent<CinematicScript>()->stage, 6) << "the game stands where the intro ends";
+    ASSERT_TRUE(Paused());
+    EXPECT_TRUE(world.phase.paused);
+    for (const char* name : {"DarkOverlay", "Welcome Background", "Welcome Title", "Welcome Time", "Welcome Close"}) {
+        EXPECT_TRUE(Shown(name)) << name;
+    }
+    EXPECT_FALSE(Shown("Pause Background")) << "the card, not the pause menu";
+    EXPECT_FALSE(Shown("ResumeButton"));
+    EXPECT_EQ(TextOf("Welcome Time"), "Time played: " + PlayTime::Format(world.playSeconds));
+    const auto* view = Find("Camera")->GetComponent<GameCameraScript>();
+    const auto* camera = Find("Camera")->GetComponent<Camera>();
+    EXPECT_FALSE(view->zoomed);
+    EXPECT_NEAR(camera->position.x, 0.0f, 1e-3f) << "the overview";
+    EXPECT_NEAR(camera->position.y, view->overviewHeight, 1e-3f);
+    EXPECT_NEAR(camera->position.z, view->overviewDepth, 1e-3f);
+
+    Press(*harness, "Welcome Close");
+    Frames(2);
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(world.phase.paused);
+    EXPECT_FALSE(Shown("Welcome Background"));
+    EXPECT_FALSE(Shown("DarkOverlay"));
+    EXPECT_TRUE(Shown("Pause Button"));
+    EXPECT_TRUE(Shown("Meter Background")) << "the play screen is up";
+
+    // A restart from here is a new game.
+    Key('R');
+    EXPECT_FALSE(world.settings.continuing);
+}
+
+TEST_F(ContinuedGame, EscapeClosesTheWelcomeBackCard)
+{
+    Continue();
+    ASSERT_TRUE(Shown("Welcome Close"));
+    Key(Platform::VK_ESCAPE);
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(Shown("Welcome Background"));
+    EXPECT_FALSE(Shown("Pause Background")) << "Escape did not go on into the pause menu";
 }
 
 // The hover pop-up over rooms and Frulets, and its backdrop.
@@ -956,8 +1086,9 @@ TEST_F(GameScreensWithoutTutorial, TheMeterHoverTellsTheRatesTheInfectionFollows
     EXPECT_NE(hover->Text().find("Net change: -2.0 per turn"), std::string::npos) << hover->Text();
 }
 
-// The quit and restart confirmations warn that the pot's Frulets will be
-// lost only while a game has some: not on the end screens.
+// A restart warns that the pot's Frulets will be lost only while a game has
+// some: not on the end screens. Quitting keeps the game saved and warns of
+// nothing.
 TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThereAreSome)
 {
     LoadGame();
@@ -965,7 +1096,12 @@ TEST_F(GameScreensWithoutTutorial, TheConfirmationWarnsOfLostFruletsOnlyWhileThe
     ASSERT_TRUE(Paused());
     Press(*harness, "Quit");
     EXPECT_TRUE(Shown("Really Quit"));
+    EXPECT_FALSE(Shown("QuitTexture")) << "the game is saved, nothing is lost";
+    Press(*harness, "No Button");
+    Press(*harness, "RestartButton");
+    EXPECT_TRUE(Shown("Really Restart"));
     EXPECT_TRUE(Shown("QuitTexture")) << "five Frulets would be lost";
+    EXPECT_TRUE(Shown("QuitTexture2"));
     Press(*harness, "No Button");
     Key(Platform::VK_ESCAPE);
     ASSERT_FALSE(Paused());

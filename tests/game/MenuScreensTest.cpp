@@ -16,21 +16,27 @@
 #include "SampleState.h"
 #include "ScreenQueries.h"
 #include "core/DisplayOptions.h"
+#include "core/GameEngine.h"
 #include "core/GameStateManager.h"
 #include "core/JSONFile.h"
+#include "core/Log.h"
 #include "core/ResourceManager.h"
 #include "menus/MainMenuController.h"
 #include "menus/OptionsPanel.h"
 #include "menus/PageManager.h"
 #include "menus/SplashHandler.h"
+#include "platform/Paths.h"
 #include "platform/PlatformWindow.h"
 #include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
+#include "save/SaveSlot.h"
+#include "script/ScreenFader.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 #include "scene/ScriptsHandler.h"
 #include "ui/Button.h"
 #include "ui/UIManager.h"
+#include "world/WorldSave.h"
 
 using namespace Vantric;
 using Testing::Find;
@@ -60,16 +66,125 @@ protected:
 
     void TearDown() override
     {
+        SampleState::GetInstance()->world.settings.continuing = false;
         harness.reset();
         GameStateManager::initialState = nullptr;
         sandbox.reset();
     }
+
+    // A hard game 12:34 in, saved.
+    static std::string SavedGame()
+    {
+        GameWorld world;
+        world.health.Begin();
+        world.settings.hardMode = true;
+        world.phase.hardMode = true;
+        world.playSeconds = 754.0f;
+        return WorldSave::Write(world);
+    }
+    static void PutSaveFile(const char* name, const std::string& text)
+    {
+        std::ofstream(Paths::UserDataDir() + name, std::ios::binary) << text;
+    }
+    static std::string FadeTarget() { return GameEngine::GetInstance()->fader->target; }
 
     std::unique_ptr<Testing::ResourceSandbox> sandbox;
     std::unique_ptr<Testing::EngineHarness> harness;
 };
 
 }  // namespace
+
+TEST_F(MenuScreens, ASavedGameIsContinuedFromAboveStart)
+{
+    LoadScene(*harness, "MainMenu.json");
+    EXPECT_FALSE(Shown("Continue button")) << "no saved game";
+    EXPECT_FALSE(Shown("Continue Text"));
+
+    PutSaveFile("save.json", SavedGame());
+    LoadScene(*harness, "MainMenu.json");
+    ASSERT_TRUE(Shown("Continue button"));
+    EXPECT_TRUE(Shown("Start button")) << "the difficulty chosen for a new game stays Normal";
+    EXPECT_EQ(TextOf("Continue Text"), "Continue - Hard, 12:34");
+    EXPECT_GT(Find("Continue button")->GetComponent<Transform>()->position.y,
+              Find("Start button")->GetComponent<Transform>()->position.y);
+    EXPECT_EQ(TextOf("Save Problem"), "");
+
+    GameWorld& world = SampleState::GetInstance()->world;
+    Press(*harness, "Continue button");
+    EXPECT_TRUE(world.settings.continuing);
+    EXPECT_TRUE(world.settings.hardMode);
+    EXPECT_FLOAT_EQ(world.playSeconds, 754.0f) << "read before the game scene loads";
+    EXPECT_EQ(FadeTarget(), "sceneGamenew.json");
+}
+
+TEST_F(MenuScreens, StartOverASavedGameAsksFirst)
+{
+    PutSaveFile("save.json", SavedGame());
+    LoadScene(*harness, "MainMenu.json");
+    Press(*harness, "Start button");
+    EXPECT_EQ(FadeTarget(), "") << "not before the player agreed";
+    EXPECT_TRUE(Shown("Yes Button"));
+    EXPECT_TRUE(Shown("Exit Background"));
+    EXPECT_FALSE(Shown("Really Quit"));
+    EXPECT_EQ(TextOf("Question Text"), "Start a new game?\nThe saved game will be lost.");
+    EXPECT_FALSE(Shown("Continue button"));
+
+    Press(*harness, "No Button");
+    EXPECT_FALSE(Shown("Question Text"));
+    EXPECT_TRUE(Shown("Continue button"));
+    EXPECT_TRUE(SaveSlot().Exists());
+
+    Press(*harness, "Start button");
+    Press(*harness, "Yes Button");
+    EXPECT_EQ(FadeTarget(), "sceneGamenew.json");
+    EXPECT_FALSE(SampleState::GetInstance()->world.settings.continuing);
+    EXPECT_FALSE(SaveSlot().Exists()) << "the player agreed to lose it";
+
+    // Exit still asks its own question.
+    LoadScene(*harness, "MainMenu.json");
+    Press(*harness, "Exit button");
+    EXPECT_TRUE(Shown("Really Quit"));
+    EXPECT_FALSE(Shown("Question Text"));
+}
+
+TEST_F(MenuScreens, ASaveThatDoesNotReadIsReportedAndItsBackupOffered)
+{
+    const struct {
+        const char* what;
+        bool backup;
+        const char* message;
+    } cases[] = {
+        {"alone", false, "The saved game could not be read."},
+        {"with a backup", true, "The saved game could not be read.\nThe game saved before it can be continued."},
+    };
+    for (const auto& c : cases) {
+        SaveSlot().Remove();
+        std::filesystem::remove(Paths::UserDataDir() + "save.bad.json");
+        PutSaveFile("save.json", SavedGame().substr(0, 20));
+        if (c.backup) {
+            PutSaveFile("save.bak.json", SavedGame());
+        }
+        Log::ClearText();
+        Log::Enable(true);
+        LoadScene(*harness, "MainMenu.json");
+        Log::Enable(false);
+        EXPECT_TRUE(Shown("Save Problem")) << c.what;
+        EXPECT_EQ(TextOf("Save Problem"), c.message) << c.what;
+        EXPECT_NE(Log::Text().find("could not be read"), std::string::npos) << c.what << ": the reason is logged";
+        EXPECT_TRUE(std::filesystem::exists(Paths::UserDataDir() + "save.bad.json")) << c.what;
+        EXPECT_EQ(Shown("Continue button"), c.backup) << c.what;
+        if (c.backup) {
+            EXPECT_EQ(TextOf("Continue Text"), "Continue - Hard, 12:34");
+            Press(*harness, "Continue button");
+            EXPECT_FLOAT_EQ(SampleState::GetInstance()->world.playSeconds, 754.0f);
+            EXPECT_EQ(FadeTarget(), "sceneGamenew.json");
+        } else {
+            Press(*harness, "Start button");
+            EXPECT_FALSE(Shown("Question Text")) << "nothing to lose: no question";
+        }
+        GameEngine::GetInstance()->fader->target.clear();
+    }
+}
 
 TEST_F(MenuScreens, EscapeDuringTheSplashSkipsToTheMenu)
 {

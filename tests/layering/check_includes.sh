@@ -26,7 +26,7 @@ BEGIN {
     split("platform:0 core:1 scene:2 input:3 render:3 audio:3 nav:3 physics:4 ui:5 script:6 editor:7 app:8 game:9", pairs, " ")
     for (i in pairs) { split(pairs[i], kv, ":"); rank[kv[1]] = kv[2] }
     # The folders of game/, from the rules up; "." is game/ itself.
-    split("world:0 utility:1 frulets:2 buildings:2 turns:3 progression:3 audio:3 camera:4 hover:4 menus:5 player:5 cinematics:5 debug:6 demo:7 .:8", pairs, " ")
+    split("world:0 utility:1 save:1 frulets:2 buildings:2 turns:3 progression:3 audio:3 camera:4 hover:4 menus:5 player:5 cinematics:5 debug:6 demo:7 .:8", pairs, " ")
     for (i in pairs) { split(pairs[i], kv, ":"); gameRank[kv[1]] = kv[2] }
     while ((getline path < gamefiles) > 0) isGameFile[path] = 1
     while ((getline line < known) > 0) if (line !~ /^#/ && line != "") tolerated[line] = 1

@@ -126,6 +126,15 @@ public:
 
     static void Shot(const std::string& name) { Screenshot(name); }
 
+    // Asks the window to close as a window manager's close button does and
+    // waits for the program to end.
+    bool CloseWindow()
+    {
+        RequestClose();
+        int code = 0;
+        return Ends(code);
+    }
+
     std::vector<TimedInput> recorded;
 };
 
@@ -170,8 +179,8 @@ bool PlayUntil(RecordedGame& game, const std::function<bool(const rapidjson::Val
     return false;
 }
 
-// From the splash to the first moment of play, asserting the intro on the way.
-void StartGame(RecordedGame& game)
+// From the splash, skipped with Escape, to the menu.
+void ReachMenu(RecordedGame& game)
 {
     ASSERT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "splashscreen"; }, 50, 1));
     game.RunTo(game.pass + 10);
@@ -179,6 +188,15 @@ void StartGame(RecordedGame& game)
     game.Step("key Escape");
     ASSERT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "MainMenu" && !Flag(s, "Fading"); },
                               400));
+}
+
+// From the splash to the first moment of play, asserting the intro on the way.
+void StartGame(RecordedGame& game)
+{
+    ReachMenu(game);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
     ASSERT_TRUE(game.HasButton("Start"));
     game.Shot("2_menu");
     game.Click(game.Button("Start"));
@@ -490,4 +508,73 @@ TEST_F(PlayRecordXdotool, EveryRowTakesADragWhileTheListShrinksAndGrows)
     game.ClickByFingertip(game.Button("Yes"));
     EXPECT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "MainMenu"; }, 400))
         << game.Text();
+}
+
+// The built rooms as "key:type" and the Frulets' names, in the state's order.
+std::vector<std::string> RoomsAndFrulets(const rapidjson::Value& root)
+{
+    std::vector<std::string> out;
+    for (const rapidjson::Value& room : Json::Member(root, "Rooms").GetArray()) {
+        out.push_back("room " + std::to_string(room[0].GetInt()) + ":" + std::to_string(room[1].GetInt()));
+    }
+    for (const rapidjson::Value& frulet : Json::Member(root, "Frulets").GetArray()) {
+        out.push_back("Frulet " + Json::GetString(frulet, "Name"));
+    }
+    return out;
+}
+
+// A game left by closing the window is offered again at the next start and
+// goes on where it was, paused on the "Welcome back" card, its rooms and
+// Frulets as they were.
+TEST_F(PlayRecordXdotool, AGameLeftByClosingTheWindowIsContinuedAtTheNextStart)
+{
+    const fs::path save = resources.DataHome() / "mirewick" / "save.json";
+    float playedBefore = 0.0f;
+    std::vector<std::string> before;
+    int listedBefore = 0;
+    {
+        RecordedGame game(11);
+        StartGame(game);
+        if (HasFatalFailure()) {
+            return;
+        }
+        SendIdleFrulet(game, 1, 2, true);
+        ASSERT_TRUE(PlayUntil(game, [](const auto& s) { return RoomBuilt(s, KeyOf(1, 2)); }, 600)) << game.Text();
+        ASSERT_TRUE(PlayUntil(game, [](const auto& s) { return Json::GetFloat(s, "PlayTime") >= 60.0f; }, 3000));
+        playedBefore = Json::GetFloat(game.Root(), "PlayTime");
+        before = RoomsAndFrulets(game.Root());
+        listedBefore = Json::GetInt(game.Root(), "PanelRows");
+        ASSERT_GT(listedBefore, 0);
+        ASSERT_TRUE(game.CloseWindow()) << "the window closed, the program ended";
+    }
+    ASSERT_TRUE(fs::exists(save)) << "closing the window saved the game";
+    auto saved = ReadJSONFile(save.string());
+    ASSERT_TRUE(saved);
+    // The pass the state was read at, and the one the close arrived in.
+    EXPECT_NEAR(Json::GetFloat(saved->Root(), "PlaySeconds"), playedBefore, 0.11f);
+
+    RecordedGame game(12);
+    ReachMenu(game);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(game.HasButton("Continue")) << "the saved game is offered";
+    EXPECT_LT(game.Button("Continue").y, game.Button("Start").y) << "above Start";
+    game.Shot("save_menu_continue");
+    game.Click(game.Button("Continue"));
+    ASSERT_TRUE(game.RunUntil([](const auto& s) { return Json::GetString(s, "Scene") == "sceneGamenew"; }, 200));
+    ASSERT_TRUE(game.RunUntil([](const auto& s) { return Flag(s, "Paused"); }, 50, 1));
+    EXPECT_FALSE(Flag(game.Root(), "CinematicRunning")) << "no intro";
+    ASSERT_TRUE(game.HasButton("Welcome_Close")) << "the welcome back card";
+    game.Shot("save_welcome_back");
+    EXPECT_FALSE(game.HasButton("Resume")) << "the card, not the pause menu";
+    game.ClickByFingertip(game.Button("Welcome_Close"));
+    game.RunTo(game.pass + 5);
+    EXPECT_EQ(RoomsAndFrulets(game.Root()), before) << "the rooms built and the Frulets, as they were";
+    EXPECT_EQ(Json::GetInt(game.Root(), "PanelRows"), listedBefore) << "each Frulet listed";
+    // Back in the pot: playing, or held by a tutorial card of the objective
+    // chain, never by the pause menu.
+    EXPECT_FALSE(game.HasButton("Welcome_Close"));
+    EXPECT_FALSE(game.HasButton("Resume")) << game.Text();
+    EXPECT_TRUE(!Flag(game.Root(), "Paused") || Flag(game.Root(), "TutorialCard")) << game.Text();
 }

@@ -61,6 +61,12 @@ void GatedProgram::Execute(std::string command) const
     Pause(150);
 }
 
+void GatedProgram::RequestClose() const
+{
+    Output("python3 " + (std::filesystem::path(VANTRIC_SOURCE_DIR) / "tests/realinput/close_window.py").string() + " " +
+           window);
+}
+
 bool GatedProgram::Ends(int& code)
 {
     WriteGate(1L << 40);

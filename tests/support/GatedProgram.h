@@ -29,6 +29,9 @@ public:
     // Runs "xdotool <command>", "%W" standing for the program's window; the
     // events reach the program's queue before it is let go.
     void Execute(std::string command) const;
+    // Sends the window the close request a window manager's close button
+    // sends.
+    void RequestClose() const;
     // Lets the program run freely; whether it ended (with `code`) in time.
     bool Ends(int& code);
 

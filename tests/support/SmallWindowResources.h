@@ -1,7 +1,8 @@
 #pragma once
 // Runs the game on a temporary data folder ($MIREWICK_DATA) whose folders
 // link to the repository's Resources/, with a small window so a long game
-// renders quickly; the working directory is a folder beside it.
+// renders quickly; the working directory is a folder beside it, and the
+// player's saved games go into a data folder beside it too ($XDG_DATA_HOME).
 
 #include <unistd.h>
 
@@ -32,15 +33,25 @@ public:
         Vantric::Testing::ResourceSandbox::WriteWindowSize(root / "Resources", width, height);
         fs::current_path(root / "run");
         ::setenv("MIREWICK_DATA", (root / "Resources").c_str(), 1);
+        if (const char* data = std::getenv("XDG_DATA_HOME")) {
+            previousData = data;
+        }
+        ::setenv("XDG_DATA_HOME", DataHome().c_str(), 1);
     }
     ~SmallWindowResources()
     {
         ::unsetenv("MIREWICK_DATA");
+        previousData.empty() ? void(::unsetenv("XDG_DATA_HOME"))
+                             : void(::setenv("XDG_DATA_HOME", previousData.c_str(), 1));
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(root);
     }
 
+    // The player's data folder the game is run with.
+    std::filesystem::path DataHome() const { return root / "data"; }
+
 private:
     std::filesystem::path previous;
+    std::string previousData;
     std::filesystem::path root;
 };

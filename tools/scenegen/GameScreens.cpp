@@ -1,7 +1,8 @@
 // The game scene's screens, in front of the play HUD and back to front: the
 // objective notepad and the pause button, the dark overlay, the pause menu,
 // the end screen, the options panel, the page books, the quit and restart
-// confirmation, the tutorial pop-up, the hover pop-up and the game cursor.
+// confirmation, the tutorial pop-up, the "Welcome back" card, the hover
+// pop-up and the game cursor.
 //
 // The pause menu is a column: Resume, then two pairs (How to Play and
 // Credits, Options and Restart), then Quit. The end screen moves Restart to
@@ -57,6 +58,18 @@ void AddTutorialPopup()
     MakeUI("Close Popup", {ButtonOf("Popup_Close", "BtnClosePopup.dds")}, 0.0f, -0.29f, 0.1f, HeightFor(0.1f, 256, 88));
 }
 
+// The card a continued game opens on, with the time played so far.
+void AddWelcomeCard()
+{
+    const float width = 0.32f;
+    MakeUI("Welcome Background", {Picture("QuitBackground.dds", false)}, 0.0f, 0.0f, width, HeightFor(width, 448, 280));
+    MakeUI("Welcome Title", {Text("Welcome back!", false, 0.8f, darkText)}, -0.1f, 0.06f, 1.0f, 1.0f);
+    MakeUI("Welcome Time", {Text("Time played: 00:00", false, 0.5f, darkText)}, -0.09f, -0.02f, 1.0f, 1.0f);
+    const float buttonWidth = 0.13f;
+    MakeUI("Welcome Close", {ButtonOf("Welcome_Close", "BtnResume.dds")}, 0.0f, -0.1f, buttonWidth,
+           HeightFor(buttonWidth, 320, 96));
+}
+
 void AddHoverPopup()
 {
     MakeUI("popUpBackdrop", {Texture("Texture2D", "white.dds", true, 1.0f, 0), Script("TrackMouseScript")}, 0.0f, 0.0f,
@@ -76,6 +89,7 @@ void AddGameScreens()
     AddPageBooks("Pause_HTP_Close");
     AddQuitConfirmation();
     AddTutorialPopup();
+    AddWelcomeCard();
     AddHoverPopup();
     MakeUI("DragScript", {Script("DragUIScript")}, 0.0f, 0.0f, 0.025f, 0.05f);
 }

@@ -35,6 +35,16 @@ const float buttonHeight = HeightFor(buttonWidth, 320, 96);
 constexpr float leftColumn = -0.38f;
 constexpr float rightColumn = -0.2f;
 
+// The saved game's button above Start, its words laid over a paper button,
+// and what the player is told when the save could not be read.
+void AddContinue()
+{
+    MakeUI("Continue button", {ButtonOf("Continue", "QuitBackground.dds")}, -0.29f, 0.19f, 0.22f, 0.07f);
+    MakeUI("Continue Text", {Text("Continue", false, 0.6f, darkText)}, -0.38f, 0.178f, 1.0f, 1.0f);
+    // On the soil under the buttons, in the cream of the hover texts.
+    MakeUI("Save Problem", {Text("", false, 0.5f, {1.0f, 0.95f, 0.84f, 1.0f})}, -0.31f, -0.4f, 1.0f, 1.0f);
+}
+
 void AddMenuButtons()
 {
     MakeUI("Start button", {ButtonOf("Start", "BtnStart.dds")}, -0.29f, 0.1f, buttonWidth, buttonHeight);
@@ -173,12 +183,16 @@ void BuildMainMenuScene()
           Script("QuitConfirmationManager"), AudioSource({"bgm_title.ogg", "click_v1.ogg", "paper.ogg"}, false)},
          glm::vec3(0.0f));
     MakeUI("MainMenuBG", {Picture("MainMenuBG.dds", true)}, 0.0f, 0.0f, 1.0f, 1.0f);
-    MakeUI("MainMenu", {Picture("MainMenuTitle.dds", true)}, -0.25f, 0.3f, 0.4f, HeightFor(0.4f, 768, 256));
+    // The title stands high enough for the continue button under it.
+    MakeUI("MainMenu", {Picture("MainMenuTitle.dds", true)}, -0.25f, 0.34f, 0.4f, HeightFor(0.4f, 768, 256));
     AddMenuButtons();
+    AddContinue();
     AddControlsPage();
     AddPageBooks("HTP_Close");
     AddOptionsPanel();
     AddQuitConfirmation();
+    // The confirmation's question in words: a new game over the saved one.
+    MakeUI("Question Text", {Text("", false, 0.7f, darkText)}, -0.14f, 0.06f, 1.0f, 1.0f);
     MakeUI("DragScript", {Script("DragUIScript")}, 0.0f, 0.0f, 0.025f, 0.05f);
     SaveScene();
 }
