@@ -329,6 +329,9 @@ void BuildingManager::ShowRooms()
     if (GameWorld::Played()->rooms.blockersChosen) {
         ShowBlockers();
     }
+    if (FruletManager* frulets = FruletManager::Peek()) {
+        frulets->ResumeFrulets();
+    }
 }
 
 Model* BuildingManager::LinkBetween(int key, int neighbour) const

@@ -108,7 +108,8 @@ public:
 private:
     void ShowBlockers();
     // A continued game: the walls, markers and links of the rooms built and
-    // worked as the world holds them, and the fairy circles and rocks.
+    // worked as the world holds them, the fairy circles and rocks, then the
+    // Frulets.
     void ShowRooms();
     // Binds each room trigger to the room whose building site is nearest.
     void BindRoomTriggers();

@@ -36,13 +36,10 @@ void FruletManager::Update()
         return;
     }
     if (firstUpdate) {
+        // A continued game's Frulets are listed and shown already.
         const GameWorld* world = GameWorld::Played();
-        if (world != nullptr && world->settings.continuing) {
-            ResumeFrulets();
-        } else {
-            for (int i = 0; i < startingFrulets; ++i) {
-                SpawnFrulet();
-            }
+        for (int i = 0; (world == nullptr || !world->settings.continuing) && i < startingFrulets; ++i) {
+            SpawnFrulet();
         }
         if (BuildingManager* buildings = BuildingManager::Peek()) {
             buildings->FruletListChanged();

@@ -27,6 +27,9 @@ public:
     // Gives a pool Frulet its slot in the world; -1 when the pool is full.
     int Enlist(FruletScript& frulet);
     void SpawnFrulet();
+    // A continued game, once its rooms are shown: the living Frulets shown
+    // as their records left them.
+    void ResumeFrulets();
     void RemoveFrulet(int entityId);
     void AddFrulet(FruletScript& frulet);
     void EvictRoom(int key);
@@ -44,8 +47,4 @@ public:
     static constexpr const char* bubbleTextures[6] = {"BubbleBuild.dds",    "BubbleSpore.dds",  "BubbleFarm.dds",
                                                       "BubbleHospital.dds", "BubbleJuicer.dds", "BubbleMelon.dds"};
     bool active = false;
-
-private:
-    // A continued game: the living Frulets shown as their records left them.
-    void ResumeFrulets();
 };

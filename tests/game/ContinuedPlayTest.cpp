@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,9 @@
 #include "frulets/FruletScript.h"
 #include "progression/ProgressionManager.h"
 #include "render/GraphicsEngine.h"
+#include "render/Model.h"
+#include "scene/SceneManager.h"
+#include "scene/Transform.h"
 #include "ui/PopSlider.h"
 #include "world/GameWorld.h"
 #include "world/RoomGrid.h"
@@ -169,6 +174,21 @@ protected:
     // "Welcome back" card.
     void ContinueGame(const std::string& saved)
     {
+        OpenContinuedGame(saved);
+        if (HasFatalFailure()) {
+            return;
+        }
+        Press(*harness, "Welcome Close");
+        for (int i = 0; i < 100 && Paused(); ++i) {
+            harness->Pass(50);
+        }
+        ASSERT_FALSE(Paused());
+    }
+
+    // The saved game loaded as the menu continues it, up to its "Welcome
+    // back" card.
+    void OpenContinuedGame(const std::string& saved)
+    {
         ASSERT_EQ(WorldSave::Read(saved, World()), "");
         World().settings.continuing = true;
         LoadScene(*harness, "sceneGamenew.json");
@@ -176,11 +196,6 @@ protected:
             harness->Pass(50);
         }
         ASSERT_TRUE(Shown("Welcome Close"));
-        Press(*harness, "Welcome Close");
-        for (int i = 0; i < 100 && Paused(); ++i) {
-            harness->Pass(50);
-        }
-        ASSERT_FALSE(Paused());
     }
 
     static FruletScript* FreeFrulet()
@@ -316,4 +331,61 @@ TEST_F(ContinuedPlay, ASavedGameContinuedInAFreshProcessEndsAsIfNeverSaved)
     ASSERT_EQ(patient->Record().state, FruletScript::Walk) << "on its way";
     SaveAndPlayOn("ill-frulet-walking");
     ExpectContinuedGamesMatch();
+}
+
+// Behind the "Welcome back" card the pot is as it was left: the rooms built,
+// the fairy circles and rocks, and every Frulet listed, shown and standing
+// where it stood, the workers in their rooms.
+TEST_F(ContinuedPlay, TheWelcomeBackCardShowsThePotAsItWasLeft)
+{
+    StartNewGame();
+    ASSERT_FALSE(HasFatalFailure());
+    BuildingManager* buildings = BuildingManager::Peek();
+    Send(*FreeFrulet(), 1, 1, RoomGrid::Alcove);
+    for (int i = 0; i < 4000 && !buildings->IsBuilt(RoomGrid::Key(1, 1)); ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_TRUE(buildings->IsBuilt(RoomGrid::Key(1, 1)));
+    Send(*FreeFrulet(), 1, 1);
+    Send(*FreeFrulet(), 1, 1);
+    for (int i = 0; i < 4000 && buildings->Room(RoomGrid::Key(1, 1))->Record().workers < 2; ++i) {
+        harness->Pass(50);
+    }
+    ASSERT_EQ(buildings->Room(RoomGrid::Key(1, 1))->Record().workers, 2);
+    Passes(20);
+    const std::string saved = WorldSave::Write(World());
+    std::vector<std::pair<std::string, glm::vec3>> before;
+    for (const auto& entity : FruletManager::Peek()->frulets) {
+        before.emplace_back(entity->GetComponent<FruletScript>()->Record().fruletName,
+                            entity->GetComponent<Transform>()->position);
+    }
+    const std::vector<int> rocks = World().rooms.rockRooms;
+    ASSERT_FALSE(rocks.empty());
+
+    OpenContinuedGame(saved);
+    ASSERT_FALSE(HasFatalFailure());
+    buildings = BuildingManager::Peek();
+    EXPECT_TRUE(buildings->IsBuilt(RoomGrid::Key(1, 1)));
+    EXPECT_EQ(buildings->builtRooms.size(), 1u);
+    const BuildingScript* cleaning = buildings->Room(RoomGrid::Key(1, 1));
+    ASSERT_NE(cleaning, nullptr);
+    EXPECT_TRUE(cleaning->ModelOf()->displayed) << "the grown room shows";
+    for (int rock : rocks) {
+        const auto entity = SceneManager::GetInstance()->FindEntity("Rock " + std::to_string(rock));
+        ASSERT_NE(entity, nullptr);
+        EXPECT_TRUE(entity->GetComponent<Model>()->displayed) << "rock " << rock;
+    }
+    const auto& listed = FruletManager::Peek()->frulets;
+    ASSERT_EQ(listed.size(), before.size());
+    int working = 0;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const FruletScript* frulet = listed[i]->GetComponent<FruletScript>();
+        EXPECT_EQ(frulet->Record().fruletName, before[i].first) << "row " << i;
+        EXPECT_TRUE(listed[i]->GetComponent<Model>()->displayed) << before[i].first;
+        const glm::vec3 at = listed[i]->GetComponent<Transform>()->position;
+        EXPECT_NEAR(glm::distance(at, before[i].second), 0.0f, 1e-4f) << before[i].first;
+        working += frulet->Record().state == FruletScript::Work ? 1 : 0;
+    }
+    EXPECT_EQ(working, 2);
+    EXPECT_TRUE(Paused()) << "the card holds the game";
 }
