@@ -332,6 +332,7 @@ void BuildingManager::ShowRooms()
     if (FruletManager* frulets = FruletManager::Peek()) {
         frulets->ResumeFrulets();
     }
+    RefreshFruletPanel();
 }
 
 Model* BuildingManager::LinkBetween(int key, int neighbour) const

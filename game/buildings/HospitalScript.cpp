@@ -37,7 +37,10 @@ void HospitalScript::Init()
 void HospitalScript::Update()
 {
     const BuildingScript* building = owner->GetComponent<BuildingScript>();
-    const bool working = building != nullptr && building->Record().workers > 0;
+    // The room's record is shared by its five buildings: only a hospital
+    // planted there shows its meter.
+    const bool working =
+        building != nullptr && building->Record().type == building->type && building->Record().workers > 0;
     if (working != shown) {
         Show(working);
     }

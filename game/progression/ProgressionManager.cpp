@@ -226,16 +226,11 @@ void ProgressionManager::Advance()
 
 std::string ProgressionManager::NotepadPicture(const ObjectiveChain& chain)
 {
-    if (!chain.lockHammock) {
-        return "Objective5_Cleared.dds";
+    // Where the notepad rests once a step's cleared note has slid away.
+    if (chain.step < 6 && chain.lockJuicer) {
+        return "Objective" + std::to_string(std::max(chain.step - 1, 0)) + ".dds";
     }
-    if (!chain.lockJuicer) {
-        return "Objective4_Cleared.dds";
-    }
-    // The last step shown was the one before the step now open.
-    const int shown = std::clamp(chain.step - 1, 0, 4);
-    return shown <= 1 ? "Objective" + std::to_string(shown) + ".dds"
-                      : "Objective" + std::to_string(shown - 1) + "_Cleared.dds";
+    return chain.lockHammock ? "Objective5.dds" : "Objective6.dds";
 }
 
 void ProgressionManager::ShowProgress()
