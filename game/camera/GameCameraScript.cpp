@@ -8,7 +8,6 @@
 #include "buildings/BuildingManager.h"
 #include "core/GameEngine.h"
 #include "input/InputSystem.h"
-#include "menus/UiControls.h"
 #include "platform/PlatformWindow.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
@@ -18,6 +17,7 @@
 #include "scene/Transform.h"
 #include "script/RayCast.h"
 #include "ui/PopSlider.h"
+#include "utility/UiControls.h"
 #include "world/GameWorld.h"
 
 using namespace Vantric;
@@ -224,12 +224,7 @@ void GameCameraScript::MoveCamera(Camera& camera, float dt)
     }
 }
 
-void GameCameraScript::CloseBuildPanel()
-{
-    if (BuildingManager* buildings = BuildingManager::Peek()) {
-        buildings->CloseBuildPanel();
-    }
-}
+void GameCameraScript::CloseBuildPanel() { UiControls::ClosePanel(UiControls::Find("PopSliderBottom")); }
 
 namespace {
 

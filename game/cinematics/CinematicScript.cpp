@@ -11,7 +11,7 @@
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "input/Gamepad.h"
-#include "menus/UiControls.h"
+#include "utility/UiControls.h"
 #include "render/Camera.h"
 #include "render/Mesh2D.h"
 #include "render/Model.h"

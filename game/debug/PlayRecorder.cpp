@@ -19,6 +19,7 @@
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "hover/DragUIScript.h"
+#include "hover/GameLogicScript.h"
 #include "platform/PlatformWindow.h"
 #include "player/PlayerController.h"
 #include "progression/ProgressionManager.h"
@@ -275,16 +276,16 @@ std::string PlayRecorder::Snapshot(long pass)
             w.EndArray();
         }
     }
-    if (const BuildingManager* buildings = BuildingManager::Peek()) {
+    if (const GameLogicScript* pointer = GameLogicScript::Peek()) {
+        const PotGesture& gesture = pointer->gesture;
         w.Key("SelectedFrulet");
-        w.Int(buildings->selectedFrulet);
-        if (const PopSlider* build =
-                buildings->buildPanel ? buildings->buildPanel->GetComponent<PopSlider>() : nullptr) {
+        w.Int(gesture.selectedFrulet);
+        if (const PopSlider* build = gesture.buildPanel ? gesture.buildPanel->GetComponent<PopSlider>() : nullptr) {
             w.Key("BuildPanelOpen");
             w.Bool(build->slideState == 1 || (build->slideState == 2 && build->openState == 1));
         }
-        if (const PopSlider* rows =
-                buildings->fruletPanel ? buildings->fruletPanel->GetComponent<PopSlider>() : nullptr) {
+        const FruletListPanel::EntityPtr& list = pointer->fruletList.fruletPanel;
+        if (const PopSlider* rows = list ? list->GetComponent<PopSlider>() : nullptr) {
             int shown = 0;
             for (const auto& row : rows->panelButtons) {
                 const FtFont* name = row->GetComponent<FtFont>();
@@ -293,6 +294,8 @@ std::string PlayRecorder::Snapshot(long pass)
             w.Key("PanelRows");
             w.Int(shown);
         }
+    }
+    if (const BuildingManager* buildings = BuildingManager::Peek()) {
         w.Key("Rooms");
         w.StartArray();
         for (const auto& [key, room] : buildings->builtRooms) {

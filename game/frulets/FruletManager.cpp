@@ -28,22 +28,31 @@ void FruletManager::Init()
     surfaceNodes = GameData::Ints(GameData::Read("Surface Nodes.json")->Root(), "Surface Nodes");
     slots.clear();
     frulets.clear();
+    if (world != nullptr) {
+        world->roomDeleting.Subscribe([this](int key) { EvictRoom(key); }, roomDeletingId);
+    }
 }
 
 void FruletManager::Update()
 {
+    const GameWorld* world = GameWorld::Played();
+    const bool continuing = world != nullptr && world->settings.continuing;
+    if (!resumed) {
+        resumed = true;
+        if (continuing) {
+            ResumeFrulets();
+            listChanged.Invoke();
+        }
+    }
     if (!active) {
         return;
     }
     if (firstUpdate) {
         // A continued game's Frulets are listed and shown already.
-        const GameWorld* world = GameWorld::Played();
-        for (int i = 0; (world == nullptr || !world->settings.continuing) && i < startingFrulets; ++i) {
+        for (int i = 0; !continuing && i < startingFrulets; ++i) {
             SpawnFrulet();
         }
-        if (BuildingManager* buildings = BuildingManager::Peek()) {
-            buildings->FruletListChanged();
-        }
+        listChanged.Invoke();
         firstUpdate = false;
     }
     if (frulets.empty() && ScriptsHandler::GetInstance()->pendingScene.empty()) {
@@ -55,9 +64,13 @@ void FruletManager::Update()
 
 void FruletManager::Exit()
 {
+    if (GameWorld* world = GameWorld::Played()) {
+        world->roomDeleting.Unsubscribe(roomDeletingId);
+    }
     frulets.clear();
     slots.clear();
     firstUpdate = true;
+    resumed = false;
 }
 
 int FruletManager::Enlist(FruletScript& frulet)
@@ -114,16 +127,7 @@ void FruletManager::RemoveFrulet(int entityId)
         return;
     }
     const int index = static_cast<int>(it - frulets.begin());
-    if (BuildingManager* buildings = BuildingManager::Peek()) {
-        if (buildings->selectedFrulet > index) {
-            --buildings->selectedFrulet;
-        } else if (buildings->selectedFrulet == index) {
-            buildings->selectedFrulet = -1;
-        } else if (buildings->selectedFrulet < 0) {
-            buildings->droppedIndices.push_back(index);
-        }
-        buildings->FruletListChanged();
-    }
+    rowRemoved.Invoke(index);
     if (GameWorld* world = GameWorld::Played()) {
         world->frulets.FreeSlot((*it)->GetComponent<FruletScript>()->Slot());
     }
@@ -131,15 +135,14 @@ void FruletManager::RemoveFrulet(int entityId)
     for (std::size_t i = 0; i < frulets.size(); ++i) {
         frulets[i]->GetComponent<FruletScript>()->Record().listIndex = static_cast<int>(i);
     }
+    listChanged.Invoke();
 }
 
 void FruletManager::AddFrulet(FruletScript& frulet)
 {
     frulets.push_back(frulet.owner);
     frulet.Record().listIndex = static_cast<int>(frulets.size()) - 1;
-    if (BuildingManager* buildings = BuildingManager::Peek()) {
-        buildings->FruletListChanged();
-    }
+    listChanged.Invoke();
     if (GameWorld* world = GameWorld::Played(); world != nullptr && !world->frulets.names.empty()) {
         frulet.Record().fruletName = world->frulets.TakeName();
     }

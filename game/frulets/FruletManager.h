@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CallbackMap.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
 
@@ -27,8 +28,9 @@ public:
     // Gives a pool Frulet its slot in the world; -1 when the pool is full.
     int Enlist(FruletScript& frulet);
     void SpawnFrulet();
-    // A continued game, once its rooms are shown: the living Frulets shown
-    // as their records left them.
+    // A continued game, once its rooms are shown (the building manager's
+    // first pass comes before this one's): the living Frulets shown as
+    // their records left them.
     void ResumeFrulets();
     void RemoveFrulet(int entityId);
     void AddFrulet(FruletScript& frulet);
@@ -36,15 +38,25 @@ public:
     int RandomSurfaceNode() const;
     int LivingCount() const { return static_cast<int>(frulets.size()); }
 
+    // The list changed: a Frulet came, left, or the list was filled.
+    Vantric::CallbackMap<void()> listChanged;
+    // A Frulet left the list from this row; the rows below move up.
+    Vantric::CallbackMap<void(int)> rowRemoved;
+
     // The living Frulets in list order.
     std::vector<std::shared_ptr<Vantric::Entity>> frulets;
     // The scene's pool, by slot.
     std::vector<FruletScript*> slots;
     bool firstUpdate = true;
+    // A continued game's Frulets were shown.
+    bool resumed = false;
     int startingFrulets = 0;
     std::array<int, 3> floorVal{};
     std::vector<int> surfaceNodes;
     static constexpr const char* bubbleTextures[6] = {"BubbleBuild.dds",    "BubbleSpore.dds",  "BubbleFarm.dds",
                                                       "BubbleHospital.dds", "BubbleJuicer.dds", "BubbleMelon.dds"};
     bool active = false;
+
+private:
+    int roomDeletingId = -1;
 };

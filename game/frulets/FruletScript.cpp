@@ -450,10 +450,8 @@ void FruletScript::SetState(int newState, int next)
 
 void FruletScript::ReleaseWorkPlace()
 {
-    if (record->room != 0 && record->targetNode >= 0) {
-        if (BuildingManager* buildings = BuildingManager::Peek()) {
-            buildings->ReleasePlace(record->room, record->targetNode);
-        }
+    if (GameWorld* world = GameWorld::Played()) {
+        world->ReleasePlace(*record);
     }
 }
 
@@ -478,15 +476,13 @@ void FruletScript::Hold()
     }
 }
 
-bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
+bool FruletScript::AssignTo(RoomId room, bool build, int type)
 {
-    if (!owner || fruletId != owner->id) {
+    GameWorld* world = GameWorld::Played();
+    if (!owner || world == nullptr) {
         return true;
     }
-    BuildingManager* buildings = BuildingManager::Peek();
-    const RoomId id = RoomId::Of(code);
-    const int key = id.key;
-    if (build && buildings->IsBuilt(key)) {
+    if (build && world->rooms.Record(room).Built()) {
         return false;
     }
     if (record->state == Work) {
@@ -496,7 +492,7 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
         const int previousRoom = record->room;
         SetState(Idle, Walk);
         record->timer = 0.0f;
-        if (key == previousRoom) {
+        if (room.key == previousRoom) {
             record->room = 0;
             record->buildType = -1;
             HideTargetMarker();
@@ -505,8 +501,7 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
     } else if (record->state != Idle && record->state != Walk && record->state != Wander) {
         return false;
     }
-
-    auto fail = [&] {
+    if (build ? !world->SendToPlant(*record, room, type) : !world->SendToWork(*record, room)) {
         PlaySound(FailSound);
         hideBubbleRequest = true;
         if (!build) {
@@ -514,45 +509,13 @@ bool FruletScript::AssignTo(int fruletId, RoomNodes nodes, bool build, int code)
             record->buildType = -1;
         }
         return false;
-    };
-    if (!build) {
-        const BuildingScript* target = buildings->Room(key);
-        if (target == nullptr) {
-            return fail();
-        }
-        const int place = nodes.FreeWorkPlace(target->Record().twoWorkers);
-        if (place < 0) {
-            return fail();
-        }
-        ReleaseWorkPlace();
-        record->room = key;
-        record->buildType = -1;
-        record->targetNode = nodes.jobNodes[static_cast<std::size_t>(place)];
-        buildings->TakePlace(key, place + 1);
-        PlanPath();
-        TakeNextNode();
-        SetState(Walk, Work);
-        PlaySound(AssignSound);
-        PlaySound(FootstepSound);
-        ShowBubble(target->type + 1);
-        return true;
     }
-    const GameWorld* world = GameWorld::Played();
-    if (nodes.taken[RoomPlaces::site] || world == nullptr || !world->health.FloorOpen(id.Floor()) ||
-        world->objectives.IsLocked(RoomGrid::TypeOf(code)) || buildings->IsRockRoom(key)) {
-        return fail();
-    }
-    ReleaseWorkPlace();
-    record->room = key;
-    record->buildType = RoomGrid::TypeOf(code);
-    record->targetNode = nodes.siteNode;
-    buildings->TakePlace(key, RoomPlaces::site);
     PlanPath();
     TakeNextNode();
-    SetState(Walk, Build);
+    SetState(Walk, build ? Build : Work);
     PlaySound(AssignSound);
     PlaySound(FootstepSound);
-    ShowBubble(0);
+    ShowBubble(build ? 0 : world->rooms.Record(room).type + 1);
     return true;
 }
 
@@ -714,7 +677,7 @@ void FruletScript::EnterRoom()
     if (node->occupied) {
         record->state = Idle;
         record->timer = 0.0f;
-        AssignTo(owner->id, GameWorld::Played()->rooms.Places(RoomId::Of(record->room)), false, record->room);
+        AssignTo(RoomId::Of(record->room), false, -1);
         return;
     }
     if (target->type == RoomGrid::Hospital && record->infectionStage == 0) {

@@ -12,7 +12,7 @@
 
 #include "script/Script.h"
 #include "world/FruletRecord.h"
-#include "world/RoomPlaces.h"
+#include "world/RoomId.h"
 
 namespace Vantric {
 class Entity;
@@ -24,7 +24,6 @@ class BuildingScript;
 // record, the world's slot it was given at Init.
 class FruletScript : public Vantric::Script {
 public:
-    using RoomNodes = RoomPlaces;
     using enum FruletRecord::State;
     enum Sound {
         AssignSound,
@@ -58,7 +57,10 @@ public:
     void Spawn();
     // A continued game: shown as its record left it, once the rooms are.
     void Resume();
-    bool AssignTo(int fruletId, RoomNodes nodes, bool building, int code);
+    // Orders the Frulet to work in a built room or to plant a building type
+    // in an empty one (the world's orders), and sets it walking; false when
+    // refused.
+    bool AssignTo(RoomId room, bool building, int type);
     // Held by the player: unless it works or plants, it drops its order and
     // idles until it is put down.
     void Hold();

@@ -15,6 +15,7 @@
 #include "render/Mesh2D.h"
 #include "render/Texture2D.h"
 #include "scene/SceneManager.h"
+#include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "script/RayCast.h"
 #include "ui/Button.h"
@@ -70,10 +71,14 @@ void GameLogicScript::Init()
     meterBar = scenes->FindEntity("MeterBar");
     lastHit.reset();
     uiHovered = false;
+    gesture.Init();
+    fruletList.Init();
 }
 
 void GameLogicScript::Exit()
 {
+    gesture.Exit();
+    fruletList.Exit();
     if (Texture2D* picture = backdrop ? backdrop->GetComponent<Texture2D>() : nullptr) {
         picture->SetRender(false);
     }
@@ -106,6 +111,16 @@ const std::string& GameLogicScript::Text() const
 }
 
 void GameLogicScript::Update()
+{
+    gesture.Update();
+    if (const GamePhase* phase = GameWorld::PlayedPhase();
+        (phase == nullptr || !phase->cinematic) && ScriptsHandler::GetInstance()->pendingScene.empty()) {
+        fruletList.Update(*this);
+    }
+    FollowPointer();
+}
+
+void GameLogicScript::FollowPointer()
 {
     // The player's text size, when it changed (also from the pause menu).
     if (appliedTextScale != DisplayOptions::textScale) {
@@ -257,7 +272,14 @@ std::string GameLogicScript::MeterText(float infectionRate, float cleaning, floa
 void GameLogicScript::OnRightMouseDown(unsigned, int, int)
 {
     const std::shared_ptr<Entity> hit = RayCast::GetInstance()->RayCastCall(&skipRoomsAndTriggers);
-    if (FruletScript* frulet = hit ? hit->GetComponent<FruletScript>() : nullptr; frulet != nullptr && frulet->Record().alive) {
+    if (FruletScript* frulet = hit ? hit->GetComponent<FruletScript>() : nullptr;
+        frulet != nullptr && frulet->Record().alive) {
         frulet->Poke();
     }
 }
+
+void GameLogicScript::OnLeftMouseDown(unsigned, int, int) { gesture.OnLeftMouseDown(); }
+
+void GameLogicScript::OnLeftMouseUp(unsigned, int, int) { gesture.OnLeftMouseUp(); }
+
+void GameLogicScript::OnButton(std::shared_ptr<Entity> button) { gesture.OnButton(button); }

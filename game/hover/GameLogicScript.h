@@ -1,13 +1,16 @@
 #pragma once
-// The hover pop-up: a small text box that follows the pointer and tells what
-// is under it (a Frulet, a room, the infection meter, or a build button
-// whose text the building manager writes), on a dark backdrop sized to the
-// text. A right click on a Frulet pokes it.
+// The pointer over the pot. The hover pop-up: a small text box that follows
+// the pointer and tells what is under it (a Frulet, a room, the infection
+// meter, or a row of the Frulet list or the build panel), on a dark backdrop
+// sized to the text. A right click on a Frulet pokes it; the left button
+// moves Frulets (PotGesture).
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "hover/FruletListPanel.h"
+#include "hover/PotGesture.h"
 #include "scene/Entity.h"
 #include "script/Script.h"
 #include "utility/ScriptSingleton.h"
@@ -35,8 +38,14 @@ public:
     void Update() override;
     void Exit() override;
     void OnRightMouseDown(unsigned flags, int x, int y) override;
+    void OnLeftMouseDown(unsigned flags, int x, int y) override;
+    void OnLeftMouseUp(unsigned flags, int x, int y) override;
+    void OnButton(std::shared_ptr<Vantric::Entity> button) override;
     void OnPause() override;
 
+    // The pop-up's text for what is under the pointer (kept while a panel
+    // row is hovered), sized and placed beside the pointer.
+    void FollowPointer();
     void ShowFrulet(const FruletScript& frulet);
     void ShowRoom(const BuildingScript& room);
     void SetText(const std::string& contents);
@@ -51,8 +60,8 @@ public:
     // Fills "%1".."%4" of a template, each once and in this order.
     static std::string Fill(std::string text, const std::string* values, int count);
 
-    // Set each frame by the building manager while a panel row or build
-    // button is under the pointer; its text then stays.
+    // Set each frame by the Frulet list while a panel row or build button
+    // is under the pointer; its text then stays.
     bool uiHovered = false;
     std::string buildingTemplate;
     std::string fruletTemplate;
@@ -62,6 +71,8 @@ public:
     int appliedTextScale = 0;
     std::map<int, std::string> workTexts;
     std::shared_ptr<Vantric::Entity> text, backdrop, meterBar;
+    PotGesture gesture;
+    FruletListPanel fruletList;
 
     // The backdrop's size for the shown text (0 x 0 without text).
     float boxWidth = 0.0f;

@@ -9,7 +9,7 @@
 #include "input/InputSystem.h"
 #include "menus/PageManager.h"
 #include "menus/QuitConfirmationManager.h"
-#include "menus/UiControls.h"
+#include "utility/UiControls.h"
 #include "render/Mesh2D.h"
 #include "save/PlayTime.h"
 #include "save/SaveSlot.h"

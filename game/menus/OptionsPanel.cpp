@@ -10,7 +10,7 @@
 #include "core/GameEngine.h"
 #include "core/JSONWriter.h"
 #include "core/Log.h"
-#include "menus/UiControls.h"
+#include "utility/UiControls.h"
 #include "platform/PlatformWindow.h"
 #include "render/GraphicsEngine.h"
 #include "scene/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "menus/PageManager.h"
 
 #include "audio/AudioSource.h"
-#include "menus/UiControls.h"
+#include "utility/UiControls.h"
 #include "ui/Button.h"
 #include "utility/AudioGroups.h"
 

@@ -1,6 +1,6 @@
 #include "menus/QuitConfirmationManager.h"
 
-#include "menus/UiControls.h"
+#include "utility/UiControls.h"
 #include "scene/Transform.h"
 
 using namespace UiControls;

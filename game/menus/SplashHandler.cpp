@@ -2,7 +2,7 @@
 
 #include "audio/AudioSource.h"
 #include "core/GameEngine.h"
-#include "menus/UiControls.h"
+#include "utility/UiControls.h"
 #include "platform/PlatformWindow.h"
 #include "render/Mesh2D.h"
 #include "script/ScreenFader.h"

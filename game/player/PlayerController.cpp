@@ -9,7 +9,7 @@
 #include "input/InputSystem.h"
 #include "menus/PageManager.h"
 #include "menus/QuitConfirmationManager.h"
-#include "menus/UiControls.h"
+#include "utility/UiControls.h"
 #include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
 #include "save/PlayTime.h"

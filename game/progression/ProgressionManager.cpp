@@ -9,13 +9,13 @@
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
 #include "core/Texture.h"
-#include "menus/UiControls.h"
 #include "render/Mesh2D.h"
 #include "scene/ScriptsHandler.h"
 #include "scene/Transform.h"
 #include "ui/Button.h"
 #include "ui/PopSlider.h"
 #include "utility/AudioGroups.h"
+#include "utility/UiControls.h"
 #include "world/GameData.h"
 #include "world/GameWorld.h"
 #include "world/RoomGrid.h"
@@ -25,6 +25,7 @@ using namespace UiControls;
 namespace {
 
 constexpr unsigned keyT = 84;
+constexpr unsigned keySix = 54;
 constexpr int tutorialPages = 8;
 constexpr float shakeRadius = 0.025f;
 constexpr float shakeSpeed = 4.0f;
@@ -464,7 +465,17 @@ void ProgressionManager::OnButton(std::shared_ptr<Vantric::Entity> button)
 void ProgressionManager::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
 {
     GamePhase* phase = GameWorld::PlayedPhase();
-    if (firstPress && virtualKey == keyT && phase != nullptr) {
+    if (!firstPress || phase == nullptr) {
+        return;
+    }
+    if (virtualKey == keyT) {
         phase->tutorial = !phase->tutorial;
+    } else if (virtualKey == keySix && phase->cheats) {
+        // Skips to the last two objectives; the adjacency one waits for the
+        // ten-Frulet one.
+        Unlock(1);
+        CompleteAdjacencyObjective();
+        Unlock(2);
+        CompleteTenFruletsObjective();
     }
 }

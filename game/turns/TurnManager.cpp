@@ -6,7 +6,6 @@
 #include "core/GameEngine.h"
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
-#include "progression/ProgressionManager.h"
 #include "render/FtFont.h"
 #include "render/Model.h"
 #include "render/ParticleSystem.h"
@@ -26,7 +25,6 @@ namespace {
 constexpr const char* poisonedFace = "Mushroom/Mushroomspoisonface.dds";
 constexpr unsigned keyF1 = 112;
 constexpr unsigned keyFive = 53;
-constexpr unsigned keySix = 54;
 constexpr unsigned keyO = 79;
 
 void Burst(ParticleSystem* particles, int limit)
@@ -81,7 +79,9 @@ void TurnManager::Init()
     SetMeter(spawnMeter, health->spawnProgress);
     infectionText = scenes->FindEntity("Infection Text");
     spawnText = scenes->FindEntity("Spawn Text");
-    textsShown = false;
+    if (GamePhase* phase = GameWorld::PlayedPhase()) {
+        phase->cheats = false;
+    }
     for (const auto& text : {infectionText, spawnText}) {
         if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
             font->SetRender(false);
@@ -417,33 +417,26 @@ void TurnManager::JumpToBand(int band)
 
 void TurnManager::OnKeyDown(unsigned, unsigned virtualKey, bool firstPress)
 {
-    if (!firstPress) {
+    GamePhase* phase = GameWorld::PlayedPhase();
+    if (!firstPress || phase == nullptr) {
         return;
     }
     if (virtualKey == keyF1) {
-        textsShown = !textsShown;
+        phase->cheats = !phase->cheats;
         for (const auto& text : {infectionText, spawnText}) {
             if (FtFont* font = text ? text->GetComponent<FtFont>() : nullptr) {
-                font->SetRender(textsShown);
+                font->SetRender(phase->cheats);
             }
         }
         return;
     }
-    if (!textsShown) {
+    if (!phase->cheats) {
         return;
     }
     if (virtualKey >= '1' && virtualKey <= '4') {
         JumpToBand(static_cast<int>(virtualKey - '0'));
     } else if (virtualKey == keyFive) {
         StartWin();
-    } else if (virtualKey == keySix) {
-        if (ProgressionManager* progression = ProgressionManager::Peek()) {
-            // The adjacency objective waits for the ten-Frulet one.
-            progression->Unlock(1);
-            progression->CompleteAdjacencyObjective();
-            progression->Unlock(2);
-            progression->CompleteTenFruletsObjective();
-        }
     } else if (virtualKey == keyO) {
         if (FruletManager* frulets = FruletManager::Peek()) {
             frulets->SpawnFrulet();

@@ -81,7 +81,6 @@ private:
     int fruletDiedId = -1;
     std::string infectionWords;
     std::string rateText;
-    bool textsShown = false;
     bool healthShown = false;
 };
 

@@ -18,6 +18,8 @@ struct GamePhase {
     bool hardMode = false;
     // Tutorial cards are shown; a key toggles it during the game.
     bool tutorial = true;
+    // The debug readouts are shown (F1) and the cheat keys answer.
+    bool cheats = false;
 
     bool Ended() const { return won || lost; }
     // A game scene starts or is left: no pause, card or end carries over.

@@ -42,6 +42,18 @@ public:
         }
     }
 
+    // A Frulet's orders. Sent to work in a built room, it takes a free work
+    // place; sent to plant a building type in an empty room, it takes the
+    // room's building site (not on a closed floor, a rock, a locked type or
+    // a site already taken). Either way the place it was sent to before is
+    // freed, and its record holds the room, the type planted (-1 for work)
+    // and the place's node. False when refused; the record is then as it
+    // was.
+    bool SendToWork(FruletRecord& frulet, RoomId room);
+    bool SendToPlant(FruletRecord& frulet, RoomId room, int type);
+    // Frees the place the Frulet was sent to, if any.
+    void ReleasePlace(const FruletRecord& frulet);
+
     // The pot is clean: the win may begin. Raised every frame it stays so.
     void ReachClean() { cleaned.Invoke(); }
     // The win sequence has begun: the last objective is done.
@@ -64,6 +76,9 @@ public:
     Vantric::CallbackMap<void(int)> workBegun;
     // A floor (2 to 4) opened for good.
     Vantric::CallbackMap<void(int)> floorOpened;
+    // The player deletes a room's building (its key): its Frulets leave it
+    // before it goes.
+    Vantric::CallbackMap<void(int)> roomDeleting;
     // An objective of the chain was reached: the step now open.
     Vantric::CallbackMap<void(int)> objectiveReached;
 

@@ -27,6 +27,7 @@
 #include "ScreenQueries.h"
 #include "SmallWindowResources.h"
 #include "buildings/BuildingManager.h"
+#include "hover/GameLogicScript.h"
 #include "buildings/BuildingScript.h"
 #include "core/GameStateManager.h"
 #include "core/JSONFile.h"
@@ -215,17 +216,17 @@ protected:
     // a building type picked from the panel.
     void Send(FruletScript& frulet, int floor, int column, int buildType = -1)
     {
-        BuildingManager* buildings = BuildingManager::Peek();
-        buildings->PickUp(frulet.owner);
-        buildings->DropOn(floor, column);
+        PotGesture& gesture = GameLogicScript::Peek()->gesture;
+        gesture.PickUp(frulet.owner);
+        gesture.DropOn(floor, column);
         if (buildType < 0) {
             return;
         }
-        const auto* panel = buildings->buildPanel->GetComponent<PopSlider>();
+        const auto* panel = gesture.buildPanel->GetComponent<PopSlider>();
         for (int i = 0; i < 100 && panel->slideState != 2; ++i) {
             harness->Pass(50);
         }
-        buildings->ChooseBuild(buildType);
+        gesture.ChooseBuild(buildType);
     }
 
     // Saves the straight game here and plays it on for as long as the

@@ -341,6 +341,28 @@ TEST_F(GameCinema, TheCloseViewStepsRoomByRoomAndWrapsAtTheEdges)
     EXPECT_EQ(BuildingManager::Peek()->focusColumn, 1);
 }
 
+TEST_F(GameCinema, TheObjectiveSkipKeyAnswersOnlyWithTheDebugReadoutsShown)
+{
+    LoadGameAfterIntro();
+    Play(2.0f);
+    const ObjectiveChain& chain = GameWorld::Played()->objectives;
+    harness->Post(Platform::WM_KEYDOWN, '6', 0);
+    harness->Pass(2);
+    EXPECT_TRUE(chain.lockJuicer) << "no skip without the readouts";
+    EXPECT_TRUE(chain.lockHammock);
+
+    Key(Platform::VK_F1);
+    ASSERT_TRUE(GameWorld::Played()->phase.cheats);
+    harness->Post(Platform::WM_KEYDOWN, '6', 0);
+    harness->Pass(2);
+    EXPECT_FALSE(chain.lockFarm);
+    EXPECT_FALSE(chain.lockHospital);
+    EXPECT_FALSE(chain.lockJuicer);
+    EXPECT_TRUE(chain.adjacencyPending) << "the adjacency objective waits for the ten-Frulet one's note";
+    Play(8.0f);
+    EXPECT_FALSE(chain.lockHammock);
+}
+
 TEST_F(GameCinema, WinSequenceRunsStagesSevenToTenAndEndsInWon)
 {
     LoadGameAfterIntro();

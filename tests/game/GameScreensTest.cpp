@@ -385,7 +385,7 @@ TEST_F(GameScreens, TheTextSizeScalesHoverTextsFruletRowsAndTutorialCards)
         EXPECT_GT(scaled[i], rows[i] * 1.1f) << "row " << i;
         EXPECT_LE(scaled[i], rows[i] * 1.5f) << "row " << i;
         EXPECT_LE(name->LineStep(), box.y * 1.001f) << "row " << i << ": " << name->text;
-        EXPECT_LE(name->TextWidth(name->text), box.x * BuildingManager::rowNameWidth * 1.001f)
+        EXPECT_LE(name->TextWidth(name->text), box.x * FruletListPanel::rowNameWidth * 1.001f)
             << "row " << i << ": " << name->text;
     }
     Happen("cleaner starts", *progression, *frulets);
@@ -757,11 +757,11 @@ TEST_F(GameScreensWithoutTutorial, HoverTextsOfRoomsAndFrulets)
     hover->ShowFrulet(*frulet);
     EXPECT_EQ(hover->Text(), frulet->Record().fruletName + "\nInfection stage: 0 of 3\nIdling");
 
-    // As while a build button is hovered: the building manager's text stays.
+    // As while a build button is hovered: the Frulet list's text stays.
     // Its box holds the measured text and a margin, no more.
     hover->uiHovered = true;
     hover->SetText("one\nthree\nlonger line");
-    hover->Update();
+    hover->FollowPointer();
     const Transform* backdrop = Find("popUpBackdrop")->GetComponent<Transform>();
     const FtFont* font = Find("popUpText")->GetComponent<FtFont>();
     const float step = font->LineStep();
@@ -1142,7 +1142,7 @@ TEST_F(GameScreensPictures, HoverTextsStandBesideTheHandInsideTheWindow)
         Frames(2);
         hover->uiHovered = true;
         hover->SetText(text);
-        hover->Update();
+        hover->FollowPointer();
         const float u = static_cast<float>(x) / static_cast<float>(width) - 0.5f;
         const float v = 0.5f - static_cast<float>(y) / static_cast<float>(height);
         const float centreX = u + boxFollower->offsetX;

@@ -21,6 +21,7 @@
 #include "SmallWindowResources.h"
 #include "SampleState.h"
 #include "buildings/BuildingManager.h"
+#include "hover/GameLogicScript.h"
 #include "buildings/BuildingScript.h"
 #include "world/RoomGrid.h"
 #include "cinematics/CinematicScript.h"
@@ -257,12 +258,12 @@ protected:
     // empty room then takes a building type from the build panel.
     void Send(FruletScript& frulet, int floor, int column, int buildType = -1)
     {
-        BuildingManager* buildings = BuildingManager::Peek();
-        buildings->PickUp(frulet.owner);
-        buildings->DropOn(floor, column);
+        PotGesture& gesture = GameLogicScript::Peek()->gesture;
+        gesture.PickUp(frulet.owner);
+        gesture.DropOn(floor, column);
         if (buildType >= 0) {
             WaitForBuildPanel();
-            buildings->ChooseBuild(buildType);
+            gesture.ChooseBuild(buildType);
             WaitForBuildPanel();
         }
     }
@@ -270,7 +271,7 @@ protected:
     // The player clicks a build button once the panel has slid open.
     void WaitForBuildPanel()
     {
-        const PopSlider* panel = BuildingManager::Peek()->buildPanel->GetComponent<PopSlider>();
+        const PopSlider* panel = GameLogicScript::Peek()->gesture.buildPanel->GetComponent<PopSlider>();
         for (int i = 0; i < 100 && panel->slideState != 2; ++i) {
             harness->Pass(50);
         }
@@ -914,7 +915,7 @@ TEST_F(GameScene, ADeletedJuicerLeavesNoGhostFrulet)
     EXPECT_FALSE(juicer->Record().alive);
 
     // The panel keeps one row for later, showing nothing.
-    const PopSlider* panel = buildings->fruletPanel->GetComponent<PopSlider>();
+    const PopSlider* panel = GameLogicScript::Peek()->fruletList.fruletPanel->GetComponent<PopSlider>();
     ASSERT_EQ(panel->panelButtons.size(), 1u);
     const Entity& row = *panel->panelButtons.front();
     EXPECT_FALSE(row.GetComponent<FtFont>()->render);
@@ -965,9 +966,9 @@ TEST_F(GameScene, DraggingAPlantedFruletKeepsItsBuildingSite)
         harness->Pass(50);
     }
     ASSERT_EQ(room->Record().buildState, RoomRecord::Growing);
-    BuildingManager* buildings = BuildingManager::Peek();
-    buildings->PickUp(planter->owner);
-    buildings->DropOn(0, 0);
+    PotGesture& gesture = GameLogicScript::Peek()->gesture;
+    gesture.PickUp(planter->owner);
+    gesture.DropOn(0, 0);
     EXPECT_TRUE(GameWorld::Played()->rooms.Places(RoomId::Of(2)).taken[0]);
 
     FruletScript* second = IdleFrulet();
@@ -1017,11 +1018,12 @@ TEST_F(GameScene, AHeldFruletIdlesUnlessItWorksOrPlants)
     Send(*walker, 4, 4);
     harness->Pass(50);
     ASSERT_EQ(walker->Record().state, FruletScript::Walk);
-    buildings->PickUp(walker->owner);
+    PotGesture& gesture = GameLogicScript::Peek()->gesture;
+    gesture.PickUp(walker->owner);
     harness->Pass(50);
     EXPECT_EQ(walker->Record().state, FruletScript::Idle);
     EXPECT_EQ(walker->Record().workKind, -1);
-    buildings->DropOn(0, 0);
+    gesture.DropOn(0, 0);
 
     FruletScript* planter = IdleFrulet();
     ASSERT_NE(planter, nullptr);
@@ -1030,10 +1032,10 @@ TEST_F(GameScene, AHeldFruletIdlesUnlessItWorksOrPlants)
     for (int i = 0; i < 600 && room->Record().buildState == RoomRecord::NotBuilt; ++i) {
         harness->Pass(50);
     }
-    buildings->PickUp(planter->owner);
+    gesture.PickUp(planter->owner);
     harness->Pass(50);
     EXPECT_EQ(planter->Record().state, FruletScript::Build);
-    buildings->DropOn(0, 0);
+    gesture.DropOn(0, 0);
 }
 
 // Room triggers are bound once to the room whose building site is nearest;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/FruletRecord.h"
+#include "world/GameWorld.h"
 #include "world/PotEconomy.h"
 #include "world/PotFrulets.h"
 #include "world/GameRandom.h"
@@ -85,6 +86,120 @@ TEST(RoomPlacesRules, WorkersTakeTheirRoomsPlacesAndFreeThemByNode)
     places.Release(99);
     places.Release(40);
     EXPECT_EQ(places.taken, (std::array<bool, 4>{}));
+}
+
+namespace {
+
+// A pot whose rooms' places stand on nodes 100 + 10 * key (the site) and
+// the three following ones; floors 1 and 2 open, the farm unlocked.
+struct OrdersPot {
+    GameWorld world;
+
+    OrdersPot()
+    {
+        for (int key = 1; key <= RoomGrid::roomCount; ++key) {
+            RoomPlaces& places = world.rooms.Places(RoomId::Of(key));
+            places.siteNode = 100 + 10 * key;
+            places.jobNodes = {101 + 10 * key, 102 + 10 * key, 103 + 10 * key};
+        }
+        world.health.floorOpen = {true, true, true, false, false};
+        world.objectives.Unlock(RoomGrid::Farm);
+    }
+
+    RoomRecord& Built(RoomId room, int type, bool twoWorkers)
+    {
+        RoomRecord& record = world.rooms.Record(room);
+        record.type = type;
+        record.buildState = RoomRecord::Complete;
+        record.twoWorkers = twoWorkers;
+        return record;
+    }
+};
+
+}  // namespace
+
+TEST(FruletOrders, APlantingOrderTakesTheSiteOnlyWhereTheRulesAllowIt)
+{
+    const RoomId open = RoomId::At(1, 2);
+    struct Case {
+        const char* what;
+        RoomId room;
+        int type;
+        bool granted;
+    };
+    const std::vector<Case> cases{
+        {"an empty room on an open floor", open, RoomGrid::Alcove, true},
+        {"an unlocked type", open, RoomGrid::Farm, true},
+        {"a locked type", open, RoomGrid::Hospital, false},
+        {"a closed floor", RoomId::At(3, 1), RoomGrid::Alcove, false},
+        {"a rock", RoomId::At(2, 4), RoomGrid::Alcove, false},
+        {"a built room", RoomId::At(1, 1), RoomGrid::Alcove, false},
+        {"a site already taken", RoomId::At(2, 2), RoomGrid::Alcove, false},
+        {"no room", RoomId{}, RoomGrid::Alcove, false},
+    };
+    for (const Case& c : cases) {
+        OrdersPot pot;
+        pot.world.rooms.rockRooms = {RoomId::At(2, 4).key};
+        pot.Built(RoomId::At(1, 1), RoomGrid::Alcove, true);
+        pot.world.rooms.Places(RoomId::At(2, 2)).Take(RoomPlaces::site);
+        FruletRecord frulet;
+        frulet.room = RoomId::At(1, 3).key;
+        frulet.targetNode = 101 + 10 * frulet.room;
+        pot.world.rooms.Places(RoomId::At(1, 3)).Take(1);
+        const FruletRecord before = frulet;
+
+        EXPECT_EQ(pot.world.SendToPlant(frulet, c.room, c.type), c.granted) << c.what;
+        if (c.granted) {
+            EXPECT_EQ(frulet.room, c.room.key) << c.what;
+            EXPECT_EQ(frulet.buildType, c.type) << c.what;
+            EXPECT_EQ(frulet.targetNode, 100 + 10 * c.room.key) << c.what;
+            EXPECT_TRUE(pot.world.rooms.Places(c.room).taken[RoomPlaces::site]) << c.what;
+            EXPECT_FALSE(pot.world.rooms.Places(RoomId::At(1, 3)).taken[1]) << c.what << ": the old place is freed";
+        } else {
+            EXPECT_EQ(frulet, before) << c.what;
+            EXPECT_TRUE(pot.world.rooms.Places(RoomId::At(1, 3)).taken[1]) << c.what << ": the old place is kept";
+        }
+    }
+}
+
+TEST(FruletOrders, AWorkOrderTakesTheRoomsNextFreePlaceUntilItIsFull)
+{
+    struct Case {
+        const char* what;
+        bool twoWorkers;
+        // Nodes given to three Frulets sent in turn; -1 for a refusal.
+        std::array<int, 3> nodes;
+    };
+    const RoomId room = RoomId::At(2, 3);
+    const int base = 100 + 10 * room.key;
+    for (const Case& c : std::vector<Case>{{"two workers", true, {base + 1, base + 2, -1}},
+                                           {"one worker", false, {base + 3, -1, -1}}}) {
+        OrdersPot pot;
+        pot.Built(room, RoomGrid::Farm, c.twoWorkers);
+        for (int i = 0; i < 3; ++i) {
+            FruletRecord frulet;
+            frulet.buildType = RoomGrid::Alcove;
+            const bool granted = pot.world.SendToWork(frulet, room);
+            EXPECT_EQ(granted, c.nodes[i] >= 0) << c.what << ", Frulet " << i;
+            EXPECT_EQ(frulet.targetNode, granted ? c.nodes[i] : -1) << c.what << ", Frulet " << i;
+            EXPECT_EQ(frulet.room, granted ? room.key : 0) << c.what << ", Frulet " << i;
+            EXPECT_EQ(frulet.buildType, granted ? -1 : RoomGrid::Alcove) << c.what << ", Frulet " << i;
+        }
+    }
+    OrdersPot pot;
+    FruletRecord frulet;
+    EXPECT_FALSE(pot.world.SendToWork(frulet, room)) << "a room not built takes no worker";
+    pot.world.rooms.Record(room).buildState = RoomRecord::Growing;
+    EXPECT_FALSE(pot.world.SendToWork(frulet, room)) << "nor one still growing";
+
+    // Sent on to another room, the first place is free again.
+    pot.Built(room, RoomGrid::Farm, true);
+    pot.Built(RoomId::At(1, 1), RoomGrid::Alcove, false);
+    ASSERT_TRUE(pot.world.SendToWork(frulet, room));
+    ASSERT_TRUE(pot.world.SendToWork(frulet, RoomId::At(1, 1)));
+    EXPECT_EQ(pot.world.rooms.Places(room).taken, (std::array<bool, 4>{}));
+    pot.world.ReleasePlace(frulet);
+    EXPECT_EQ(pot.world.rooms.Places(RoomId::At(1, 1)).taken, (std::array<bool, 4>{})) << "released for good";
 }
 
 namespace {

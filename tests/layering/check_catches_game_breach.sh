@@ -11,7 +11,7 @@ target="$scratch/game/world/RoomPlaces.cpp"
 sed -i '1a #include "frulets/FruletScript.h"' "$target"
 
 here=$(dirname "$0")
-output=$("$here/check_includes.sh" "$scratch" "$here/game_breaches_left.txt")
+output=$("$here/check_includes.sh" "$scratch")
 status=$?
 if [ "$status" -ne 1 ]; then
     echo "expected the check to fail, it exited $status"

@@ -19,7 +19,6 @@
 #include "ResourceSandbox.h"
 #include "SampleState.h"
 #include "XdotoolDriver.h"
-#include "buildings/BuildingManager.h"
 #include "camera/GameCameraScript.h"
 #include "cinematics/CinematicScript.h"
 #include "core/GameEngine.h"
@@ -27,6 +26,7 @@
 #include "core/ResourceManager.h"
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
+#include "hover/GameLogicScript.h"
 #include "platform/PlatformWindow.h"
 #include "render/Camera.h"
 #include "render/GeometryArithmetic.h"
@@ -110,9 +110,10 @@ protected:
 
     static PopSlider* FruletPanel()
     {
-        const BuildingManager* buildings = BuildingManager::Peek();
-        return buildings != nullptr && buildings->fruletPanel ? buildings->fruletPanel->GetComponent<PopSlider>()
-                                                              : nullptr;
+        const GameLogicScript* pointer = GameLogicScript::Peek();
+        return pointer != nullptr && pointer->fruletList.fruletPanel
+                   ? pointer->fruletList.fruletPanel->GetComponent<PopSlider>()
+                   : nullptr;
     }
 
     // The panel rows showing a Frulet's name.
@@ -165,12 +166,12 @@ protected:
     // settled, with nothing chosen.
     void DismissBuildPanel()
     {
-        BuildingManager* buildings = BuildingManager::Peek();
-        const PopSlider* build = buildings->buildPanel->GetComponent<PopSlider>();
+        PotGesture& gesture = GameLogicScript::Peek()->gesture;
+        const PopSlider* build = gesture.buildPanel->GetComponent<PopSlider>();
         PumpUntil([build] { return build->slideState == 2; }, 100);
-        buildings->CloseBuildPanel();
-        buildings->selectedFrulet = -1;
-        buildings->dropFloor = buildings->dropColumn = 0;
+        gesture.CloseBuildPanel();
+        gesture.selectedFrulet = -1;
+        gesture.dropFloor = gesture.dropColumn = 0;
         PumpUntil([build] { return build->slideState == 2; }, 100);
     }
 
@@ -178,12 +179,12 @@ protected:
     // panel for its own Frulet.
     void EveryRowTakesADrag(const std::string& when)
     {
-        BuildingManager* buildings = BuildingManager::Peek();
+        const PotGesture& gesture = GameLogicScript::Peek()->gesture;
         const int rows = Rows();
         for (int row = 1; row <= rows; ++row) {
             DragRow(row, 1, 2);
-            EXPECT_EQ(buildings->selectedFrulet, row - 1) << "row " << row << " of " << rows << " " << when;
-            EXPECT_EQ(buildings->dropFloor, 1) << "row " << row << " " << when;
+            EXPECT_EQ(gesture.selectedFrulet, row - 1) << "row " << row << " of " << rows << " " << when;
+            EXPECT_EQ(gesture.dropFloor, 1) << "row " << row << " " << when;
             DismissBuildPanel();
         }
     }

@@ -1,4 +1,4 @@
-#include "menus/UiControls.h"
+#include "utility/UiControls.h"
 
 #include "render/FtFont.h"
 #include "render/Mesh2D.h"
@@ -6,6 +6,7 @@
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
 #include "ui/Button.h"
+#include "ui/PopSlider.h"
 
 using Vantric::Button;
 using Vantric::FtFont;
@@ -108,6 +109,22 @@ void CentreText(const EntityPtr& text, float middle)
         return;
     }
     transform->position.x = middle - font->TextWidth(font->text) * 0.5f - font->positionOffset[0];
+}
+
+void TogglePanel(const EntityPtr& panel)
+{
+    Vantric::PopSlider* slider = panel ? panel->GetComponent<Vantric::PopSlider>() : nullptr;
+    if (slider != nullptr && slider->popButton) {
+        slider->Toggle(*slider->popButton->GetComponent<Vantric::Button>());
+    }
+}
+
+void ClosePanel(const EntityPtr& panel)
+{
+    const Vantric::PopSlider* slider = panel ? panel->GetComponent<Vantric::PopSlider>() : nullptr;
+    if (slider != nullptr && slider->openState == 1) {
+        TogglePanel(panel);
+    }
 }
 
 }  // namespace UiControls

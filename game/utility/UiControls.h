@@ -25,6 +25,10 @@ void SetButtonActive(const EntityPtr& button, bool active);
 // Back to neither hovered nor pressed.
 void ResetButton(const EntityPtr& button);
 
+// A sliding panel (PopSlider) toggled by its button, or slid shut when open.
+void TogglePanel(const EntityPtr& panel);
+void ClosePanel(const EntityPtr& panel);
+
 // A Texture2D picture drawn or not.
 void ShowPicture(const EntityPtr& picture, bool shown);
 // Replaces a picture's image from the game texture folder.
