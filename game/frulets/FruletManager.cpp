@@ -142,10 +142,10 @@ void FruletManager::AddFrulet(FruletScript& frulet)
 {
     frulets.push_back(frulet.owner);
     frulet.Record().listIndex = static_cast<int>(frulets.size()) - 1;
-    listChanged.Invoke();
     if (GameWorld* world = GameWorld::Played(); world != nullptr && !world->frulets.names.empty()) {
         frulet.Record().fruletName = world->frulets.TakeName();
     }
+    listChanged.Invoke();
 }
 
 void FruletManager::EvictRoom(int key)

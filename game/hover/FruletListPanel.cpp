@@ -48,10 +48,9 @@ void FruletListPanel::Init()
     for (int type = 0; type < 5; ++type) {
         buildHoverTexts[type] = Json::GetString(texts, RoomGrid::typeNames[type]);
     }
-    listChanged = false;
     hoveredBuildRow = hoveredFruletRow = -1;
     if (FruletManager* frulets = FruletManager::Peek()) {
-        frulets->listChanged.Subscribe([this] { listChanged = true; }, listChangedId);
+        frulets->listChanged.Subscribe([this] { Refresh(); }, listChangedId);
     }
 }
 
@@ -64,7 +63,7 @@ void FruletListPanel::Exit()
 
 void FruletListPanel::Update(GameLogicScript& hover)
 {
-    if (listChanged || appliedTextScale != DisplayOptions::textScale) {
+    if (appliedTextScale != DisplayOptions::textScale) {
         Refresh();
     }
     FollowStages();
@@ -73,7 +72,6 @@ void FruletListPanel::Update(GameLogicScript& hover)
 
 void FruletListPanel::Refresh()
 {
-    listChanged = false;
     PopSlider* slider = fruletPanel ? fruletPanel->GetComponent<PopSlider>() : nullptr;
     FruletManager* frulets = FruletManager::Peek();
     if (slider == nullptr || slider->panelButtons.empty() || frulets == nullptr) {

@@ -20,11 +20,12 @@ public:
     // row's Frulet picture and its stage marks.
     static constexpr float rowNameWidth = 0.4f;
 
-    // Finds the panels, reads the build hover texts and follows the list.
+    // Finds the panels, reads the build hover texts and follows the list:
+    // the rows are rebuilt as soon as it changes, also while paused.
     void Init();
     void Exit();
-    // Rebuilds the rows when the list or the text size changed, follows the
-    // stages, and gives the hover pop-up the text under the pointer.
+    // Rebuilds the rows when the text size changed, follows the stages, and
+    // gives the hover pop-up the text under the pointer.
     void Update(GameLogicScript& hover);
     void Refresh();
 
@@ -42,7 +43,6 @@ private:
     // The rows' own text scale, before the player's text size.
     float rowBaseScale[2] = {0.0f, 0.0f};
     int appliedTextScale = 0;
-    bool listChanged = false;
     int listChangedId = -1;
     int hoveredBuildRow = -1;
     int hoveredFruletRow = -1;

@@ -34,6 +34,7 @@
 #include "frulets/FruletManager.h"
 #include "frulets/FruletScript.h"
 #include "progression/ProgressionManager.h"
+#include "render/FtFont.h"
 #include "render/GraphicsEngine.h"
 #include "render/Model.h"
 #include "scene/SceneManager.h"
@@ -389,4 +390,13 @@ TEST_F(ContinuedPlay, TheWelcomeBackCardShowsThePotAsItWasLeft)
     }
     EXPECT_EQ(working, 2);
     EXPECT_TRUE(Paused()) << "the card holds the game";
+
+    // The Frulet list behind the card names them in their order.
+    const auto* panel = GameLogicScript::Peek()->fruletList.fruletPanel->GetComponent<PopSlider>();
+    ASSERT_EQ(panel->panelButtons.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const FtFont* name = panel->panelButtons[i]->GetComponent<FtFont>();
+        EXPECT_EQ(name->text, before[i].first) << "row " << i;
+        EXPECT_TRUE(name->render) << "row " << i;
+    }
 }
