@@ -1,6 +1,7 @@
 // Lights: counters by kind, files, the light-space matrix, and pictures: a
 // lit model is brighter on the side facing its light, and a shadow-casting
-// model darkens the ground under it only when "BaseLight" exists.
+// model darkens the ground under it only when "BaseLight" exists; the shadow
+// pass draws casters as coarse as its map allows and skips those outside it.
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,12 @@
 #include "core/JSONWriter.h"
 #include "core/ResourceManager.h"
 #include "render/Camera.h"
+#include "render/DrawCounter.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Light.h"
 #include "render/Model.h"
+#include "render/ShadowFrustum.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
@@ -368,4 +371,44 @@ TEST_F(LitPictures, AnAnimatedCasterShadowsFromItsOwnMapBesideTheCachedOne)
     harness.Pass(16);
     EXPECT_EQ(LightingUniform("useMovingShadow"), 0);
     EXPECT_NEAR(Brightness(ReadPixel(wx, wy)), openGround, 9) << "a hidden Frulet casts nothing";
+}
+
+TEST_F(LitPictures, TheShadowPassDrawsCastersCoarseAndSkipsThoseOutsideItsMap)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
+    Model* caster = ShadowStage();
+    auto lamp = ShadowLamp(scenes);
+    ASSERT_TRUE(lamp->Rename("BaseLight"));
+    graphics->SetShadowLight(lamp.get());
+    const Mesh& sphere = caster->CurrentType()->meshes.at(0);
+    ASSERT_FALSE(sphere.coarser.empty()) << "the sphere is dense enough for coarser levels";
+
+    // The vertices the caster adds to a frame: each switch of castShadow
+    // changes the static casters, so both frames draw the cached map anew.
+    Transform* transform = caster->owner->GetComponent<Transform>();
+    transform->scale = glm::vec3(0.1f);
+    const auto shadowVertices = [&](glm::vec3 position) {
+        transform->position = position;
+        caster->castShadow = false;
+        harness.Pass(16);
+        const std::uint64_t without = DrawCounter::LastFrame().vertices;
+        caster->castShadow = true;
+        harness.Pass(16);
+        return DrawCounter::LastFrame().vertices - without;
+    };
+
+    // A sphere 0.2 units across in a map of 51 texels per unit: its
+    // silhouette needs no more than a coarse level.
+    const ShadowFrustum map(lamp->GetComponent<Light>()->lightSpaceMatrix, GraphicsEngine::shadowSize);
+    const int expected = sphere.RangeFor(map.TexelsPerUnit() * 0.1f).indexCount;
+    EXPECT_LT(expected, static_cast<int>(sphere.IndexCount()));
+    EXPECT_EQ(shadowVertices(CasterCentre()), static_cast<std::uint64_t>(expected));
+    const auto [sx, sy] = Project(ShadowOf(CasterCentre()));
+    const auto [ox, oy] = Project({1.8f, groundTop, 1.6f});
+    EXPECT_LT(Brightness(ReadPixel(sx, sy)) + 120, Brightness(ReadPixel(ox, oy)))
+        << "the coarse caster still shadows the ground";
+
+    // Thirty units aside, far outside the map's 20 x 20 box.
+    EXPECT_EQ(shadowVertices({30.0f, 0.2f, 0.0f}), 0u);
 }
