@@ -1,10 +1,12 @@
 // Lights: counters by kind, files, the light-space matrix, and pictures: a
-// lit model is brighter on the side facing its light, and a shadow-casting
-// model darkens the ground under it only when "BaseLight" exists; the shadow
-// pass draws casters as coarse as its map allows and skips those outside it.
+// lit model is brighter on the side facing its light and a specular map adds
+// a tight highlight; a shadow-casting model darkens the ground under it only
+// when "BaseLight" exists; the shadow pass draws casters as coarse as its map
+// allows and skips those outside it.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include <GL/glew.h>
@@ -261,6 +263,35 @@ TEST_F(LitPictures, ALitModelIsBrighterOnTheSideFacingItsLight)
     lamp->GetComponent<Transform>()->position = {-4.0f, 0.0f, 2.0f};
     harness.Pass(16);
     EXPECT_GT(Brightness(ReadPixel(lx, ly)), Brightness(ReadPixel(rx, ry)) + 150);
+}
+
+TEST_F(LitPictures, ASpecularMapAddsATightHighlightWhereTheLightReflectsToTheEye)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    // Light and eye on the same line: the highlight sits where the sphere
+    // faces them, and a 32nd power leaves almost nothing of it 25 degrees
+    // away (an 8th power would still add half of it there).
+    LookFrom({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
+    Model* sphere = Sphere({0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), false);
+    sphere->color = {0.2f, 0.2f, 0.2f, 1.0f};
+    auto lamp = Lamp(scenes, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
+    const float tilt = glm::radians(25.0f);
+    const glm::vec3 points[] = {{0.0f, 0.0f, 1.0f}, {std::sin(tilt), 0.0f, std::cos(tilt)}};
+    const auto brightness = [&] {
+        harness.Pass(16);
+        std::array<int, 2> values{};
+        for (int i = 0; i < 2; ++i) {
+            const auto [x, y] = Project(points[i]);
+            values[i] = Brightness(ReadPixel(x, y));
+        }
+        return values;
+    };
+    const std::array<int, 2> matte = brightness();
+    sphere->SetCustomTexture(ResourceManager::GetFolder(1) + "white.dds", 0, 1, true);
+    const std::array<int, 2> shiny = brightness();
+    EXPECT_GT(shiny[0], matte[0] + 300) << "the highlight's centre";
+    EXPECT_LT(shiny[1], matte[1] + 40) << "25 degrees off it";
+    EXPECT_GE(shiny[1], matte[1]);
 }
 
 TEST_F(LitPictures, AShadowFallsOnTheGroundOnlyWithBaseLight)
