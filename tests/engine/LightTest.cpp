@@ -211,6 +211,14 @@ protected:
     {
         return Lamp(scenes, LampPosition(), {0.0f, -1.0f, 0.0f});
     }
+    // The shadow lamp named "BaseLight" and made the renderer's shadow light.
+    std::shared_ptr<Entity> BaseLight(SceneManager* scenes)
+    {
+        auto lamp = ShadowLamp(scenes);
+        EXPECT_TRUE(lamp->Rename("BaseLight"));
+        GraphicsEngine::GetInstance()->SetShadowLight(lamp.get());
+        return lamp;
+    }
     // Where the lamp's ray through `point` meets the ground.
     static glm::vec3 ShadowOf(glm::vec3 point)
     {
@@ -337,9 +345,7 @@ TEST_F(LitPictures, TheCachedShadowFollowsAStaticCasterThatMovesOrHides)
     SceneManager* scenes = SceneManager::GetInstance();
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
     Model* caster = ShadowStage();
-    auto lamp = ShadowLamp(scenes);
-    ASSERT_TRUE(lamp->Rename("BaseLight"));
-    graphics->SetShadowLight(lamp.get());
+    auto lamp = BaseLight(scenes);
 
     harness.Pass(16);
     const auto [ax, ay] = Project(ShadowOf(CasterCentre()));
@@ -370,9 +376,7 @@ TEST_F(LitPictures, AnAnimatedCasterShadowsFromItsOwnMapBesideTheCachedOne)
     SceneManager* scenes = SceneManager::GetInstance();
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
     ShadowStage();
-    auto lamp = ShadowLamp(scenes);
-    ASSERT_TRUE(lamp->Rename("BaseLight"));
-    graphics->SetShadowLight(lamp.get());
+    auto lamp = BaseLight(scenes);
     const auto [sx, sy] = Project(ShadowOf(CasterCentre()));
 
     harness.Pass(16);
@@ -407,11 +411,8 @@ TEST_F(LitPictures, AnAnimatedCasterShadowsFromItsOwnMapBesideTheCachedOne)
 TEST_F(LitPictures, TheShadowPassDrawsCastersCoarseAndSkipsThoseOutsideItsMap)
 {
     SceneManager* scenes = SceneManager::GetInstance();
-    GraphicsEngine* graphics = GraphicsEngine::GetInstance();
     Model* caster = ShadowStage();
-    auto lamp = ShadowLamp(scenes);
-    ASSERT_TRUE(lamp->Rename("BaseLight"));
-    graphics->SetShadowLight(lamp.get());
+    auto lamp = BaseLight(scenes);
     const Mesh& sphere = caster->CurrentType()->meshes.at(0);
     ASSERT_FALSE(sphere.coarser.empty()) << "the sphere is dense enough for coarser levels";
 
