@@ -440,6 +440,7 @@ void GraphicsEngine::DrawShadowMap(const Light& light)
     glEnable(GL_DEPTH_TEST);
     glUseProgram(depthShader.programId);
     depthShader.SetMatrix("lightSpaceMatrix", light.lightSpaceMatrix.data(), true);
+    shadowFrustum = ShadowFrustum(light.lightSpaceMatrix, shadowSize);
 
     staticCasterHash = 14695981039346656037ull;
     NoteStaticCaster(light.lightSpaceMatrix.data(), sizeof(float) * 16);

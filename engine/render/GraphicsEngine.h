@@ -21,6 +21,7 @@
 #include "platform/PlatformWindow.h"
 #include "render/SceneDepthProbe.h"
 #include "render/Shader.h"
+#include "render/ShadowFrustum.h"
 #include "render/UIQuadBatch.h"
 
 namespace Vantric {
@@ -154,6 +155,8 @@ public:
     ShadowPass CurrentShadowPass() const { return shadowPass; }
     void NoteStaticCaster(const void* bytes, std::size_t size);
     void NoteMovingCaster() { movingCasterDrawn = true; }
+    // What the shadow map being drawn sees.
+    const ShadowFrustum& CurrentShadowFrustum() const { return shadowFrustum; }
     // How many times the static casters were drawn (for tests and profiling).
     int staticShadowRenders = 0;
 
@@ -216,6 +219,7 @@ private:
     float renderScale = 1.0f;
     int unseenPasses = 0;
     ShadowPass shadowPass = ShadowPass::Moving;
+    ShadowFrustum shadowFrustum;
     std::uint64_t staticCasterHash = 0;
     std::uint64_t drawnStaticHash = 0;
     bool staticShadowDrawn = false;

@@ -60,7 +60,6 @@ void Light::SetPosition(Shader& shader)
         const std::string name = "pointLights[" + std::to_string(index) + "].position";
         shader.SetVec3(name.c_str(), position.x, position.y, position.z);
     }
-    shader.SetInt("blinnPhong", 1);
 }
 
 void Light::SetParameters(Shader& shader)

@@ -475,6 +475,8 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
     if (type == nullptr) {
         return;
     }
+    // Without textures this is the shadow pass, which sees its map's box.
+    const ShadowFrustum* shadowMap = withTextures ? nullptr : &GraphicsEngine::GetInstance()->CurrentShadowFrustum();
     for (std::size_t index = 0; index < type->meshes.size(); ++index) {
         const Mesh& mesh = type->meshes[index];
         const float scale = MeshGrowth(static_cast<int>(index));
@@ -491,6 +493,9 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
                 continue;
             }
         }
+        if (shadowMap != nullptr && mesh.boundsRadius > 0.0f && !shadowMap->MayCover(centre, reach)) {
+            continue;
+        }
         if (scale != 1.0f) {
             Matrix4 grown;
             grown(0, 0) = grown(1, 1) = grown(2, 2) = scale;
@@ -503,10 +508,10 @@ void Model::DrawMeshes(Shader& shader, bool withTextures, bool cullToView)
                 GraphicsEngine::GetInstance()->NoteGlow();
             }
         }
-        // The lit picture draws small meshes coarser; shadows stay whole.
-        const Mesh::IndexRange range =
-            withTextures ? mesh.RangeFor(ScenePixelsPerUnit(centre) * LargestScale(modelMatrix) * scale)
-                         : Mesh::IndexRange{0, static_cast<int>(mesh.IndexCount())};
+        // Small meshes draw coarser: by the scene pixels they cover, or in
+        // the shadow map by its texels, where only the silhouette counts.
+        const float pixelsPerUnit = shadowMap != nullptr ? shadowMap->TexelsPerUnit() : ScenePixelsPerUnit(centre);
+        const Mesh::IndexRange range = mesh.RangeFor(pixelsPerUnit * LargestScale(modelMatrix) * scale);
         glBindVertexArray(mesh.vertexArray);
         DrawCounter::Elements(range.indexCount, range.firstIndex);
         glBindVertexArray(0);

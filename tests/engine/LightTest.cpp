@@ -1,9 +1,12 @@
 // Lights: counters by kind, files, the light-space matrix, and pictures: a
-// lit model is brighter on the side facing its light, and a shadow-casting
-// model darkens the ground under it only when "BaseLight" exists.
+// lit model is brighter on the side facing its light and a specular map adds
+// a tight highlight; a shadow-casting model darkens the ground under it only
+// when "BaseLight" exists; the shadow pass draws casters as coarse as its map
+// allows and skips those outside it.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include <GL/glew.h>
@@ -22,10 +25,12 @@
 #include "core/JSONWriter.h"
 #include "core/ResourceManager.h"
 #include "render/Camera.h"
+#include "render/DrawCounter.h"
 #include "render/GeometryArithmetic.h"
 #include "render/GraphicsEngine.h"
 #include "render/Light.h"
 #include "render/Model.h"
+#include "render/ShadowFrustum.h"
 #include "scene/Entity.h"
 #include "scene/SceneManager.h"
 #include "scene/Transform.h"
@@ -206,6 +211,14 @@ protected:
     {
         return Lamp(scenes, LampPosition(), {0.0f, -1.0f, 0.0f});
     }
+    // The shadow lamp named "BaseLight" and made the renderer's shadow light.
+    std::shared_ptr<Entity> BaseLight(SceneManager* scenes)
+    {
+        auto lamp = ShadowLamp(scenes);
+        EXPECT_TRUE(lamp->Rename("BaseLight"));
+        GraphicsEngine::GetInstance()->SetShadowLight(lamp.get());
+        return lamp;
+    }
     // Where the lamp's ray through `point` meets the ground.
     static glm::vec3 ShadowOf(glm::vec3 point)
     {
@@ -260,6 +273,35 @@ TEST_F(LitPictures, ALitModelIsBrighterOnTheSideFacingItsLight)
     EXPECT_GT(Brightness(ReadPixel(lx, ly)), Brightness(ReadPixel(rx, ry)) + 150);
 }
 
+TEST_F(LitPictures, ASpecularMapAddsATightHighlightWhereTheLightReflectsToTheEye)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    // Light and eye on the same line: the highlight sits where the sphere
+    // faces them, and a 32nd power leaves almost nothing of it 25 degrees
+    // away (an 8th power would still add half of it there).
+    LookFrom({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
+    Model* sphere = Sphere({0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), false);
+    sphere->color = {0.2f, 0.2f, 0.2f, 1.0f};
+    auto lamp = Lamp(scenes, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
+    const float tilt = glm::radians(25.0f);
+    const glm::vec3 points[] = {{0.0f, 0.0f, 1.0f}, {std::sin(tilt), 0.0f, std::cos(tilt)}};
+    const auto brightness = [&] {
+        harness.Pass(16);
+        std::array<int, 2> values{};
+        for (int i = 0; i < 2; ++i) {
+            const auto [x, y] = Project(points[i]);
+            values[i] = Brightness(ReadPixel(x, y));
+        }
+        return values;
+    };
+    const std::array<int, 2> matte = brightness();
+    sphere->SetCustomTexture(ResourceManager::GetFolder(1) + "white.dds", 0, 1, true);
+    const std::array<int, 2> shiny = brightness();
+    EXPECT_GT(shiny[0], matte[0] + 300) << "the highlight's centre";
+    EXPECT_LT(shiny[1], matte[1] + 40) << "25 degrees off it";
+    EXPECT_GE(shiny[1], matte[1]);
+}
+
 TEST_F(LitPictures, AShadowFallsOnTheGroundOnlyWithBaseLight)
 {
     SceneManager* scenes = SceneManager::GetInstance();
@@ -303,9 +345,7 @@ TEST_F(LitPictures, TheCachedShadowFollowsAStaticCasterThatMovesOrHides)
     SceneManager* scenes = SceneManager::GetInstance();
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
     Model* caster = ShadowStage();
-    auto lamp = ShadowLamp(scenes);
-    ASSERT_TRUE(lamp->Rename("BaseLight"));
-    graphics->SetShadowLight(lamp.get());
+    auto lamp = BaseLight(scenes);
 
     harness.Pass(16);
     const auto [ax, ay] = Project(ShadowOf(CasterCentre()));
@@ -336,9 +376,7 @@ TEST_F(LitPictures, AnAnimatedCasterShadowsFromItsOwnMapBesideTheCachedOne)
     SceneManager* scenes = SceneManager::GetInstance();
     GraphicsEngine* graphics = GraphicsEngine::GetInstance();
     ShadowStage();
-    auto lamp = ShadowLamp(scenes);
-    ASSERT_TRUE(lamp->Rename("BaseLight"));
-    graphics->SetShadowLight(lamp.get());
+    auto lamp = BaseLight(scenes);
     const auto [sx, sy] = Project(ShadowOf(CasterCentre()));
 
     harness.Pass(16);
@@ -368,4 +406,41 @@ TEST_F(LitPictures, AnAnimatedCasterShadowsFromItsOwnMapBesideTheCachedOne)
     harness.Pass(16);
     EXPECT_EQ(LightingUniform("useMovingShadow"), 0);
     EXPECT_NEAR(Brightness(ReadPixel(wx, wy)), openGround, 9) << "a hidden Frulet casts nothing";
+}
+
+TEST_F(LitPictures, TheShadowPassDrawsCastersCoarseAndSkipsThoseOutsideItsMap)
+{
+    SceneManager* scenes = SceneManager::GetInstance();
+    Model* caster = ShadowStage();
+    auto lamp = BaseLight(scenes);
+    const Mesh& sphere = caster->CurrentType()->meshes.at(0);
+    ASSERT_FALSE(sphere.coarser.empty()) << "the sphere is dense enough for coarser levels";
+
+    // The vertices the caster adds to a frame: each switch of castShadow
+    // changes the static casters, so both frames draw the cached map anew.
+    Transform* transform = caster->owner->GetComponent<Transform>();
+    transform->scale = glm::vec3(0.1f);
+    const auto shadowVertices = [&](glm::vec3 position) {
+        transform->position = position;
+        caster->castShadow = false;
+        harness.Pass(16);
+        const std::uint64_t without = DrawCounter::LastFrame().vertices;
+        caster->castShadow = true;
+        harness.Pass(16);
+        return DrawCounter::LastFrame().vertices - without;
+    };
+
+    // A sphere 0.2 units across in a map of 51 texels per unit: its
+    // silhouette needs no more than a coarse level.
+    const ShadowFrustum map(lamp->GetComponent<Light>()->lightSpaceMatrix, GraphicsEngine::shadowSize);
+    const int expected = sphere.RangeFor(map.TexelsPerUnit() * 0.1f).indexCount;
+    EXPECT_LT(expected, static_cast<int>(sphere.IndexCount()));
+    EXPECT_EQ(shadowVertices(CasterCentre()), static_cast<std::uint64_t>(expected));
+    const auto [sx, sy] = Project(ShadowOf(CasterCentre()));
+    const auto [ox, oy] = Project({1.8f, groundTop, 1.6f});
+    EXPECT_LT(Brightness(ReadPixel(sx, sy)) + 120, Brightness(ReadPixel(ox, oy)))
+        << "the coarse caster still shadows the ground";
+
+    // Thirty units aside, far outside the map's 20 x 20 box.
+    EXPECT_EQ(shadowVertices({30.0f, 0.2f, 0.0f}), 0u);
 }

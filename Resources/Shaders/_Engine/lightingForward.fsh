@@ -32,7 +32,6 @@ uniform PointLight pointLights[MAX_POINT_LIGHTS];
 uniform int numPointLights;
 uniform int numDirLights;
 uniform int numSpotLights;
-uniform int blinnPhong;
 uniform vec3 viewPos;
 uniform vec4 color;
 uniform float emissiveIntensity;
@@ -75,6 +74,7 @@ void main()
     // Without a specular map the mask is 0: no sample, no highlight.
     float specularMask = sentSpecularSampler == 1 ? texture(texSpecular_0, TexCoord).r : 0.0;
 
+    vec3 viewDir = specularMask > 0.0 ? normalize(viewPos - FragPos) : vec3(0.0);
     vec3 lit = vec3(0.0);
     int count = min(numPointLights, MAX_POINT_LIGHTS);
     // The shadow light is the first point light; its shadow is looked up once.
@@ -90,13 +90,14 @@ void main()
         float diffuse = max(dot(normal, lightDir), 0.0);
         float specular = 0.0;
         if (specularMask > 0.0) {
-            vec3 viewDir = normalize(viewPos - FragPos);
-            if (blinnPhong == 1) {
-                vec3 halfway = normalize(lightDir + viewDir);
-                specular = pow(max(dot(normal, halfway), 0.0), 32.0);
-            } else {
-                specular = pow(max(dot(viewDir, reflect(-lightDir, normal)), 0.0), 8.0);
-            }
+            vec3 halfway = normalize(lightDir + viewDir);
+            // The 32nd power by five squarings.
+            specular = max(dot(normal, halfway), 0.0);
+            specular *= specular;
+            specular *= specular;
+            specular *= specular;
+            specular *= specular;
+            specular *= specular;
         }
         float att = 1.0 / max(light.att.constant + light.att.linear * dist + light.att.quadratic * dist * dist, 1e-4);
         vec3 ambient = light.model.ambient * base.rgb;

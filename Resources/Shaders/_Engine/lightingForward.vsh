@@ -42,7 +42,12 @@ void main()
     mat4 skin = partOfAnimatedModel == 1 ? Skin() : mat4(1.0);
     vec4 world = model * skin * vec4(aPos, 1.0);
     FragPos = world.xyz;
-    Normal = mat3(transpose(inverse(model * skin))) * aNormal;
+    // The inverse transpose of the placement's 3 x 3 part: its cofactors
+    // over its determinant.
+    mat3 placement = mat3(model * skin);
+    vec3 across = cross(placement[1], placement[2]);
+    mat3 cofactors = mat3(across, cross(placement[2], placement[0]), cross(placement[0], placement[1]));
+    Normal = cofactors * aNormal / dot(placement[0], across);
     TexCoord = aTexCoord;
     // The light-space matrix arrives transposed: apply it to a row vector.
     FragPosLightSpace = world * lightSpaceMatrix;
