@@ -1,8 +1,10 @@
 #pragma once
-// Runs the game on a temporary data folder ($MIREWICK_DATA) whose folders
-// link to the repository's Resources/, with a small window so a long game
-// renders quickly; the working directory is a folder beside it, and the
-// player's saved games go into a data folder beside it too ($XDG_DATA_HOME).
+// Runs the game on a temporary data folder ($MIREWICK_DATA) holding a copy
+// of the repository's scenes and data and links to its other Resources/
+// folders (pictures, models, sounds, shaders), with a small window so a
+// long game renders quickly; the working directory is a folder beside it,
+// and the player's saved games go into a data folder beside it too
+// ($XDG_DATA_HOME).
 
 #include <unistd.h>
 
@@ -21,14 +23,14 @@ public:
         root = fs::temp_directory_path() / ("mirewick_game_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "run");
-        fs::create_directories(root / "Resources" / "Data");
         for (const auto& entry : fs::directory_iterator(source)) {
-            if (entry.path().filename() != "Data") {
-                fs::create_directory_symlink(entry.path(), root / "Resources" / entry.path().filename());
+            const fs::path target = root / "Resources" / entry.path().filename();
+            if (Writable(entry.path().filename())) {
+                fs::copy(entry.path(), target, fs::copy_options::recursive);
+            } else {
+                fs::create_directories(target.parent_path());
+                fs::create_directory_symlink(entry.path(), target);
             }
-        }
-        for (const auto& entry : fs::directory_iterator(source / "Data")) {
-            fs::copy(entry.path(), root / "Resources" / "Data" / entry.path().filename());
         }
         Vantric::Testing::ResourceSandbox::WriteWindowSize(root / "Resources", width, height);
         fs::current_path(root / "run");
@@ -51,6 +53,13 @@ public:
     std::filesystem::path DataHome() const { return root / "data"; }
 
 private:
+    // The folders a game run or an editor save may write: copied, so the
+    // repository's scenes stay as they are while other tests read them.
+    static bool Writable(const std::filesystem::path& folder)
+    {
+        return folder == "Data" || folder == "Levels" || folder == "Objects" || folder == "Prefabs";
+    }
+
     std::filesystem::path previous;
     std::string previousData;
     std::filesystem::path root;
