@@ -23,8 +23,9 @@ using namespace Vantric;
 
 namespace {
 
-constexpr const char* listTextures[4] = {"FrutletListSet.dds", "FrutletListSet1Shroom.dds", "FrutletListSet2Shroom.dds",
-                                         "FrutletListSet3Shroom.dds"};
+// A row's picture by its Frulet's infection stage.
+const std::string listTextures[4] = {"FrutletListSet.dds", "FrutletListSet1Shroom.dds", "FrutletListSet2Shroom.dds",
+                                     "FrutletListSet3Shroom.dds"};
 
 const FruletScript* FruletOf(const std::shared_ptr<Entity>& entity)
 {
@@ -33,8 +34,7 @@ const FruletScript* FruletOf(const std::shared_ptr<Entity>& entity)
 
 const std::string& StageTexture(const FruletScript* frulet)
 {
-    static const std::string textures[4] = {listTextures[0], listTextures[1], listTextures[2], listTextures[3]};
-    return textures[frulet != nullptr ? std::clamp(frulet->Record().infectionStage, 0, 3) : 0];
+    return listTextures[frulet != nullptr ? std::clamp(frulet->Record().infectionStage, 0, 3) : 0];
 }
 
 }  // namespace
